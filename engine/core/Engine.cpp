@@ -1,0 +1,140 @@
+#include "engine/core/Engine.h"
+
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/core/Script.h"
+
+namespace engine {
+
+namespace {
+Engine* currentEngine = nullptr;
+}
+
+Engine::Engine() : previous_(currentEngine), scene_(this), timers_(clock_) { currentEngine = this; }
+
+Engine::~Engine() {
+    Engine* outer = currentEngine;
+    currentEngine = this;  // destruction notices may reach for the engine
+    if (!quitDone_) Quit();
+    scene_.Clear();
+    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->second.reset();
+    systems_.clear();
+    currentEngine = outer == this ? previous_ : outer;
+}
+
+Engine& Engine::Current() {
+    assert(currentEngine && "no engine is running");
+    return *currentEngine;
+}
+
+bool Engine::HasCurrent() { return currentEngine != nullptr; }
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    systems_.emplace_back(type, std::move(system));
+}
+
+void Engine::AddQuitListener(std::function<void()> listener) { quitListeners_.push_back(std::move(listener)); }
+
+void Engine::Quit() {
+    if (quitDone_) return;
+    quitDone_ = true;
+    quitting_ = true;
+    scene_.NotifyApplicationQuit();
+    for (auto& [type, system] : systems_) system->ApplicationQuit();
+    for (auto& listener : quitListeners_) listener();
+}
+
+void Engine::Step(float realDt) {
+    Engine* outer = currentEngine;
+    currentEngine = this;
+    if (realDt < 0.0f) realDt = 0.0f;
+    ++clock_.frameCount;
+    clock_.unscaledDeltaTime = realDt;
+    clock_.deltaTime = realDt * clock_.timeScale;
+    clock_.realTime += realDt;
+    clock_.gameTime += clock_.deltaTime;
+
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Input();
+    RunPhysicsSteps();
+    RunScripts();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Navigation(clock_.deltaTime);
+    timers_.RunDue();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Tweens(clock_.deltaTime, realDt);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Animation(clock_.deltaTime);
+    RunLateUpdates();
+    scene_.ProcessDestructions(clock_.gameTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->EndOfFrame();
+    currentEngine = outer;
+}
+
+void Engine::RunPhysicsSteps() {
+    clock_.fixedAccumulator += clock_.deltaTime;
+    int steps = 0;
+    while (clock_.fixedAccumulator + 1e-9 >= clock_.fixedDeltaTime && steps < clock_.maxFixedStepsPerFrame) {
+        clock_.fixedAccumulator -= clock_.fixedDeltaTime;
+        ++steps;
+        clock_.inFixedStep = true;
+        std::vector<Ref<Script>> scripts = scene_.ScriptsInTreeOrder();
+        for (const Ref<Script>& ref : scripts) {
+            Script* script = ref.Get();
+            if (script && script->started_ && script->IsActiveAndEnabled()) script->FixedUpdate();
+        }
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->PhysicsStep(clock_.fixedDeltaTime);
+        clock_.inFixedStep = false;
+    }
+    // Past the cap the backlog is dropped rather than carried into a spiral.
+    if (steps == clock_.maxFixedStepsPerFrame && clock_.fixedAccumulator > clock_.fixedDeltaTime)
+        clock_.fixedAccumulator = 0.0;
+}
+
+void Engine::RunScripts() {
+    std::vector<Ref<Script>> scripts = scene_.ScriptsInTreeOrder();
+    for (const Ref<Script>& ref : scripts) {
+        Script* script = ref.Get();
+        if (script && !script->started_ && script->IsActiveAndEnabled()) {
+            script->started_ = true;
+            script->Start();
+        }
+    }
+    for (const Ref<Script>& ref : scripts) {
+        Script* script = ref.Get();
+        if (script && script->started_ && script->IsActiveAndEnabled()) script->Update();
+    }
+}
+
+void Engine::RunLateUpdates() {
+    std::vector<Ref<Script>> scripts = scene_.ScriptsInTreeOrder();
+    for (const Ref<Script>& ref : scripts) {
+        Script* script = ref.Get();
+        if (script && script->started_ && script->IsActiveAndEnabled()) script->LateUpdate();
+    }
+}
+
+void Engine::RunFor(float seconds, float dt) {
+    double end = clock_.realTime + seconds - 1e-6;
+    while (clock_.realTime < end) Step(dt);
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, float maxSeconds, float dt) {
+    double end = clock_.realTime + maxSeconds;
+    while (!done()) {
+        if (clock_.realTime >= end) return false;
+        Step(dt);
+    }
+    return true;
+}
+
+Node* Instantiate(const Node& original, Node* parent) {
+    return Engine::Current().GetScene().Instantiate(original, parent);
+}
+
+Node* Instantiate(const Node& original, const Vec3& position, const Quat& rotation, Node* parent) {
+    return Engine::Current().GetScene().Instantiate(original, position, rotation, parent);
+}
+
+void Destroy(Object* object, float delay) { Engine::Current().GetScene().Destroy(object, delay); }
+
+void DestroyImmediate(Object* object) { Engine::Current().GetScene().DestroyImmediate(object); }
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Timers.h"
+
+namespace engine {
+
+// One running game: the scene, the clock, timed tasks and the engine modules, stepped frame by frame.
+//
+// Order within a frame:
+//  1. input events;  2. physics: for each due fixed step (at most 5), physics-step calls, then
+//  simulate/sync/contacts;  3. pending before-first-frame steps, then per-frame steps, in tree
+//  order;  4. navigation agents;  5. due timed tasks;  6. tweens;  7. animators;  8. late per-frame
+//  steps;  9. due destructions.  Drawing follows, outside the engine.
+class Engine {
+public:
+    Engine();
+    ~Engine();  // quit notices (if Quit was not called), then the scene is torn down
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The most recently constructed live engine.
+    static Engine& Current();
+    static bool HasCurrent();
+
+    Scene& GetScene() { return scene_; }
+    Clock& GetClock() { return clock_; }
+    Timers& GetTimers() { return timers_; }
+
+    // Advances one frame of `realDt` seconds.
+    void Step(float realDt);
+    // Steps frames of `dt` until `seconds` of real time have passed.
+    void RunFor(float seconds, float dt = 1.0f / 60.0f);
+    // Steps frames until `done` returns true or `maxSeconds` of real time pass; true when done.
+    bool RunUntil(const std::function<bool()>& done, float maxSeconds, float dt = 1.0f / 60.0f);
+
+    // Application quit: notices to every live component, then the quit listeners.
+    void Quit();
+    bool QuitRequested() const { return quitRequested_; }
+    bool IsQuitting() const { return quitting_; }
+    void RequestQuit() { quitRequested_ = true; }  // the loop owner calls Quit at its next turn
+    void AddQuitListener(std::function<void()> listener);
+
+    // Engine modules, created on first use.
+    template <class T>
+    T& GetSystem();
+    template <class T>
+    T* FindSystem();
+
+private:
+    void RunPhysicsSteps();
+    void RunScripts();
+    void RunLateUpdates();
+    void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+
+    Engine* previous_;
+    Clock clock_;
+    Scene scene_;
+    Timers timers_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+    std::vector<std::function<void()>> quitListeners_;
+    bool quitRequested_ = false;
+    bool quitting_ = false;
+    bool quitDone_ = false;
+};
+
+template <class T>
+T* Engine::FindSystem() {
+    for (auto& [type, system] : systems_)
+        if (type == typeid(T)) return static_cast<T*>(system.get());
+    return nullptr;
+}
+
+template <class T>
+T& Engine::GetSystem() {
+    if (T* found = FindSystem<T>()) return *found;
+    auto system = std::make_unique<T>(*this);
+    T& ref = *system;
+    AddSystem(typeid(T), std::move(system));
+    return ref;
+}
+
+// Game-facing shortcuts on the current engine.
+Node* Instantiate(const Node& original, Node* parent = nullptr);
+Node* Instantiate(const Node& original, const Vec3& position, const Quat& rotation, Node* parent = nullptr);
+void Destroy(Object* object, float delay = 0.0f);
+void DestroyImmediate(Object* object);
+
+}  // namespace engine

@@ -1,0 +1,367 @@
+#include "engine/core/Node.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+Node::Node(std::string name) { Object::SetName(std::move(name)); }
+
+Node::~Node() {
+    // Children first, then components, so that nothing outlives what it hangs from.
+    children_.clear();
+    components_.clear();
+}
+
+std::unique_ptr<Node> Node::CreateDetached(std::string name) {
+    return std::unique_ptr<Node>(new Node(std::move(name)));
+}
+
+void Node::SetName(std::string name) { Object::SetName(std::move(name)); }
+
+void Node::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+void Node::SetLayerRecursively(int layer) {
+    Visit([layer](Node& node) {
+        node.SetLayer(layer);
+        return true;
+    });
+}
+
+bool Node::IsSceneWorld() const { return scene_ && &scene_->World() == this; }
+
+Node* Node::Parent() const { return parent_ && !parent_->IsSceneWorld() ? parent_ : nullptr; }
+
+void Node::NotifyStructureChanged() {
+    if (scene_) scene_->NotifyStructureChanged();
+}
+
+void Node::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    bool parentActive = parent_ ? parent_->activeInHierarchy_ : false;
+    UpdateActiveInHierarchy(parentActive);
+}
+
+void Node::UpdateActiveInHierarchy(bool parentActive) {
+    bool nowActive = scene_ != nullptr && activeSelf_ && parentActive;
+    if (IsSceneWorld()) nowActive = true;
+    if (nowActive != activeInHierarchy_) {
+        activeInHierarchy_ = nowActive;
+        // Components hear about it one by one; a hook may change activation again, so re-check.
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* component = components_[i].get();
+            if (nowActive && activeInHierarchy_) {
+                component->RunAwake();
+                component->RefreshEnabledState();
+            } else if (!nowActive && !activeInHierarchy_) {
+                component->RefreshEnabledState();
+                if (component->pendingTasks_ > 0 && scene_ && scene_->GetEngine())
+                    scene_->GetEngine()->GetTimers().DropScheduledTasksOf(component);
+            }
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(activeInHierarchy_);
+}
+
+int Node::SiblingIndex() const {
+    if (!parent_) {
+        return 0;
+    }
+    const auto& siblings = parent_->children_;
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void Node::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    int count = static_cast<int>(siblings.size());
+    int target = index < 0 || index >= count ? count - 1 : index;
+    int current = SiblingIndex();
+    if (current == target) return;
+    std::unique_ptr<Node> self = std::move(siblings[current]);
+    siblings.erase(siblings.begin() + current);
+    siblings.insert(siblings.begin() + target, std::move(self));
+    NotifyStructureChanged();
+}
+
+void Node::AttachChild(std::unique_ptr<Node> child, int index) {
+    child->parent_ = this;
+    auto position = index < 0 || index >= static_cast<int>(children_.size()) ? children_.end()
+                                                                             : children_.begin() + index;
+    children_.insert(position, std::move(child));
+}
+
+std::unique_ptr<Node> Node::DetachFromParent() {
+    if (!parent_) return nullptr;
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    siblings.erase(it);
+    parent_ = nullptr;
+    return self;
+}
+
+void Node::SetSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (auto& child : children_) child->SetSceneRecursive(scene);
+}
+
+void Node::SetParent(Node* parent, bool worldPositionStays) {
+    if (IsDestroying() || IsSceneWorld()) return;
+    if (parent && (parent->IsChildOf(this) || parent->IsDestroying())) return;  // cycle or dying parent
+    Node* newParent = parent ? parent : (scene_ ? &scene_->World() : nullptr);
+    if (newParent == parent_) return;
+    if (!parent_) return;  // detached tops are owned by their creator: use AdoptChild
+
+    Vec3 worldPosition = Position();
+    Quat worldRotation = Rotation();
+    Vec3 worldScale = LossyScale();
+    Scene* oldScene = scene_;
+
+    if (!newParent) return;  // a detached node's parent is kept: its creator owns the top
+    newParent->AttachChild(DetachFromParent(), -1);
+    if (newParent->scene_ != oldScene) SetSceneRecursive(newParent->scene_);
+
+    if (worldPositionStays) {
+        Mat4 parentInverse = glm::inverse(newParent->LocalToWorld());
+        Quat parentRotation = newParent->IsSceneWorld() ? math::kIdentity : newParent->Rotation();
+        Vec3 parentScale = newParent->IsSceneWorld() ? Vec3{1.0f} : newParent->LossyScale();
+        localPosition_ = Vec3(parentInverse * Vec4(worldPosition, 1.0f));
+        localRotation_ = glm::normalize(glm::inverse(parentRotation) * worldRotation);
+        for (int i = 0; i < 3; ++i)
+            localScale_[i] = std::fabs(parentScale[i]) > 1e-8f ? worldScale[i] / parentScale[i] : worldScale[i];
+    }
+    MarkTransformDirty();
+    UpdateActiveInHierarchy(newParent->activeInHierarchy_);
+    if (oldScene) oldScene->NotifyStructureChanged();
+    NotifyStructureChanged();
+}
+
+bool Node::IsChildOf(const Node* ancestor) const {
+    for (const Node* node = this; node; node = node->parent_)
+        if (node == ancestor) return true;
+    return false;
+}
+
+Node* Node::Root() {
+    Node* node = this;
+    while (node->Parent()) node = node->Parent();
+    return node;
+}
+
+Node* Node::Find(std::string_view path) const {
+    const Node* node = this;
+    while (!path.empty() && node) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Node* next = nullptr;
+        for (const auto& child : node->children_)
+            if (child->Name() == part) {
+                next = child.get();
+                break;
+            }
+        node = next;
+    }
+    return const_cast<Node*>(node);
+}
+
+Node* Node::FindDeep(std::string_view name) const {
+    for (const auto& child : children_) {
+        if (child->Name() == name) return child.get();
+        if (Node* found = child->FindDeep(name)) return found;
+    }
+    return nullptr;
+}
+
+std::string Node::PathFrom(const Node* ancestor) const {
+    std::string path;
+    for (const Node* node = this; node && node != ancestor; node = node->parent_) {
+        if (node->IsSceneWorld()) break;
+        path = path.empty() ? node->Name() : node->Name() + "/" + path;
+    }
+    return path;
+}
+
+Node* Node::AdoptChild(std::unique_ptr<Node> child, int index) {
+    if (!child || child->parent_ || IsDestroying()) return nullptr;
+    Node* raw = child.get();
+    AttachChild(std::move(child), index);
+    if (raw->scene_ != scene_) raw->SetSceneRecursive(scene_);
+    raw->MarkTransformDirty();
+    raw->UpdateActiveInHierarchy(activeInHierarchy_);
+    NotifyStructureChanged();
+    return raw;
+}
+
+void Node::DetachChildren() {
+    while (!children_.empty()) children_.back()->SetParent(nullptr, true);
+}
+
+// ---- transform ----
+
+void Node::MarkTransformDirty() {
+    // Versions move on for the whole subtree even when already dirty: readers compare versions.
+    static uint64_t versionCounter = 1;
+    transformVersion_ = ++versionCounter;
+    worldDirty_ = true;
+    for (auto& child : children_) child->MarkTransformDirty();
+}
+
+void Node::UpdateWorld() const {
+    if (!worldDirty_) return;
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    if (parent_ && !parent_->IsSceneWorld()) {
+        parent_->UpdateWorld();
+        localToWorld_ = parent_->localToWorld_ * local;
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    } else {
+        localToWorld_ = local;
+        worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
+}
+
+Vec3 Node::LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
+
+void Node::SetLocalPosition(const Vec3& position) {
+    localPosition_ = position;
+    MarkTransformDirty();
+}
+
+void Node::SetLocalRotation(const Quat& rotation) {
+    localRotation_ = glm::normalize(rotation);
+    MarkTransformDirty();
+}
+
+void Node::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::Euler(degrees)); }
+
+void Node::SetLocalScale(const Vec3& scale) {
+    localScale_ = scale;
+    MarkTransformDirty();
+}
+
+const Mat4& Node::LocalToWorld() const {
+    UpdateWorld();
+    return localToWorld_;
+}
+
+Mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+Vec3 Node::Position() const { return Vec3(LocalToWorld()[3]); }
+
+Quat Node::Rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+}
+
+Vec3 Node::EulerAngles() const { return math::EulerAngles(Rotation()); }
+
+Vec3 Node::LossyScale() const {
+    Vec3 scale = localScale_;
+    for (const Node* node = Parent(); node; node = node->Parent()) scale *= node->localScale_;
+    return scale;
+}
+
+void Node::SetPosition(const Vec3& position) {
+    Node* parent = Parent();
+    if (parent)
+        localPosition_ = Vec3(glm::inverse(parent->LocalToWorld()) * Vec4(position, 1.0f));
+    else
+        localPosition_ = position;
+    MarkTransformDirty();
+}
+
+void Node::SetRotation(const Quat& rotation) {
+    Node* parent = Parent();
+    localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+    MarkTransformDirty();
+}
+
+void Node::SetEulerAngles(const Vec3& degrees) { SetRotation(math::Euler(degrees)); }
+
+void Node::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vec3 Node::Forward() const { return Rotation() * math::kForward; }
+Vec3 Node::Right() const { return Rotation() * math::kRight; }
+Vec3 Node::Up() const { return Rotation() * math::kUp; }
+
+void Node::SetForward(const Vec3& forward) { SetRotation(math::LookRotation(forward, math::kUp)); }
+
+Vec3 Node::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
+
+Vec3 Node::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
+}
+
+Vec3 Node::TransformDirection(const Vec3& local) const { return Rotation() * local; }
+
+Vec3 Node::InverseTransformDirection(const Vec3& world) const { return glm::inverse(Rotation()) * world; }
+
+void Node::Translate(const Vec3& delta, bool worldSpace) {
+    SetPosition(Position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Node::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
+    Quat delta = math::Euler(eulerDegrees);
+    if (worldSpace)
+        SetRotation(delta * Rotation());
+    else
+        SetLocalRotation(localRotation_ * delta);
+}
+
+void Node::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+    Quat delta = math::AngleAxis(degrees, axis);
+    SetPosition(point + delta * (Position() - point));
+    SetRotation(delta * Rotation());
+}
+
+void Node::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+    Vec3 direction = worldTarget - Position();
+    if (glm::dot(direction, direction) < 1e-12f) return;
+    SetRotation(math::LookRotation(direction, worldUp));
+}
+
+// ---- components ----
+
+Component* Node::AddComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->node_ = this;
+    components_.push_back(std::move(component));
+    NotifyStructureChanged();
+    if (activeInHierarchy_) {
+        raw->RunAwake();
+        if (activeInHierarchy_ && raw->node_ == this) raw->RefreshEnabledState();
+    }
+    return raw;
+}
+
+Component* Node::AddComponent(const TypeInfo& type) {
+    std::unique_ptr<Component> component = type.Create();
+    if (!component) return nullptr;
+    return AddComponent(std::move(component));
+}
+
+Component* Node::ComponentAt(size_t index) const {
+    return index < components_.size() ? components_[index].get() : nullptr;
+}
+
+int Node::ComponentIndex(const Component* component) const {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i].get() == component) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace engine

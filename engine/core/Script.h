@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Collider;
+struct Collision;
+
+// Base of game behaviours: per-frame, late and physics-step calls while enabled and active,
+// contact calls, timed tasks and invoke by name.
+class Script : public Component {
+public:
+    bool Started() const { return started_; }
+
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+
+    virtual void OnTriggerEnter(Collider* other) {}
+    virtual void OnTriggerStay(Collider* other) {}
+    virtual void OnTriggerExit(Collider* other) {}
+    virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnCollisionStay(const Collision& collision) {}
+    virtual void OnCollisionExit(const Collision& collision) {}
+
+    // Runs `action` once after `delay` seconds (game time unless realTime), never inside this call.
+    // Dropped for good when this component's node is deactivated or the component destroyed.
+    void Schedule(float delay, std::function<void()> action, bool realTime = false);
+
+    // Invoke by name: a registered operation of this component, after a delay or repeating.
+    // Survives deactivation; cancelled by CancelInvoke or destruction.
+    void Invoke(const std::string& operation, float delay);
+    void InvokeRepeating(const std::string& operation, float delay, float period);
+    void CancelInvoke(const std::string& operation = {});
+    bool IsInvoking(const std::string& operation = {}) const;
+
+private:
+    friend class Scene;
+    friend class Engine;
+    bool started_ = false;
+};
+
+}  // namespace engine
