@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Script.h"
@@ -75,8 +76,8 @@ void Engine::RunPhysicsSteps() {
         clock_.fixedAccumulator -= clock_.fixedDeltaTime;
         ++steps;
         clock_.inFixedStep = true;
-        std::vector<Ref<Script>> scripts = scene_.ScriptsInTreeOrder();
-        for (const Ref<Script>& ref : scripts) {
+        frameScripts_ = scene_.ScriptsInTreeOrder();
+        for (const Ref<Script>& ref : frameScripts_) {
             Script* script = ref.Get();
             if (script && script->started_ && script->IsActiveAndEnabled()) script->FixedUpdate();
         }
@@ -89,31 +90,32 @@ void Engine::RunPhysicsSteps() {
 }
 
 void Engine::RunScripts() {
-    std::vector<Ref<Script>> scripts = scene_.ScriptsInTreeOrder();
-    for (const Ref<Script>& ref : scripts) {
+    // A copy: scripts created or destroyed meanwhile wait for the next frame's list.
+    frameScripts_ = scene_.ScriptsInTreeOrder();
+    for (const Ref<Script>& ref : frameScripts_) {
         Script* script = ref.Get();
         if (script && !script->started_ && script->IsActiveAndEnabled()) {
             script->started_ = true;
             script->Start();
         }
     }
-    for (const Ref<Script>& ref : scripts) {
+    for (const Ref<Script>& ref : frameScripts_) {
         Script* script = ref.Get();
         if (script && script->started_ && script->IsActiveAndEnabled()) script->Update();
     }
 }
 
 void Engine::RunLateUpdates() {
-    std::vector<Ref<Script>> scripts = scene_.ScriptsInTreeOrder();
-    for (const Ref<Script>& ref : scripts) {
+    frameScripts_ = scene_.ScriptsInTreeOrder();
+    for (const Ref<Script>& ref : frameScripts_) {
         Script* script = ref.Get();
         if (script && script->started_ && script->IsActiveAndEnabled()) script->LateUpdate();
     }
 }
 
 void Engine::RunFor(float seconds, float dt) {
-    double end = clock_.realTime + seconds - 1e-6;
-    while (clock_.realTime < end) Step(dt);
+    long frames = dt > 0.0f ? std::lround(seconds / dt) : 0;
+    for (long i = 0; i < frames; ++i) Step(dt);
 }
 
 bool Engine::RunUntil(const std::function<bool()>& done, float maxSeconds, float dt) {

@@ -36,7 +36,7 @@ public:
 
     // Advances one frame of `realDt` seconds.
     void Step(float realDt);
-    // Steps frames of `dt` until `seconds` of real time have passed.
+    // Steps round(seconds / dt) frames of `dt`.
     void RunFor(float seconds, float dt = 1.0f / 60.0f);
     // Steps frames until `done` returns true or `maxSeconds` of real time pass; true when done.
     bool RunUntil(const std::function<bool()>& done, float maxSeconds, float dt = 1.0f / 60.0f);
@@ -66,6 +66,7 @@ private:
     Timers timers_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
     std::vector<std::function<void()>> quitListeners_;
+    std::vector<Ref<Script>> frameScripts_;
     bool quitRequested_ = false;
     bool quitting_ = false;
     bool quitDone_ = false;

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Serialization.h"
+#include "tests/engine/core/Recorder.h"
+
+namespace test {
+KUJI_REGISTER_COMPONENT(Recorder) {
+    type.Base<engine::Script>()
+        .Field("label", &Recorder::label)
+        .Field("target", &Recorder::target)
+        .Field("partner", &Recorder::partner)
+        .Field("count", &Recorder::count)
+        .Operation("Ping", &Recorder::Ping)
+        .Operation("PingWith", &Recorder::PingWith);
+}
+}  // namespace test
+
+namespace {
+
+using engine::Engine;
+using engine::Node;
+using test::Recorder;
+using test::TheJournal;
+using Calls = std::vector<std::string>;
+
+class LifeCycle : public ::testing::Test {
+protected:
+    void SetUp() override { TheJournal().Take(); }
+    Recorder* AddRecorder(Node* node, const std::string& label) { return test::AddRecorder(node, label); }
+    Engine engine;
+    engine::Scene& scene = engine.GetScene();
+};
+
+TEST_F(LifeCycle, ActiveNodeGetsAwakeAndEnableAtAttachThenStartBeforeFirstUpdate) {
+    Node* node = scene.CreateNode("a");
+    auto* recorder = node->AddComponent<Recorder>();
+    EXPECT_EQ(TheJournal().Take(), (Calls{"r.Awake", "r.OnEnable"}));
+    recorder->label = "r";
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(TheJournal().Take(), (Calls{"r.Start", "r.Update", "r.LateUpdate"}));
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(TheJournal().Take(), (Calls{"r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifeCycle, InactiveNodeWaitsForActivation) {
+    Node* node = scene.CreateNode("a");
+    node->SetActive(false);
+    AddRecorder(node, "r");
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(TheJournal().Take().empty());
+    node->SetActive(true);
+    EXPECT_EQ(TheJournal().Take(), (Calls{"r.Awake", "r.OnEnable"}));
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(TheJournal().Take(), (Calls{"r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifeCycle, DisabledComponentIsCreatedButNotEnabledOrStarted) {
+    Node* node = scene.CreateNode("a");
+    node->SetActive(false);
+    auto* recorder = AddRecorder(node, "r");
+    recorder->SetEnabled(false);
+    node->SetActive(true);
+    EXPECT_EQ(TheJournal().Take(), (Calls{"r.Awake"}));
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(TheJournal().Take().empty());
+    recorder->SetEnabled(true);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(TheJournal().Take(), (Calls{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+struct ToggleCase {
+    const char* name;
+    bool byNode;  // deactivate the node instead of disabling the component
+};
+
+class Toggle : public LifeCycle, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(Toggle, DisableAndReEnableRunsTheHooksOnceEach) {
+    Node* parent = scene.CreateNode("parent");
+    Node* child = scene.CreateNode("child", parent);
+    auto* recorder = AddRecorder(child, "r");
+    engine.Step(1.0f / 60);
+    TheJournal().Take();
+    auto set = [&](bool on) {
+        if (GetParam().byNode)
+            parent->SetActive(on);
+        else
+            recorder->SetEnabled(on);
+    };
+    set(false);
+    set(false);
+    EXPECT_EQ(TheJournal().Take(), (Calls{"r.OnDisable"}));
+    EXPECT_FALSE(recorder->IsActiveAndEnabled());
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(TheJournal().Take().empty());
+    set(true);
+    EXPECT_EQ(TheJournal().Take(), (Calls{"r.OnEnable"}));
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(TheJournal().Take(), (Calls{"r.Update", "r.LateUpdate"}));  // no second Start
+}
+
+INSTANTIATE_TEST_SUITE_P(ComponentOrNode, Toggle,
+                         ::testing::Values(ToggleCase{"component", false}, ToggleCase{"node", true}),
+                         [](auto& info) { return std::string(info.param.name); });
+
+TEST_F(LifeCycle, UpdatesRunInTreeOrder) {
+    Node* a = scene.CreateNode("a");
+    Node* b = scene.CreateNode("b");
+    Node* a1 = scene.CreateNode("a1", a);
+    AddRecorder(b, "b");
+    AddRecorder(a1, "a1");
+    AddRecorder(a, "a");
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(test::Only(TheJournal().Take(), "Update"), (Calls{"a.Update", "a1.Update", "b.Update"}));
+    b->SetAsFirstSibling();
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(test::Only(TheJournal().Take(), "Update"), (Calls{"b.Update", "a.Update", "a1.Update"}));
+}
+
+TEST_F(LifeCycle, DestroyedDuringUpdateStillFinishesTheFrameThenGetsNotices) {
+    Node* a = scene.CreateNode("a");
+    Node* b = scene.CreateNode("b");
+    auto* ra = AddRecorder(a, "a");
+    AddRecorder(b, "b");
+    engine.Step(1.0f / 60);
+    TheJournal().Take();
+    ra->onUpdate = [b](Recorder&) { engine::Destroy(b); };
+    engine::Ref<Node> bRef = b;
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(TheJournal().Take(), (Calls{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "b.OnDisable",
+                                          "b.OnDestroy"}));
+    EXPECT_FALSE(bRef);
+}
+
+TEST_F(LifeCycle, DestroyImmediateDuringUpdateSkipsTheRestOfTheFrame) {
+    Node* a = scene.CreateNode("a");
+    Node* b = scene.CreateNode("b");
+    auto* ra = AddRecorder(a, "a");
+    AddRecorder(b, "b");
+    engine.Step(1.0f / 60);
+    TheJournal().Take();
+    ra->onUpdate = [b](Recorder& self) {
+        engine::DestroyImmediate(b);
+        self.onUpdate = nullptr;
+    };
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(TheJournal().Take(), (Calls{"a.Update", "b.OnDisable", "b.OnDestroy", "a.LateUpdate"}));
+}
+
+TEST_F(LifeCycle, NeverCreatedComponentGetsNoDestroyNotice) {
+    Node* node = scene.CreateNode("a");
+    node->SetActive(false);
+    AddRecorder(node, "r");
+    engine::DestroyImmediate(node);
+    EXPECT_TRUE(TheJournal().Take().empty());
+}
+
+TEST_F(LifeCycle, QuitNoticesReachEveryLiveComponentBeforeTeardown) {
+    {
+        Engine local;
+        Node* on = local.GetScene().CreateNode("on");
+        Node* off = local.GetScene().CreateNode("off");
+        off->SetActive(false);
+        AddRecorder(on, "on");
+        AddRecorder(off, "off");
+        local.Step(1.0f / 60);
+        TheJournal().Take();
+        bool listenerCalled = false;
+        local.AddQuitListener([&] { listenerCalled = true; });
+        local.Quit();
+        EXPECT_TRUE(listenerCalled);
+    }
+    EXPECT_EQ(TheJournal().Take(),
+              (Calls{"on.OnApplicationQuit", "off.OnApplicationQuit", "on.OnDisable", "on.OnDestroy"}));
+}
+
+TEST_F(LifeCycle, ComponentCreatedDuringUpdateStartsNextFrame) {
+    Node* a = scene.CreateNode("a");
+    auto* ra = AddRecorder(a, "a");
+    engine.Step(1.0f / 60);
+    TheJournal().Take();
+    ra->onUpdate = [this](Recorder& self) {
+        AddRecorder(scene.CreateNode("late"), "late");
+        self.onUpdate = nullptr;
+    };
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(TheJournal().Take(), (Calls{"a.Update", "late.Awake", "late.OnEnable", "a.LateUpdate"}));
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(TheJournal().Take(), (Calls{"late.Start", "a.Update", "late.Update", "a.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST_F(LifeCycle, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
+    struct Fixed : engine::Script {
+        int steps = 0;
+        void FixedUpdate() override {
+            ++steps;
+            EXPECT_FLOAT_EQ(engine::Time::DeltaTime(), 0.02f);
+        }
+    };
+    auto* fixed = scene.CreateNode("f")->AddComponent<Fixed>();
+    engine.Step(0.01f);  // Start happens here; no fixed step is due yet
+    engine.RunFor(1.0f, 0.01f);
+    EXPECT_NEAR(fixed->steps, 50, 1);
+    engine::Time::SetTimeScale(0.0f);
+    int before = fixed->steps;
+    engine.RunFor(1.0f);
+    EXPECT_EQ(fixed->steps, before);
+    engine::Time::SetTimeScale(1.0f);
+    engine.Step(1.0f);  // a long frame is capped at five steps
+    EXPECT_EQ(fixed->steps, before + 5);
+}
+
+}  // namespace
