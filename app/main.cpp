@@ -1,7 +1,59 @@
-#include "engine/core/Engine.h"
+// kuji: the game in a window, or headless for CI and tests. `kuji --help` lists the flags.
+#include <cstdio>
+#include <filesystem>
+
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "app/HeadlessRunner.h"
+#include "app/QuitSignal.h"
+#include "app/WindowRunner.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+using kuji::app::CommandLine;
+using kuji::app::LaunchOptions;
+
+// The save store's folder must exist before the store opens. A folder the player named that
+// cannot be made is a usage error; a default one that cannot be made is logged and the game
+// goes on (the store then reports its own failure and runs without saving).
+bool PrepareDataDir(const LaunchOptions& options) {
+    std::error_code error;
+    std::filesystem::create_directories(options.dataDir, error);
+    if (!error && std::filesystem::is_directory(options.dataDir, error)) return true;
+    std::string message = "--data-dir: cannot create \"" + options.dataDir + "\"" +
+                          (error ? ": " + error.message() : std::string());
+    if (options.dataDirGiven) {
+        std::fprintf(stderr, "kuji: %s\n", message.c_str());
+        return false;
+    }
+    engine::Log::Error(message);
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    engine::Engine engine;
-    for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60.0f);
-    return 0;
+    CommandLine::Result parsed = CommandLine::Parse(argc, argv, CommandLine::Environment::FromProcess(argv[0]));
+    if (parsed.outcome == CommandLine::Outcome::Help) {
+        std::fputs(CommandLine::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.outcome == CommandLine::Outcome::Error) {
+        std::fprintf(stderr, "kuji: %s\nkuji --help lists the flags.\n", parsed.error.c_str());
+        return CommandLine::kUsageExitCode;
+    }
+    const LaunchOptions& options = parsed.options;
+    if (options.autoplay) {
+        std::fprintf(stderr, "kuji: --autoplay is not yet available in this build\n");
+        return CommandLine::kUsageExitCode;
+    }
+    if (!PrepareDataDir(options)) return CommandLine::kUsageExitCode;
+    if (!options.seedGiven) engine::Log::Info("seed " + std::to_string(options.seed));
+
+    kuji::app::QuitSignal::Install();
+    kuji::app::GameHost host(options);
+    host.Start();
+    if (options.headless) return kuji::app::HeadlessRunner(host).Run(options.frames);
+    return kuji::app::WindowRunner(host).Run();
 }

@@ -144,6 +144,10 @@ void ReadObjectReference(const Json& json, LoadContext& context, const std::stri
             return;
         }
         std::string problem = assign(asset);
+        // A prefab asset is its root node; a component reference takes the component on that root.
+        if (!problem.empty())
+            if (auto* root = dynamic_cast<Node*>(asset))
+                if (Object* picked = pickInFile(root)) problem = assign(picked);
         if (!problem.empty()) context.Error(path, "asset \"" + target + "\": " + problem);
         return;
     }

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace kuji::app {
+
+class GameHost;
+
+// Steps the game without a window: a fixed dt of 1/60 s, as fast as possible.
+class HeadlessRunner {
+public:
+    static constexpr float kFixedDt = 1.0f / 60.0f;
+
+    explicit HeadlessRunner(GameHost& host) : host_(host) {}
+    // Steps `frames` frames (0: until the game asks to quit or a quit signal arrives), then runs
+    // the application quit. Returns the exit code.
+    int Run(int frames);
+
+private:
+    GameHost& host_;
+};
+
+}  // namespace kuji::app

@@ -1,0 +1,94 @@
+#include "app/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "app/LaunchOptions.h"
+#include "engine/core/Log.h"
+
+namespace kuji::app {
+
+std::unique_ptr<Window> Window::Open(const LaunchOptions& options) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");   // fingers arrive as touches, not as a mouse too
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine::Log::Error(std::string("window: no display: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    WindowSize size{options.windowWidth, options.windowHeight};
+    if (size.width <= 0 || size.height <= 0) {
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        size = WindowLayout::DefaultSize(usable.w, usable.h);
+    }
+
+    std::unique_ptr<Window> window(new Window());
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window->window_ = SDL_CreateWindow("Kuji", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
+    if (!window->window_) {
+        engine::Log::Error(std::string("window: cannot open: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window->window_, 160, 320);
+    window->context_ = SDL_GL_CreateContext(window->window_);
+    if (!window->context_) {
+        engine::Log::Error(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window->window_, window->context_);
+    if (epoxy_gl_version() < 33) {
+        engine::Log::Error("window: OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                           std::to_string(epoxy_gl_version() % 10));
+        return nullptr;
+    }
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    window->rendererName_ = renderer ? renderer : "unknown";
+    window->SetVsync(options.frames == 0);
+    return window;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::Poll(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }
+
+void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+void Window::SetVsync(bool on) {
+    // Adaptive sync first; a driver without it gets plain sync.
+    if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+WindowSize Window::Size() const {
+    WindowSize size;
+    SDL_GetWindowSize(window_, &size.width, &size.height);
+    return size;
+}
+
+WindowSize Window::DrawableSize() const {
+    WindowSize size;
+    SDL_GL_GetDrawableSize(window_, &size.width, &size.height);
+    return size;
+}
+
+float Window::PixelRatio() const {
+    WindowSize points = Size();
+    WindowSize pixels = DrawableSize();
+    return points.width > 0 ? static_cast<float>(pixels.width) / points.width : 1.0f;
+}
+
+}  // namespace kuji::app

@@ -1,0 +1,119 @@
+#include "app/WindowRunner.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "app/GameHost.h"
+#include "app/InputBridge.h"
+#include "app/QuitSignal.h"
+#include "app/Renderer.h"
+#include "app/Screenshot.h"
+#include "app/Window.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Screen.h"
+
+namespace kuji::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Mean frame time of a fixed-length run, leaving out the first frames (shader compiles,
+// first glyphs and pictures).
+struct FrameTimes {
+    static constexpr int kWarmUp = 10;
+    int frames = 0;
+    double totalMs = 0.0;
+    double drawMs = 0.0;
+    double worstMs = 0.0;
+    void Add(int frameIndex, double frameMs, double drawOnlyMs) {
+        if (frameIndex < kWarmUp) return;
+        ++frames;
+        totalMs += frameMs;
+        drawMs += drawOnlyMs;
+        worstMs = std::max(worstMs, frameMs);
+    }
+};
+
+}  // namespace
+
+int WindowRunner::Run() {
+    const LaunchOptions& options = host_.Options();
+    std::unique_ptr<Window> window = Window::Open(options);
+    if (!window) {
+        std::fprintf(stderr, "kuji: cannot open the window (see the log above); --headless runs without one\n");
+        host_.Quit();
+        return 1;
+    }
+    Renderer renderer;
+    if (!renderer.Valid()) {
+        std::fprintf(stderr, "kuji: the GL drawing could not start (see the log above)\n");
+        host_.Quit();
+        return 1;
+    }
+    InputBridge input;
+    bool fixedRun = options.frames > 0;
+    FrameTimes times;
+    Clock::time_point last = Clock::now();
+    bool quit = false;
+
+    for (int frame = 0; !quit && (!fixedRun || frame < options.frames); ++frame) {
+        Clock::time_point frameStart = Clock::now();
+        WindowSize drawable = window->DrawableSize();
+        PixelRect area = window->GameArea();
+        input.SetGeometry(area, drawable.height, window->PixelRatio());
+        engine::Screen::SetSize(area.width, area.height);
+
+        SDL_Event event;
+        while (window->Poll(event)) {
+            if (event.type == SDL_QUIT) quit = true;
+            else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
+            else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && !event.key.repeat) renderer.Overlay().Toggle();
+            if (!quit) input.Handle(event);
+        }
+        if (quit || QuitSignal::Raised() || host_.QuitRequested()) break;
+
+        // A fixed run is the same on every machine; real time never jumps more than kMaxDt
+        // (a dragged window or a breakpoint).
+        float dt = fixedRun ? 1.0f / 60.0f
+                            : std::clamp(static_cast<float>(Milliseconds(frameStart - last) / 1000.0), 0.0f, kMaxDt);
+        last = frameStart;
+        host_.Step(dt);
+
+        Clock::time_point drawStart = Clock::now();
+        renderer.Draw(host_.GetEngine(), drawable.width, drawable.height, area, window->PixelRatio());
+        bool lastFrame = fixedRun && frame + 1 == options.frames;
+        if (lastFrame) glFinish();
+        double drawMs = Milliseconds(Clock::now() - drawStart);
+        if (lastFrame && !options.screenshotPath.empty()) {
+            if (Screenshot::SaveBackBuffer(options.screenshotPath, drawable.width, drawable.height))
+                engine::Log::Info("screenshot " + options.screenshotPath + " (" + std::to_string(drawable.width) + " x " +
+                                  std::to_string(drawable.height) + ")");
+            else {
+                host_.Quit();
+                return 1;
+            }
+        }
+        window->Swap();
+        double frameMs = Milliseconds(Clock::now() - frameStart);
+        renderer.Overlay().RecordFrame(frameMs);
+        times.Add(frame, frameMs, drawMs);
+    }
+
+    input.ReleaseAll();
+    host_.Quit();
+    if (fixedRun && times.frames > 0) {
+        std::fprintf(stderr, "kuji: %d frames at %d x %d on %s: mean frame %.2f ms (drawing %.2f ms), worst %.2f ms\n",
+                     times.frames, window->DrawableSize().width, window->DrawableSize().height, window->RendererName().c_str(),
+                     times.totalMs / times.frames, times.drawMs / times.frames, times.worstMs);
+    }
+    return 0;
+}
+
+}  // namespace kuji::app

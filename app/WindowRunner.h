@@ -1,0 +1,21 @@
+#pragma once
+
+namespace kuji::app {
+
+class GameHost;
+
+// Window mode: events into the engine's input, a frame stepped in real time (dt clamped) or at
+// a fixed 1/60 s when a frame count is given, then drawn. Closing the window quits the game
+// cleanly. Returns the exit code.
+class WindowRunner {
+public:
+    static constexpr float kMaxDt = 0.1f;
+
+    explicit WindowRunner(GameHost& host) : host_(host) {}
+    int Run();
+
+private:
+    GameHost& host_;
+};
+
+}  // namespace kuji::app

@@ -1,0 +1,70 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Operation.h"
+#include "engine/core/Serialization.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// A moment of a clip that calls an operation, by name, on the components of the animator's node.
+struct AnimationEvent {
+    float time = 0.0f;  // seconds of clip time
+    std::string operation;
+    OperationArg argument;
+};
+
+struct Vec3Key {
+    float time = 0.0f;
+    Vec3 value{0.0f};
+};
+
+struct QuatKey {
+    float time = 0.0f;
+    Quat value{1, 0, 0, 0};
+};
+
+// Local transform keyframes for one node below the animator's node ("" is that node itself).
+// Channels without keys are left alone.
+struct TransformTrack {
+    std::string path;
+    std::vector<Vec3Key> position;
+    std::vector<QuatKey> rotation;
+    std::vector<Vec3Key> scale;
+
+    static Vec3 Sample(const std::vector<Vec3Key>& keys, float time);  // linear, held past the ends
+    static Quat Sample(const std::vector<QuatKey>& keys, float time);  // spherical, shortest way
+};
+
+// A clip: its length, its events (kept in time order) and its transform tracks.
+// Content format: docs/anim-format.md.
+class AnimationClip : public Object {
+public:
+    float Length() const { return length_; }
+    void SetLength(float seconds) { length_ = seconds > 0.0f ? seconds : 0.0f; }
+
+    const std::vector<AnimationEvent>& Events() const { return events_; }
+    void AddEvent(AnimationEvent event);  // stays after the events at the same time
+    void ClearEvents() { events_.clear(); }
+
+    const std::vector<TransformTrack>& Tracks() const { return tracks_; }
+    void AddTrack(TransformTrack track) { tracks_.push_back(std::move(track)); }
+    bool HasTracks() const { return !tracks_.empty(); }
+
+    // Reads a clip object; problems go to `context` with their JSON paths under `jsonPath`.
+    // Returns null only when `json` is not an object; otherwise what could be read.
+    static std::unique_ptr<AnimationClip> FromJson(const Json& json, LoadContext& context,
+                                                   const std::string& jsonPath = "");
+    // The same for a whole file's text already parsed; errors are logged, naming `file`.
+    static std::unique_ptr<AnimationClip> FromJson(const Json& json, const std::string& file);
+
+private:
+    float length_ = 0.0f;
+    std::vector<AnimationEvent> events_;
+    std::vector<TransformTrack> tracks_;
+};
+
+}  // namespace engine

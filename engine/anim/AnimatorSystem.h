@@ -1,0 +1,28 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+class Animator;
+
+// Advances every enabled animator of the engine after the tweens of each frame (game time).
+// Animators join in OnEnable and leave in OnDisable; those enabled during the pass start next frame.
+class AnimatorSystem : public EngineSystem {
+public:
+    explicit AnimatorSystem(Engine& engine) {}
+
+    void Animation(float dt) override;
+
+    void Add(Animator* animator);
+    void Remove(Animator* animator);
+    size_t Count() const;
+
+private:
+    std::vector<Animator*> animators_;  // null slots are removals during a pass, dropped after it
+    bool advancing_ = false;
+};
+
+}  // namespace engine

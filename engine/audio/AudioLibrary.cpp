@@ -1,0 +1,148 @@
+#include "engine/audio/AudioLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Synth.h"
+#include "engine/audio/SynthPatch.h"
+#include "engine/core/Log.h"
+
+#ifndef KUJI_DEFAULT_CONTENT_DIR
+#define KUJI_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace engine {
+
+namespace {
+
+struct Library {
+    std::string root = KUJI_DEFAULT_CONTENT_DIR;
+    std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips;  // null: failed to load
+    std::vector<ContentError> lastErrors;
+};
+
+Library& TheLibrary() {
+    static Library* library = new Library();  // clips outlive static destruction of users
+    return *library;
+}
+
+// Resource paths are relative, '/'-separated names that stay inside the content root.
+bool IsSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find(':') != std::string_view::npos)
+        return false;
+    size_t from = 0;
+    while (from <= path.size()) {
+        size_t slash = path.find('/', from);
+        std::string_view part = path.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) break;
+        from = slash + 1;
+    }
+    return true;
+}
+
+std::string DisplayPath(std::string_view path) { return "content/" + std::string(path) + ".json"; }
+
+std::string BaseName(std::string_view path) {
+    size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+void Report(std::vector<ContentError>& errors, const std::vector<ContentError>& found) {
+    for (const ContentError& error : found) {
+        Log::Error(error.ToString());
+        errors.push_back(error);
+    }
+}
+
+AudioClip* LoadInto(Library& library, std::string_view path) {
+    auto cached = library.clips.find(path);
+    if (cached != library.clips.end()) return cached->second.get();
+
+    std::vector<ContentError> errors;
+    std::unique_ptr<AudioClip> clip;
+    std::string file = DisplayPath(path);
+    if (!IsSafePath(path)) {
+        errors.push_back({file, "", "not a resource path inside the content folder"});
+    } else {
+        std::ifstream in(std::filesystem::path(library.root) / (std::string(path) + ".json"), std::ios::binary);
+        if (!in) {
+            errors.push_back({file, "", "no such clip"});
+        } else {
+            std::stringstream text;
+            text << in.rdbuf();
+            clip = AudioLibrary::FromJsonText(text.str(), BaseName(path), file, errors);
+        }
+    }
+    Report(library.lastErrors, errors);
+    AudioClip* result = clip.get();
+    if (IsSafePath(path)) library.clips.emplace(std::string(path), std::move(clip));
+    return result;
+}
+
+}  // namespace
+
+void AudioLibrary::SetContentRoot(std::string directory) {
+    Library& library = TheLibrary();
+    if (library.root != directory) library.clips.clear();
+    library.root = std::move(directory);
+}
+
+const std::string& AudioLibrary::ContentRoot() { return TheLibrary().root; }
+
+AudioClip* AudioLibrary::Load(std::string_view path) {
+    Library& library = TheLibrary();
+    library.lastErrors.clear();
+    return LoadInto(library, path);
+}
+
+std::vector<AudioClip*> AudioLibrary::LoadAll(std::string_view folder) {
+    Library& library = TheLibrary();
+    library.lastErrors.clear();
+    std::vector<AudioClip*> clips;
+    if (!IsSafePath(folder)) {
+        Report(library.lastErrors, {{"content/" + std::string(folder), "", "not a folder inside the content folder"}});
+        return clips;
+    }
+    std::error_code error;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(library.root) / folder, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        if (AudioClip* clip = LoadInto(library, std::string(folder) + "/" + name)) clips.push_back(clip);
+    return clips;
+}
+
+const std::vector<ContentError>& AudioLibrary::LastErrors() { return TheLibrary().lastErrors; }
+
+void AudioLibrary::Clear() { TheLibrary().clips.clear(); }
+
+std::unique_ptr<AudioClip> AudioLibrary::FromJsonText(std::string_view text, const std::string& name,
+                                                      const std::string& file, std::vector<ContentError>& errors) {
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        errors.push_back({file, "", std::string("not valid JSON (") + error.what() + ")"});
+        return nullptr;
+    }
+    return FromJson(json, name, file, errors);
+}
+
+std::unique_ptr<AudioClip> AudioLibrary::FromJson(const nlohmann::json& json, const std::string& name,
+                                                  const std::string& file, std::vector<ContentError>& errors) {
+    auto patch = std::make_shared<SynthPatch>();
+    if (!SynthPatch::Parse(json, file, *patch, errors)) return nullptr;
+    // Rendered when first played: loading every clip at start-up stays cheap.
+    return std::make_unique<AudioClip>(name, Synth::SampleCount(*patch), [patch] { return Synth::Render(*patch); });
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// World-space triangles a navigation mesh is built from. Walkable triangles become floor where
+// they are flat enough; blocker triangles only take space (walls, crates, pillars).
+class NavGeometry {
+public:
+    enum class Surface : uint8_t { Walkable, Blocker };
+
+    // A triangle wound so that (b - a) x (c - a) points out of the solid (up for a floor).
+    void AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, Surface surface = Surface::Walkable);
+    // A box of `size` around the local point `center`, placed by `localToWorld` (scale and
+    // mirroring included).
+    void AddBox(const Mat4& localToWorld, const Vec3& center, const Vec3& size, Surface surface = Surface::Walkable);
+    // An axis-aligned box in world space.
+    void AddBox(const Vec3& worldMin, const Vec3& worldMax, Surface surface = Surface::Walkable);
+    // The convex hull of local points placed by `localToWorld`. Large point sets fall back to
+    // their oriented bounding box.
+    void AddConvexHull(const Mat4& localToWorld, const std::vector<Vec3>& points, Surface surface = Surface::Walkable);
+
+    void Clear();
+    bool Empty() const { return surfaces_.empty(); }
+    size_t TriangleCount() const { return surfaces_.size(); }
+    size_t VertexCount() const { return vertices_.size() / 3; }
+    bool HasWalkable() const;
+
+    // Flat arrays as the voxeliser reads them.
+    const std::vector<float>& Vertices() const { return vertices_; }  // x, y, z per vertex
+    const std::vector<int>& Indices() const { return indices_; }      // three per triangle
+    const std::vector<Surface>& Surfaces() const { return surfaces_; }  // one per triangle
+
+    // The largest number of hull points handled exactly.
+    static constexpr size_t kMaxHullPoints = 48;
+
+private:
+    int AddVertex(const Vec3& v);
+    // Adds a triangle of a convex solid, turned so that it faces away from `inside`.
+    void AddOutwardTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& inside, Surface surface);
+    void AddCorners(const Vec3 corners[8], Surface surface);
+
+    std::vector<float> vertices_;
+    std::vector<int> indices_;
+    std::vector<Surface> surfaces_;
+};
+
+}  // namespace engine

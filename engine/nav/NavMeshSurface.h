@@ -1,0 +1,51 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/nav/NavBuildSettings.h"
+#include "engine/nav/NavGeometry.h"
+
+namespace engine {
+
+class NavMeshData;
+
+// Builds the navigation mesh of its subtree (a map) and makes it the active mesh while it is
+// enabled and active. The ground is every solid collider of the subtree on `walkableLayer`;
+// colliders on `obstacleLayers` only block. Builds when enabled (unless `buildOnEnable` is off)
+// or on Build(); the mesh is dropped when the surface is disabled or destroyed. The build time
+// goes to the log.
+class NavMeshSurface : public Component {
+public:
+    std::string walkableLayer;                // empty: colliders on every layer are ground
+    std::vector<std::string> obstacleLayers;
+    NavBuildSettings settings;
+    bool buildOnEnable = true;
+
+    // Builds from the colliders of the subtree; false (with LastError) when nothing walkable came out.
+    bool Build();
+    // Builds from given geometry instead of colliders.
+    bool Build(const NavGeometry& geometry);
+    // Drops the mesh.
+    void Clear();
+
+    const std::shared_ptr<NavMeshData>& Mesh() const { return mesh_; }
+    double LastBuildMilliseconds() const { return lastBuildMilliseconds_; }
+    const std::string& LastError() const { return lastError_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    bool Finish(const NavGeometry& geometry, double collectMilliseconds);
+    void Offer();
+
+    std::shared_ptr<NavMeshData> mesh_;
+    double lastBuildMilliseconds_ = 0.0;
+    std::string lastError_;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "engine/nav/NavPath.h"
+
+namespace engine {
+
+class Engine;
+class NavMeshAgent;
+class NavMeshData;
+class NavMeshSurface;
+
+// The navigation of one engine: the active navigation mesh, queries on it, and the crowd of
+// agents that walk on it. Agents move in the navigation step of the frame, after the per-frame
+// scripts, by the frame's game time (a time scale of 0 freezes them).
+//
+// One mesh is active at a time: the one most recently built by a live surface. When it goes, the
+// previous surface's mesh (if still live) takes over. Agents are put back on the new mesh where
+// they stand and lose their paths.
+class NavigationSystem : public EngineSystem {
+public:
+    explicit NavigationSystem(Engine& engine);
+    ~NavigationSystem() override;
+
+    void Navigation(float dt) override;
+
+    // The active mesh, or null.
+    const NavMeshData* ActiveMesh() const;
+    bool HasMesh() const { return ActiveMesh() != nullptr; }
+
+    // Queries on the active mesh (none / invalid without a mesh).
+    std::optional<Vec3> SamplePosition(const Vec3& point, float maxDistance) const;
+    NavPath CalculatePath(const Vec3& from, const Vec3& to) const;
+    bool CalculatePath(const Vec3& from, const Vec3& to, NavPath& path) const;
+
+    // Agents currently joined (enabled and active).
+    size_t AgentCount() const { return agents_.size(); }
+
+    // Surfaces offer and withdraw their meshes.
+    void SetSurfaceMesh(NavMeshSurface& surface, std::shared_ptr<NavMeshData> mesh);
+    void RemoveSurface(NavMeshSurface& surface);
+    // A mesh not owned by a surface (tools, tests); null withdraws it.
+    void SetMesh(std::shared_ptr<NavMeshData> mesh);
+
+private:
+    friend class NavMeshAgent;
+    struct Crowd;
+    struct SurfaceMesh {
+        Ref<NavMeshSurface> surface;  // empty for a mesh set directly
+        bool direct = false;
+        std::shared_ptr<NavMeshData> mesh;
+    };
+
+    // Agent side, called by NavMeshAgent.
+    void AddAgent(NavMeshAgent& agent);
+    void RemoveAgent(NavMeshAgent& agent);
+    bool SetAgentDestination(NavMeshAgent& agent, const Vec3& target);
+    bool SetAgentPath(NavMeshAgent& agent, const NavPath& path);
+    void ResetAgentPath(NavMeshAgent& agent);
+    bool WarpAgent(NavMeshAgent& agent, const Vec3& position);
+    Vec3 AgentVelocity(const NavMeshAgent& agent) const;
+    float AgentRemainingDistance(const NavMeshAgent& agent) const;
+    bool AgentOnMesh(const NavMeshAgent& agent) const;
+    bool AgentPathPending(const NavMeshAgent& agent) const;
+    NavPathStatus AgentPathStatus(const NavMeshAgent& agent) const;
+
+    void ActivateTopMesh();
+    void RebuildCrowd(int capacity, float maxRadius);
+    bool Place(NavMeshAgent& agent, const Vec3& position);
+    void Unplace(NavMeshAgent& agent);
+    void StopAgent(NavMeshAgent& agent, bool hard);
+    void PrepareAgent(NavMeshAgent& agent);
+    void ApplyAgent(NavMeshAgent& agent, float dt);
+    bool ProjectTarget(const Vec3& target, uint64_t& ref, Vec3& projected);
+
+    Engine& engine_;
+    std::vector<SurfaceMesh> meshes_;       // the top one is active
+    std::shared_ptr<NavMeshData> active_;
+    std::unique_ptr<Crowd> crowd_;
+    std::vector<Ref<NavMeshAgent>> agents_;
+    // The last target projected onto the mesh: agents chasing one point share the work.
+    struct Projection {
+        Vec3 point{0.0f};
+        Vec3 projected{0.0f};
+        uint64_t ref = 0;
+        uint64_t meshId = 0;
+    } lastProjection_;
+};
+
+}  // namespace engine

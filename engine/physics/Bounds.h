@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// An axis-aligned box in world space: centre and half sizes.
+struct Bounds {
+    Vec3 center{0.0f};
+    Vec3 extents{0.0f};
+
+    static Bounds FromMinMax(const Vec3& min, const Vec3& max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
+    Vec3 Min() const { return center - extents; }
+    Vec3 Max() const { return center + extents; }
+    Vec3 Size() const { return extents * 2.0f; }
+    bool Contains(const Vec3& point) const;
+    bool Intersects(const Bounds& other) const;
+    Vec3 ClosestPoint(const Vec3& point) const;
+    void Encapsulate(const Vec3& point);
+    void Encapsulate(const Bounds& other);
+};
+
+}  // namespace engine

@@ -1,0 +1,1353 @@
+#include "engine/physics/internal/BulletScene.h"
+
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Script.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BulletConvert.h"
+
+namespace engine {
+
+namespace {
+
+// Contact points closer than this count as touching (Bullet keeps points a little apart too).
+constexpr float kContactOffset = 0.01f;
+// Contact points handed to one collision call, at most.
+constexpr int kMaxContacts = 8;
+constexpr int kNoSlot = -1;
+
+uint64_t PairKey(int a, int b) { return (static_cast<uint64_t>(a) << 32) | static_cast<uint32_t>(b); }
+
+// Bullet's damping keeps (1 - d)^dt of the velocity per step; drag keeps 1 / (1 + drag·dt).
+float DragToDamping(float drag, float dt) {
+    if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
+    float kept = std::pow(1.0f + drag * dt, -1.0f / dt);
+    return std::clamp(1.0f - kept, 0.0f, 1.0f);
+}
+
+float ClampMass(float mass) { return std::clamp(std::isfinite(mass) ? mass : 1.0f, 1e-4f, 1e9f); }
+
+btTransform NodeFrame(const Node& node) { return MakeTransform(node.Position(), node.Rotation()); }
+
+bool NearlySame(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
+    return std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+}
+
+template <class T>
+T* Resolve(ObjectHandle handle) {
+    return static_cast<T*>(Object::Resolve(handle));
+}
+
+// Pairs reach the narrow phase only when they can report something: not two parts of one body,
+// not two static colliders, not two solid colliders of which none is a non-kinematic body.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+        if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        int ownerA = a->getUserIndex2();
+        int ownerB = b->getUserIndex2();
+        if (ownerA == ownerB) return false;  // both static (0), or one body
+        int tags = a->getUserIndex3() | b->getUserIndex3();
+        return (tags & (BulletScene::kTriggerTag | BulletScene::kDynamicTag)) != 0;
+    }
+};
+
+}  // namespace
+
+// ---- entries ----
+
+struct BulletScene::ColliderEntry {
+    Collider* collider = nullptr;
+    ObjectHandle handle;
+    bool live = false;
+    int body = kNoSlot;  // owner body
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // static colliders and the triggers of bodies
+    ColliderShape desc;
+    std::vector<Vec3> points;  // copy of a mesh's points, what the hull was built from
+    ScaledShape scaled;
+    Vec3 center{0.0f};
+    Vec3 scale{1.0f};
+    bool trigger = false;
+    int layer = 0;
+    uint64_t syncedVersion = 0;
+    btTransform offset = btTransform::getIdentity();  // pose in the owner body node's frame
+    int childIndex = -1;
+    std::vector<ObjectHandle> receivers;  // scripts of the node and of the body's node
+    uint64_t receiverSignature = 0;
+    bool shapeDirty = true;
+    bool objectDirty = true;
+    bool moved = true;
+};
+
+struct BulletScene::BodyEntry {
+    Rigidbody* rigidbody = nullptr;
+    ObjectHandle handle;
+    bool live = false;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btTransform shapeOffset = btTransform::getIdentity();  // node frame -> body frame
+    std::vector<int> solids;  // compound children (or the one direct shape), -1 once removed
+    // Settings as applied.
+    float mass = 0, drag = -1, angularDrag = -1;
+    bool useGravity = true, kinematic = false;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
+    uint64_t syncedVersion = 0;
+    uint32_t generation = 0;
+    int depth = 0;
+    btVector3 preVelocity{0, 0, 0};
+    bool inWorld = false;
+    bool dirty = true;
+    bool teleport = false;
+    bool wasActive = true;
+    bool written = false;
+    bool moved = false;
+    bool built = false;
+};
+
+struct BulletScene::JointEntry {
+    FixedJoint* joint = nullptr;
+    ObjectHandle handle;
+    bool live = false;
+    std::unique_ptr<btFixedConstraint> constraint;
+    int bodyA = kNoSlot, bodyB = kNoSlot;
+    uint32_t generationA = 0, generationB = 0;
+    ObjectHandle target;
+    bool targetChosen = false;
+    bool released = false;
+    btTransform relative = btTransform::getIdentity();  // node A in node B's frame (or the world)
+    bool relativeSet = false;
+};
+
+struct BulletScene::PairRecord {
+    uint64_t key = 0;
+    int a = kNoSlot, b = kNoSlot;
+    ObjectHandle colliderA, colliderB;
+    ObjectHandle bodyA, bodyB;
+    Vec3 velocityA{0.0f}, velocityB{0.0f};
+    uint32_t contactBegin = 0;
+    uint16_t contactCount = 0;
+    bool trigger = false;
+    Phase phase = Phase::Enter;
+    bool dead = false;
+    bool heardA = true;  // side A's scripts were told the pair began
+    bool heardB = true;
+};
+
+struct BulletScene::RawContact {
+    uint64_t key;
+    const btPersistentManifold* manifold;
+    bool lowIsBody0;  // the lower collider slot is the manifold's first body
+    bool operator<(const RawContact& other) const { return key < other.key; }
+};
+
+// ---- construction ----
+
+BulletScene::BulletScene(Engine& engine) : engine_(engine) {
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get());
+    world_->setGravity(btVector3(0, -9.81f, 0));
+    // Static objects are placed by hand (with their bounds); only moving ones are refreshed per step.
+    world_->setForceUpdateAllAabbs(false);
+    filter_ = std::make_unique<PairFilter>();
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    emptyBodyShape_ = std::make_unique<btSphereShape>(0.05f);
+    queryStack_.reserve(256);
+    pairs_.reserve(1024);
+    nextPairs_.reserve(1024);
+    raw_.reserve(1024);
+    contacts_.reserve(1024);
+}
+
+BulletScene::~BulletScene() {
+    for (JointEntry& joint : joints_) {
+        if (!joint.live) continue;
+        DropJointConstraint(joint);
+        joint.joint->world_ = nullptr;
+        joint.joint->slot_ = kNoSlot;
+    }
+    for (ColliderEntry& entry : colliders_) {
+        if (!entry.live) continue;
+        DestroyOwnObject(entry);
+        entry.collider->world_ = nullptr;
+        entry.collider->slot_ = kNoSlot;
+    }
+    for (BodyEntry& body : bodies_) {
+        if (!body.live) continue;
+        RemoveBodyFromWorld(body);
+        body.rigidbody->world_ = nullptr;
+        body.rigidbody->slot_ = kNoSlot;
+    }
+    bodies_.clear();
+    colliders_.clear();
+    world_.reset();
+}
+
+// ---- membership ----
+
+void BulletScene::AddCollider(Collider* collider) {
+    if (collider->slot_ != kNoSlot) return;
+    int slot;
+    if (!freeColliders_.empty()) {
+        slot = freeColliders_.back();
+        freeColliders_.pop_back();
+    } else {
+        slot = static_cast<int>(colliders_.size());
+        colliders_.emplace_back();
+    }
+    ColliderEntry& entry = colliders_[slot];
+    entry = ColliderEntry{};
+    entry.collider = collider;
+    entry.handle = collider->Handle();
+    entry.live = true;
+    entry.trigger = collider->isTrigger;
+    entry.layer = collider->GetNode()->Layer();
+    entry.center = collider->center;
+    entry.scale = collider->GetNode()->LossyScale();
+    entry.syncedVersion = collider->GetNode()->TransformVersion();
+    entry.desc = collider->Shape();
+    if (entry.desc.points) entry.points = *entry.desc.points;
+    entry.desc.points = &entry.points;
+    collider->slot_ = slot;
+    ++liveColliders_;
+    ownersDirty_ = true;
+    anyDirty_ = true;
+}
+
+void BulletScene::RemoveCollider(Collider* collider, bool notify) {
+    int slot = collider->slot_;
+    if (slot == kNoSlot) return;
+
+    // What must hear about the end of this collider's contacts, gathered before it leaves.
+    struct Ended {
+        int otherSlot;
+        ObjectHandle other, otherBody, selfBody;
+        bool trigger, selfHeard, otherHeard;
+    };
+    std::vector<Ended> ended;
+    for (PairRecord& pair : pairs_) {
+        if (pair.dead || (pair.a != slot && pair.b != slot)) continue;
+        pair.dead = true;
+        if (!pair.heardA && !pair.heardB) continue;  // nobody was told it began
+        bool selfIsA = pair.a == slot;
+        ended.push_back({selfIsA ? pair.b : pair.a, selfIsA ? pair.colliderB : pair.colliderA,
+                         selfIsA ? pair.bodyB : pair.bodyA, selfIsA ? pair.bodyA : pair.bodyB, pair.trigger,
+                         selfIsA ? pair.heardA : pair.heardB, selfIsA ? pair.heardB : pair.heardA});
+    }
+
+    ColliderEntry& entry = colliders_[slot];
+    std::vector<ObjectHandle> selfReceivers = std::move(entry.receivers);
+    ObjectHandle self = entry.handle;
+    if (entry.body != kNoSlot && !entry.trigger) {
+        BodyEntry& body = bodies_[entry.body];
+        for (int& solid : body.solids)
+            if (solid == slot) solid = kNoSlot;
+        MarkBodyDirty(entry.body);
+    }
+    DestroyOwnObject(entry);
+    if (entry.shape) retiredShapes_.push_back(std::move(entry.shape));
+    entry = ColliderEntry{};
+    freeColliders_.push_back(slot);
+    collider->world_ = nullptr;
+    collider->slot_ = kNoSlot;
+    --liveColliders_;
+    ownersDirty_ = true;
+
+    if (!notify || ended.empty() || engine_.IsQuitting()) return;
+    auto call = [](Script* script, Collider* other, Rigidbody* otherBody, Collider* thisCollider, bool trigger) {
+        if (trigger) {
+            script->OnTriggerExit(other);
+        } else {
+            Collision collision;
+            collision.collider = other;
+            collision.rigidbody = otherBody;
+            collision.thisCollider = thisCollider;
+            script->OnCollisionExit(collision);
+        }
+    };
+    for (const Ended& end : ended) {
+        for (size_t r = 0; end.selfHeard && r < selfReceivers.size(); ++r) {
+            Collider* me = Resolve<Collider>(self);
+            Collider* other = Resolve<Collider>(end.other);
+            if (!me || !other) break;
+            Script* script = Resolve<Script>(selfReceivers[r]);
+            if (script && script->Started() && !script->IsDestroying())
+                call(script, other, Resolve<Rigidbody>(end.otherBody), me, end.trigger);
+        }
+        for (size_t r = 0; end.otherHeard; ++r) {
+            Collider* me = Resolve<Collider>(self);
+            const ColliderEntry& otherEntry = colliders_[end.otherSlot];
+            if (!me || !otherEntry.live || !(otherEntry.handle == end.other) || r >= otherEntry.receivers.size()) break;
+            Script* script = Resolve<Script>(otherEntry.receivers[r]);
+            if (script && script->Started() && !script->IsDestroying())
+                call(script, me, Resolve<Rigidbody>(end.selfBody), otherEntry.collider, end.trigger);
+        }
+    }
+}
+
+void BulletScene::AddBody(Rigidbody* rigidbody) {
+    if (rigidbody->slot_ != kNoSlot) return;
+    int slot;
+    if (!freeBodies_.empty()) {
+        slot = freeBodies_.back();
+        freeBodies_.pop_back();
+    } else {
+        slot = static_cast<int>(bodies_.size());
+        bodies_.emplace_back();
+    }
+    BodyEntry& body = bodies_[slot];
+    body = BodyEntry{};
+    body.rigidbody = rigidbody;
+    body.handle = rigidbody->Handle();
+    body.live = true;
+    rigidbody->slot_ = slot;
+    ++liveBodies_;
+    ownersDirty_ = true;
+    anyDirty_ = true;
+}
+
+void BulletScene::RemoveBody(Rigidbody* rigidbody) {
+    int slot = rigidbody->slot_;
+    if (slot == kNoSlot) return;
+    for (JointEntry& joint : joints_)
+        if (joint.live && (joint.bodyA == slot || joint.bodyB == slot)) DropJointConstraint(joint);
+    BodyEntry& body = bodies_[slot];
+    RemoveBodyFromWorld(body);
+    for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
+        ColliderEntry& entry = colliders_[i];
+        if (!entry.live || entry.body != slot) continue;
+        entry.body = kNoSlot;  // static until owners are resolved again
+        entry.objectDirty = true;
+        DestroyOwnObject(entry);
+    }
+    body = BodyEntry{};
+    freeBodies_.push_back(slot);
+    rigidbody->world_ = nullptr;
+    rigidbody->slot_ = kNoSlot;
+    rigidbody->velocity_ = Vec3{0.0f};
+    rigidbody->angularVelocity_ = Vec3{0.0f};
+    --liveBodies_;
+    ownersDirty_ = true;
+    anyDirty_ = true;
+}
+
+void BulletScene::AddJoint(FixedJoint* joint) {
+    if (joint->slot_ != kNoSlot) return;
+    int slot;
+    if (!freeJoints_.empty()) {
+        slot = freeJoints_.back();
+        freeJoints_.pop_back();
+    } else {
+        slot = static_cast<int>(joints_.size());
+        joints_.emplace_back();
+    }
+    JointEntry& entry = joints_[slot];
+    entry = JointEntry{};
+    entry.joint = joint;
+    entry.handle = joint->Handle();
+    entry.live = true;
+    joint->slot_ = slot;
+}
+
+void BulletScene::RemoveJoint(FixedJoint* joint) {
+    int slot = joint->slot_;
+    if (slot == kNoSlot) return;
+    DropJointConstraint(joints_[slot]);
+    joints_[slot] = JointEntry{};
+    freeJoints_.push_back(slot);
+    joint->world_ = nullptr;
+    joint->slot_ = kNoSlot;
+}
+
+// ---- stepping ----
+
+void BulletScene::Step(float dt) {
+    fixedDt_ = dt;
+    Sync(dt, true);
+    world_->stepSimulation(dt, 0, dt);
+    ++stepCount_;
+    WriteBack();
+    GatherContacts();
+    MergeContacts();
+    DeliverContacts();
+}
+
+void BulletScene::SyncTransforms() { Sync(fixedDt_, false); }
+
+void BulletScene::Sync(float dt, bool stepInputs) {
+    if (Layers::Version() != layersVersion_) {
+        layersVersion_ = Layers::Version();
+        for (ColliderEntry& entry : colliders_) entry.objectDirty = entry.live;
+        for (BodyEntry& body : bodies_) body.dirty = body.live;
+        anyDirty_ = true;
+    }
+    uint64_t structure = engine_.GetScene().StructureVersion();
+    if (structure != structureVersion_ || ownersDirty_) {
+        structureVersion_ = structure;
+        ownersDirty_ = false;
+        ResolveOwners();
+        RebuildReceivers();
+    }
+    PollColliders();
+    PollBodies();
+    if (anyDirty_) RebuildDirty();
+    PlaceObjects();
+    if (stepInputs) ApplyMovesAndForces(dt);
+    // Triggers of bodies follow their bodies.
+    for (ColliderEntry& entry : colliders_) {
+        if (!entry.live || !entry.object || entry.body == kNoSlot) continue;
+        const BodyEntry& body = bodies_[entry.body];
+        if (!body.body) continue;
+        entry.object->setWorldTransform(body.body->getWorldTransform() * body.shapeOffset.inverse() * entry.offset);
+    }
+    SyncJoints();
+    retiredShapes_.clear();
+}
+
+int BulletScene::FindOwner(const Collider* collider) const {
+    for (const Node* node = collider->GetNode(); node; node = node->Parent())
+        for (size_t i = 0; i < node->ComponentCount(); ++i)
+            if (auto* rigidbody = dynamic_cast<Rigidbody*>(node->ComponentAt(i)); rigidbody && rigidbody->slot_ != kNoSlot)
+                return rigidbody->slot_;
+    return kNoSlot;
+}
+
+void BulletScene::ResolveOwners() {
+    for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
+        ColliderEntry& entry = colliders_[i];
+        if (!entry.live) continue;
+        int owner = FindOwner(entry.collider);
+        if (owner == entry.body) continue;
+        if (entry.body != kNoSlot && !entry.trigger) MarkBodyDirty(entry.body);
+        if (owner != kNoSlot && !entry.trigger) MarkBodyDirty(owner);
+        entry.body = owner;
+        entry.objectDirty = true;
+        anyDirty_ = true;
+    }
+    // Parents write their poses before their children.
+    writeOrder_.clear();
+    for (int i = 0; i < static_cast<int>(bodies_.size()); ++i) {
+        BodyEntry& body = bodies_[i];
+        if (!body.live) continue;
+        body.depth = 0;
+        for (const Node* node = body.rigidbody->GetNode()->Parent(); node; node = node->Parent()) ++body.depth;
+        writeOrder_.push_back(i);
+    }
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                     [this](int a, int b) { return bodies_[a].depth < bodies_[b].depth; });
+}
+
+void BulletScene::RebuildReceivers() {
+    auto signatureOf = [](const Node* node) {
+        uint64_t signature = node->ComponentCount();
+        for (size_t i = 0; i < node->ComponentCount(); ++i)
+            signature = signature * 1099511628211ull ^ reinterpret_cast<uintptr_t>(node->ComponentAt(i));
+        return signature;
+    };
+    auto addScripts = [](const Node* node, std::vector<ObjectHandle>& out) {
+        for (size_t i = 0; i < node->ComponentCount(); ++i)
+            if (auto* script = dynamic_cast<Script*>(node->ComponentAt(i))) out.push_back(script->Handle());
+    };
+    for (ColliderEntry& entry : colliders_) {
+        if (!entry.live) continue;
+        const Node* node = entry.collider->GetNode();
+        const Node* bodyNode = entry.body != kNoSlot ? bodies_[entry.body].rigidbody->GetNode() : nullptr;
+        if (bodyNode == node) bodyNode = nullptr;
+        uint64_t signature = signatureOf(node) * 31 + (bodyNode ? signatureOf(bodyNode) : 7);
+        signature ^= reinterpret_cast<uintptr_t>(bodyNode);
+        if (signature == entry.receiverSignature) continue;
+        entry.receiverSignature = signature;
+        entry.receivers.clear();
+        addScripts(node, entry.receivers);
+        if (bodyNode) addScripts(bodyNode, entry.receivers);
+    }
+}
+
+void BulletScene::PollColliders() {
+    for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
+        ColliderEntry& entry = colliders_[i];
+        if (!entry.live) continue;
+        const Collider* collider = entry.collider;
+        const Node* node = collider->GetNode();
+        bool attachedSolid = entry.body != kNoSlot && !entry.trigger;
+
+        if (collider->isTrigger != entry.trigger) {
+            entry.trigger = collider->isTrigger;
+            if (entry.body != kNoSlot) MarkBodyDirty(entry.body);
+            entry.objectDirty = true;
+            attachedSolid = entry.body != kNoSlot && !entry.trigger;
+        }
+        if (node->Layer() != entry.layer) {
+            entry.layer = node->Layer();
+            if (attachedSolid)
+                MarkBodyDirty(entry.body);
+            else
+                entry.objectDirty = true;
+        }
+        ColliderShape shape = collider->Shape();
+        bool meshChanged = shape.kind == ColliderShape::Kind::ConvexMesh && shape.points &&
+                           *shape.points != entry.points;
+        if (!shape.SameAs(entry.desc) || meshChanged) {
+            entry.desc = shape;
+            if (shape.points) entry.points = *shape.points;
+            entry.desc.points = &entry.points;
+            entry.shapeDirty = true;
+        }
+        if (collider->center != entry.center) {
+            entry.center = collider->center;
+            entry.moved = true;
+        }
+        uint64_t version = node->TransformVersion();
+        if (version != entry.syncedVersion) {
+            entry.syncedVersion = version;
+            Vec3 scale = node->LossyScale();
+            if (scale != entry.scale) {
+                entry.scale = scale;
+                entry.shapeDirty = true;
+            }
+            entry.moved = true;
+        }
+        if (entry.shapeDirty) {
+            if (attachedSolid)
+                MarkBodyDirty(entry.body);
+            else
+                entry.objectDirty = true;
+        }
+        if (entry.objectDirty) anyDirty_ = true;
+        // A solid part that moved against its body: the body is rebuilt around it.
+        if (entry.moved && attachedSolid && !bodies_[entry.body].dirty) {
+            const Node* bodyNode = bodies_[entry.body].rigidbody->GetNode();
+            btTransform relative = NodeFrame(*bodyNode).inverse() * ColliderWorld(entry);
+            if (!NearlySame(relative, entry.offset)) MarkBodyDirty(entry.body);
+            entry.moved = false;
+        }
+    }
+}
+
+void BulletScene::PollBodies() {
+    for (BodyEntry& body : bodies_) {
+        if (!body.live) continue;
+        const Rigidbody* rb = body.rigidbody;
+        if (rb->isKinematic != body.kinematic) {
+            body.dirty = true;
+            anyDirty_ = true;
+            // Its triggers change their tags with it.
+            for (ColliderEntry& entry : colliders_)
+                if (entry.live && entry.trigger && entry.body == rb->slot_) entry.objectDirty = true;
+        }
+        uint64_t version = rb->GetNode()->TransformVersion();
+        if (version != body.syncedVersion) {
+            body.syncedVersion = version;
+            body.teleport = true;
+        }
+    }
+}
+
+void BulletScene::MarkBodyDirty(int bodySlot) {
+    bodies_[bodySlot].dirty = true;
+    anyDirty_ = true;
+}
+
+void BulletScene::RebuildDirty() {
+    anyDirty_ = false;
+    for (BodyEntry& body : bodies_)
+        if (body.live && body.dirty && body.inWorld) {
+            world_->removeRigidBody(body.body.get());
+            body.inWorld = false;
+        }
+    for (ColliderEntry& entry : colliders_)
+        if (entry.live && entry.objectDirty) DestroyOwnObject(entry);
+    for (ColliderEntry& entry : colliders_)
+        if (entry.live && entry.shapeDirty) BuildColliderShape(entry);
+    for (int i = 0; i < static_cast<int>(bodies_.size()); ++i)
+        if (bodies_[i].live && bodies_[i].dirty) BuildBody(i);
+    for (int i = 0; i < static_cast<int>(colliders_.size()); ++i)
+        if (colliders_[i].live && colliders_[i].objectDirty) BuildOwnObject(i);
+}
+
+void BulletScene::BuildColliderShape(ColliderEntry& entry) {
+    entry.scaled = ScaleShape(entry.desc, entry.scale);
+    const ScaledShape& s = entry.scaled;
+    std::unique_ptr<btCollisionShape> shape;
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            shape = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+            break;
+        case ColliderShape::Kind::Sphere:
+            shape = std::make_unique<btSphereShape>(s.radius);
+            break;
+        case ColliderShape::Kind::Capsule:
+            if (s.axis == 0)
+                shape = std::make_unique<btCapsuleShapeX>(s.radius, 2.0f * s.halfSegment);
+            else if (s.axis == 2)
+                shape = std::make_unique<btCapsuleShapeZ>(s.radius, 2.0f * s.halfSegment);
+            else
+                shape = std::make_unique<btCapsuleShape>(s.radius, 2.0f * s.halfSegment);
+            break;
+        case ColliderShape::Kind::ConvexMesh: {
+            if (entry.points.empty()) {
+                Log::Warning("MeshCollider on " + entry.collider->GetNode()->Name() + " has no points");
+                shape = std::make_unique<btSphereShape>(kMinShapeSize);
+                break;
+            }
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const Vec3& point : entry.points) hull->addPoint(ToBt(point * entry.scale), false);
+            hull->recalcLocalAabb();
+            hull->setMargin(0.01f);
+            shape = std::move(hull);
+            break;
+        }
+    }
+    if (entry.shape) retiredShapes_.push_back(std::move(entry.shape));
+    entry.shape = std::move(shape);
+    entry.shapeDirty = false;
+}
+
+void BulletScene::BuildBody(int slot) {
+    BodyEntry& body = bodies_[slot];
+    Rigidbody* rb = body.rigidbody;
+    const Node* node = rb->GetNode();
+    btTransform nodeFrame = NodeFrame(*node);
+
+    body.solids.clear();
+    int group = 0;
+    int mask = 0;
+    for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
+        ColliderEntry& entry = colliders_[i];
+        if (!entry.live || entry.body != slot || entry.trigger) continue;
+        if (entry.shapeDirty) BuildColliderShape(entry);
+        entry.offset = nodeFrame.inverse() * ColliderWorld(entry);
+        entry.moved = false;
+        entry.childIndex = static_cast<int>(body.solids.size());
+        body.solids.push_back(i);
+        group |= static_cast<int>(1u << entry.layer);
+        mask |= static_cast<int>(Layers::CollisionMask(entry.layer));
+    }
+
+    btCollisionShape* shape;
+    std::unique_ptr<btCompoundShape> oldCompound = std::move(body.compound);
+    if (body.solids.empty()) {
+        shape = emptyBodyShape_.get();
+        body.shapeOffset.setIdentity();
+    } else if (body.solids.size() == 1 && colliders_[body.solids[0]].collider->GetNode() == node) {
+        const ColliderEntry& only = colliders_[body.solids[0]];
+        shape = only.shape.get();
+        body.shapeOffset = only.offset;
+    } else {
+        body.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.solids.size()));
+        for (int solid : body.solids)
+            body.compound->addChildShape(colliders_[solid].offset, colliders_[solid].shape.get());
+        shape = body.compound.get();
+        body.shapeOffset.setIdentity();
+    }
+
+    btTransform frame = nodeFrame * body.shapeOffset;
+    if (!body.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape);
+        body.body = std::make_unique<btRigidBody>(info);
+        body.body->setLinearVelocity(ToBt(rb->velocity_));
+        body.body->setAngularVelocity(ToBt(rb->angularVelocity_));
+        body.body->setSleepingThresholds(0.1f, 0.1f);
+        rb->velocity_ = rb->angularVelocity_ = Vec3{0.0f};
+    } else {
+        body.body->setCollisionShape(shape);
+    }
+    oldCompound.reset();
+    body.body->setWorldTransform(frame);
+    body.body->setInterpolationWorldTransform(frame);
+    body.body->setUserIndex(kNoSlot);
+    body.body->setUserIndex2(slot + 1);
+
+    // Settings, then into the world.
+    body.kinematic = rb->isKinematic;
+    int flags = body.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (body.kinematic) {
+        body.body->setMassProps(0.0f, btVector3(0, 0, 0));
+        body.body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.body->setActivationState(DISABLE_DEACTIVATION);
+        body.body->setLinearVelocity(btVector3(0, 0, 0));
+        body.body->setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        body.body->setCollisionFlags(flags);
+        body.body->forceActivationState(ACTIVE_TAG);
+    }
+    body.body->setUserIndex3(body.kinematic ? 0 : kDynamicTag);
+    body.mass = -1.0f;  // settings are (re)applied below
+    world_->addRigidBody(body.body.get(), group, mask);
+    body.inWorld = true;
+    body.dirty = false;
+    body.teleport = false;
+    body.built = true;
+    body.syncedVersion = node->TransformVersion();
+    ++body.generation;
+    ApplySettings(body);
+    body.body->activate(true);
+}
+
+void BulletScene::ApplySettings(BodyEntry& body) {
+    const Rigidbody* rb = body.rigidbody;
+    btRigidBody* b = body.body.get();
+    if (rb->mass != body.mass) {
+        body.mass = rb->mass;
+        if (!body.kinematic) {
+            float mass = ClampMass(rb->mass);
+            btVector3 inertia(mass / 6.0f, mass / 6.0f, mass / 6.0f);
+            if (!body.solids.empty()) b->getCollisionShape()->calculateLocalInertia(mass, inertia);
+            b->setMassProps(mass, inertia);
+            b->updateInertiaTensor();
+        }
+    }
+    if (rb->drag != body.drag || rb->angularDrag != body.angularDrag) {
+        body.drag = rb->drag;
+        body.angularDrag = rb->angularDrag;
+        b->setDamping(DragToDamping(rb->drag, fixedDt_), DragToDamping(rb->angularDrag, fixedDt_));
+    }
+    body.useGravity = rb->useGravity;
+    int flags = b->getFlags();
+    b->setFlags(rb->useGravity ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY);
+    b->setGravity(rb->useGravity && !body.kinematic ? world_->getGravity() : btVector3(0, 0, 0));
+    body.constraints = rb->constraints;
+    using C = RigidbodyConstraints;
+    auto axis = [&](C flag) { return HasFlag(rb->constraints, flag) ? 0.0f : 1.0f; };
+    btVector3 linear(axis(C::FreezePositionX), axis(C::FreezePositionY), axis(C::FreezePositionZ));
+    btVector3 angular(axis(C::FreezeRotationX), axis(C::FreezeRotationY), axis(C::FreezeRotationZ));
+    b->setLinearFactor(linear);
+    b->setAngularFactor(angular);
+    b->setLinearVelocity(b->getLinearVelocity() * linear);  // frozen axes stop at once
+    b->setAngularVelocity(b->getAngularVelocity() * angular);
+    body.detection = rb->collisionDetection;
+    if (rb->collisionDetection == CollisionDetectionMode::Continuous && !body.solids.empty()) {
+        btVector3 centre;
+        btScalar radius;
+        b->getCollisionShape()->getBoundingSphere(centre, radius);
+        b->setCcdMotionThreshold(radius * 0.5f);
+        b->setCcdSweptSphereRadius(radius * 0.5f);
+    } else {
+        b->setCcdMotionThreshold(0.0f);
+    }
+}
+
+void BulletScene::BuildOwnObject(int slot) {
+    ColliderEntry& entry = colliders_[slot];
+    entry.objectDirty = false;
+    DestroyOwnObject(entry);
+    if (entry.body != kNoSlot && !entry.trigger) return;  // part of its body's shape
+    if (entry.shapeDirty) BuildColliderShape(entry);
+
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(entry.shape.get());
+    btTransform pose;
+    int tags = entry.trigger ? kTriggerTag : 0;
+    if (entry.body == kNoSlot) {
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                  (entry.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        pose = ColliderWorld(entry);
+    } else {
+        const BodyEntry& body = bodies_[entry.body];
+        object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        entry.offset = NodeFrame(*body.rigidbody->GetNode()).inverse() * ColliderWorld(entry);
+        pose = body.body ? body.body->getWorldTransform() * body.shapeOffset.inverse() * entry.offset
+                         : ColliderWorld(entry);
+        if (!body.kinematic) tags |= kDynamicTag;
+    }
+    object->setWorldTransform(pose);
+    object->setInterpolationWorldTransform(pose);
+    object->setUserIndex(slot);
+    object->setUserIndex2(entry.body + 1);
+    object->setUserIndex3(tags);
+    world_->addCollisionObject(object.get(), static_cast<int>(1u << entry.layer),
+                               static_cast<int>(Layers::CollisionMask(entry.layer)));
+    // Static objects rest (pairs of two resting objects are skipped); triggers of bodies never do.
+    object->forceActivationState(entry.body == kNoSlot ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    entry.moved = false;
+    entry.object = std::move(object);
+}
+
+void BulletScene::DestroyOwnObject(ColliderEntry& entry) {
+    if (!entry.object) return;
+    world_->removeCollisionObject(entry.object.get());
+    entry.object.reset();
+}
+
+void BulletScene::RemoveBodyFromWorld(BodyEntry& body) {
+    if (!body.body) return;
+    if (body.inWorld) world_->removeRigidBody(body.body.get());
+    body.inWorld = false;
+    body.body.reset();
+    body.compound.reset();
+}
+
+void BulletScene::PlaceObjects() {
+    for (BodyEntry& body : bodies_) {
+        if (!body.live || !body.teleport || !body.inWorld) continue;
+        body.teleport = false;
+        btTransform frame = NodeFrame(*body.rigidbody->GetNode()) * body.shapeOffset;
+        body.body->setWorldTransform(frame);
+        body.body->setInterpolationWorldTransform(frame);
+        body.body->updateInertiaTensor();
+        world_->updateSingleAabb(body.body.get());
+        if (!body.kinematic) body.body->activate(true);
+    }
+    for (ColliderEntry& entry : colliders_) {
+        if (!entry.live || !entry.moved) continue;
+        entry.moved = false;
+        if (!entry.object) continue;
+        if (entry.body == kNoSlot) {
+            btTransform pose = ColliderWorld(entry);
+            entry.object->setWorldTransform(pose);
+            entry.object->setInterpolationWorldTransform(pose);
+            world_->updateSingleAabb(entry.object.get());
+        } else {
+            entry.offset = NodeFrame(*bodies_[entry.body].rigidbody->GetNode()).inverse() * ColliderWorld(entry);
+        }
+    }
+}
+
+void BulletScene::ApplyMovesAndForces(float dt) {
+    for (BodyEntry& body : bodies_) {
+        if (!body.live || !body.inWorld) continue;
+        Rigidbody* rb = body.rigidbody;
+        btRigidBody* b = body.body.get();
+        if (rb->mass != body.mass || rb->drag != body.drag || rb->angularDrag != body.angularDrag ||
+            rb->useGravity != body.useGravity || rb->constraints != body.constraints ||
+            rb->collisionDetection != body.detection)
+            ApplySettings(body);
+
+        body.moved = false;
+        if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
+            btTransform nodePose = b->getWorldTransform() * body.shapeOffset.inverse();
+            btTransform target(rb->hasMoveRotation_ ? ToBt(glm::normalize(rb->moveRotation_)) : nodePose.getRotation(),
+                               rb->hasMovePosition_ ? ToBt(rb->movePosition_) : nodePose.getOrigin());
+            target = target * body.shapeOffset;
+            b->setWorldTransform(target);
+            if (!body.kinematic) {
+                b->setInterpolationWorldTransform(target);
+                b->activate(true);
+            }
+            b->updateInertiaTensor();
+            rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+            body.moved = true;
+        }
+        if (rb->hasPendingForces_) {
+            if (!body.kinematic) {
+                btVector3 dv = ToBt(rb->pendingDeltaV_ + rb->pendingAcceleration_ * dt) * b->getLinearFactor();
+                btVector3 torqueImpulse = ToBt(rb->pendingTorque_ * dt + rb->pendingTorqueImpulse_);
+                btVector3 dw = b->getInvInertiaTensorWorld() * torqueImpulse +
+                               ToBt(rb->pendingDeltaOmega_ + rb->pendingAngularAcceleration_ * dt);
+                b->setLinearVelocity(b->getLinearVelocity() + dv);
+                b->setAngularVelocity(b->getAngularVelocity() + dw * b->getAngularFactor());
+                b->activate(true);
+            }
+            rb->pendingDeltaV_ = rb->pendingAcceleration_ = Vec3{0.0f};
+            rb->pendingTorque_ = rb->pendingTorqueImpulse_ = Vec3{0.0f};
+            rb->pendingDeltaOmega_ = rb->pendingAngularAcceleration_ = Vec3{0.0f};
+            rb->hasPendingForces_ = false;
+        }
+        if (body.kinematic)
+            body.preVelocity = dt > 0.0f ? (b->getWorldTransform().getOrigin() -
+                                            b->getInterpolationWorldTransform().getOrigin()) / dt
+                                         : btVector3(0, 0, 0);
+        else
+            body.preVelocity = b->getLinearVelocity();
+    }
+}
+
+void BulletScene::SyncJoints() {
+    for (JointEntry& joint : joints_) {
+        if (!joint.live) continue;
+        FixedJoint* component = joint.joint;
+        ObjectHandle wanted = component->connectedBody.Handle();
+        Rigidbody* connected = component->connectedBody.Get();
+        if (!joint.targetChosen || !(wanted == joint.target)) {
+            DropJointConstraint(joint);
+            joint.target = wanted;
+            joint.targetChosen = true;
+            joint.released = false;
+            joint.relativeSet = false;
+        }
+        if (joint.released) continue;
+        bool toBody = wanted.index != 0;
+        if (toBody && !connected) {  // the connected body is gone: let go for good
+            DropJointConstraint(joint);
+            joint.released = true;
+            continue;
+        }
+        int own = kNoSlot;
+        const Node* node = component->GetNode();
+        for (size_t i = 0; i < node->ComponentCount() && own == kNoSlot; ++i)
+            if (auto* rb = dynamic_cast<Rigidbody*>(node->ComponentAt(i)); rb && rb->slot_ != kNoSlot) own = rb->slot_;
+        int other = toBody ? connected->slot_ : kNoSlot;
+        bool ready = own != kNoSlot && bodies_[own].inWorld && own != other &&
+                     (!toBody || (other != kNoSlot && bodies_[other].inWorld));
+        if (!ready) {
+            DropJointConstraint(joint);
+            continue;
+        }
+        BodyEntry& a = bodies_[own];
+        if (joint.constraint && joint.bodyA == own && joint.bodyB == other && joint.generationA == a.generation &&
+            (other == kNoSlot || joint.generationB == bodies_[other].generation))
+            continue;
+        DropJointConstraint(joint);
+        btTransform nodeA = a.body->getWorldTransform() * a.shapeOffset.inverse();
+        if (!joint.relativeSet) {
+            joint.relative = nodeA;
+            if (other != kNoSlot) {
+                const BodyEntry& b = bodies_[other];
+                joint.relative = (b.body->getWorldTransform() * b.shapeOffset.inverse()).inverse() * nodeA;
+            }
+            joint.relativeSet = true;
+        }
+        btTransform frameA = a.shapeOffset.inverse();
+        btRigidBody* bodyB = other != kNoSlot ? bodies_[other].body.get() : &btTypedConstraint::getFixedBody();
+        btTransform frameB = other != kNoSlot ? bodies_[other].shapeOffset.inverse() * joint.relative : joint.relative;
+        joint.constraint = std::make_unique<btFixedConstraint>(*a.body, *bodyB, frameA, frameB);
+        world_->addConstraint(joint.constraint.get(), true);
+        joint.bodyA = own;
+        joint.bodyB = other;
+        joint.generationA = a.generation;
+        joint.generationB = other != kNoSlot ? bodies_[other].generation : 0;
+    }
+}
+
+void BulletScene::DropJointConstraint(JointEntry& joint) {
+    if (!joint.constraint) return;
+    world_->removeConstraint(joint.constraint.get());
+    joint.constraint.reset();
+    joint.bodyA = joint.bodyB = kNoSlot;
+}
+
+// ---- after the step ----
+
+void BulletScene::WriteBack() {
+    for (int slot : writeOrder_) {
+        BodyEntry& body = bodies_[slot];
+        body.written = false;
+        if (!body.live || !body.inWorld) continue;
+        bool active = body.body->isActive();
+        bool write = body.kinematic ? body.moved : (active || body.wasActive);
+        body.wasActive = active;
+        if (!write) continue;
+        btTransform pose = body.body->getWorldTransform() * body.shapeOffset.inverse();
+        body.rigidbody->GetNode()->SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
+        body.written = true;
+    }
+    // The versions just written are ours: only later changes count as moves.
+    for (int slot : writeOrder_) {
+        BodyEntry& body = bodies_[slot];
+        if (body.written) body.syncedVersion = body.rigidbody->GetNode()->TransformVersion();
+    }
+    for (ColliderEntry& entry : colliders_)
+        if (entry.live && entry.body != kNoSlot && bodies_[entry.body].written)
+            entry.syncedVersion = entry.collider->GetNode()->TransformVersion();
+}
+
+int BulletScene::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    int own = object->getUserIndex();
+    if (own != kNoSlot) return own;
+    int bodySlot = object->getUserIndex2() - 1;
+    if (bodySlot < 0 || bodySlot >= static_cast<int>(bodies_.size())) return kNoSlot;
+    const std::vector<int>& solids = bodies_[bodySlot].solids;
+    if (solids.empty()) return kNoSlot;
+    if (childIndex < 0 || solids.size() == 1) return solids[0];
+    return childIndex < static_cast<int>(solids.size()) ? solids[childIndex] : kNoSlot;
+}
+
+void BulletScene::GatherContacts() {
+    raw_.clear();
+    int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+        int points = manifold->getNumContacts();
+        if (points == 0) continue;
+        bool touching = false;
+        for (int p = 0; p < points && !touching; ++p) touching = manifold->getContactPoint(p).getDistance() <= kContactOffset;
+        if (!touching) continue;
+        const btManifoldPoint& first = manifold->getContactPoint(0);
+        int c0 = ColliderOf(manifold->getBody0(), first.m_index0);
+        int c1 = ColliderOf(manifold->getBody1(), first.m_index1);
+        if (c0 == kNoSlot || c1 == kNoSlot || c0 == c1) continue;
+        const ColliderEntry& e0 = colliders_[c0];
+        const ColliderEntry& e1 = colliders_[c1];
+        if (!e0.live || !e1.live || !Layers::Collide(e0.layer, e1.layer)) continue;
+        bool lowIsBody0 = c0 < c1;
+        raw_.push_back({lowIsBody0 ? PairKey(c0, c1) : PairKey(c1, c0), manifold, lowIsBody0});
+    }
+    if (!std::is_sorted(raw_.begin(), raw_.end())) std::sort(raw_.begin(), raw_.end());
+}
+
+void BulletScene::MergeContacts() {
+    nextPairs_.clear();
+    contacts_.clear();
+    size_t previous = 0;
+    size_t current = 0;
+    constexpr uint64_t kEnd = ~0ull;
+    while (true) {
+        while (previous < pairs_.size() && pairs_[previous].dead) ++previous;
+        uint64_t previousKey = previous < pairs_.size() ? pairs_[previous].key : kEnd;
+        uint64_t currentKey = current < raw_.size() ? raw_[current].key : kEnd;
+        if (previousKey == kEnd && currentKey == kEnd) break;
+        if (previousKey < currentKey) {
+            PairRecord exit = pairs_[previous++];
+            exit.phase = Phase::Exit;
+            exit.contactCount = 0;
+            nextPairs_.push_back(exit);
+            continue;
+        }
+        size_t end = current;
+        while (end < raw_.size() && raw_[end].key == currentKey) ++end;
+
+        PairRecord pair;
+        pair.key = currentKey;
+        pair.a = static_cast<int>(currentKey >> 32);
+        pair.b = static_cast<int>(currentKey & 0xFFFFFFFFu);
+        const ColliderEntry& a = colliders_[pair.a];
+        const ColliderEntry& b = colliders_[pair.b];
+        pair.colliderA = a.handle;
+        pair.colliderB = b.handle;
+        if (a.body != kNoSlot) pair.bodyA = bodies_[a.body].handle;
+        if (b.body != kNoSlot) pair.bodyB = bodies_[b.body].handle;
+        pair.trigger = a.trigger || b.trigger;
+        if (!pair.trigger && (!a.receivers.empty() || !b.receivers.empty())) {
+            if (a.body != kNoSlot) pair.velocityA = ToVec(bodies_[a.body].preVelocity);
+            if (b.body != kNoSlot) pair.velocityB = ToVec(bodies_[b.body].preVelocity);
+            pair.contactBegin = static_cast<uint32_t>(contacts_.size());
+            for (size_t r = current; r < end; ++r) {
+                const btPersistentManifold* manifold = raw_[r].manifold;
+                for (int p = 0; p < manifold->getNumContacts() && pair.contactCount < kMaxContacts; ++p) {
+                    const btManifoldPoint& point = manifold->getContactPoint(p);
+                    if (point.getDistance() > kContactOffset) continue;
+                    btVector3 normal = raw_[r].lowIsBody0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+                    contacts_.push_back({ToVec((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                                         ToVec(normal), point.getDistance()});
+                    ++pair.contactCount;
+                }
+            }
+        }
+        if (previousKey == currentKey) {
+            pair.phase = Phase::Stay;
+            ++previous;
+        } else {
+            pair.phase = Phase::Enter;
+            pair.heardA = pair.heardB = false;
+        }
+        nextPairs_.push_back(pair);
+        current = end;
+    }
+    pairs_.swap(nextPairs_);
+}
+
+void BulletScene::DeliverContacts() {
+    if (!engine_.IsQuitting()) {
+        ++delivering_;
+        for (size_t i = 0; i < pairs_.size(); ++i) DeliverPair(i);
+        --delivering_;
+    }
+    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
+                                [](const PairRecord& pair) { return pair.dead || pair.phase == Phase::Exit; }),
+                 pairs_.end());
+    for (PairRecord& pair : pairs_) {
+        pair.phase = Phase::Stay;
+        pair.heardA = pair.heardB = true;
+    }
+}
+
+void BulletScene::DeliverPair(size_t index) {
+    PairRecord& pair = pairs_[index];
+    if (pair.dead) return;
+    Phase phase = pair.phase;
+    if (phase == Phase::Enter) pair.phase = Phase::Stay;
+    if (colliders_[pair.a].receivers.empty() && colliders_[pair.b].receivers.empty()) {
+        pair.heardA = pair.heardB = true;
+        return;
+    }
+    DeliverSide(index, phase, true);
+    DeliverSide(index, phase, false);
+}
+
+void BulletScene::DeliverSide(size_t pairIndex, Phase phase, bool sideA) {
+    ContactPoint flipped[kMaxContacts];
+    const ContactPoint* contacts = nullptr;
+    int contactCount = 0;
+    {
+        const PairRecord& pair = pairs_[pairIndex];
+        contactCount = phase == Phase::Exit ? 0 : pair.contactCount;
+        if (contactCount > 0) {
+            contacts = &contacts_[pair.contactBegin];
+            if (!sideA) {
+                for (int i = 0; i < contactCount; ++i) {
+                    flipped[i] = contacts[i];
+                    flipped[i].normal = -flipped[i].normal;
+                }
+                contacts = flipped;
+            }
+        }
+    }
+    // From here on this side counts as told, even if a call ends the pair half way.
+    if (sideA)
+        pairs_[pairIndex].heardA = true;
+    else
+        pairs_[pairIndex].heardB = true;
+    for (size_t r = 0;; ++r) {
+        const PairRecord& pair = pairs_[pairIndex];
+        if (pair.dead) return;
+        const ColliderEntry& self = colliders_[sideA ? pair.a : pair.b];
+        if (r >= self.receivers.size()) return;
+        Collider* me = Resolve<Collider>(sideA ? pair.colliderA : pair.colliderB);
+        Collider* other = Resolve<Collider>(sideA ? pair.colliderB : pair.colliderA);
+        if (!me || !other) return;
+        Script* script = Resolve<Script>(self.receivers[r]);
+        if (!script || !script->Started() || script->IsDestroying()) continue;
+        if (pair.trigger) {
+            if (phase == Phase::Enter)
+                script->OnTriggerEnter(other);
+            else if (phase == Phase::Stay)
+                script->OnTriggerStay(other);
+            else
+                script->OnTriggerExit(other);
+            continue;
+        }
+        Collision collision;
+        collision.collider = other;
+        collision.rigidbody = Resolve<Rigidbody>(sideA ? pair.bodyB : pair.bodyA);
+        collision.thisCollider = me;
+        if (phase != Phase::Exit) collision.relativeVelocity = sideA ? pair.velocityB - pair.velocityA : pair.velocityA - pair.velocityB;
+        collision.contacts = contacts;
+        collision.contactCount = contactCount;
+        if (phase == Phase::Enter)
+            script->OnCollisionEnter(collision);
+        else if (phase == Phase::Stay)
+            script->OnCollisionStay(collision);
+        else
+            script->OnCollisionExit(collision);
+    }
+}
+
+// ---- queries ----
+
+btTransform BulletScene::ColliderWorld(const ColliderEntry& entry) const {
+    const Node* node = entry.collider->GetNode();
+    return MakeTransform(node->TransformPoint(entry.center), node->Rotation());
+}
+
+bool BulletScene::ColliderMatches(int slot, uint32_t layerMask, bool includeTriggers) const {
+    if (slot < 0 || slot >= static_cast<int>(colliders_.size())) return false;
+    const ColliderEntry& entry = colliders_[slot];
+    return entry.live && (layerMask & (1u << entry.layer)) && (includeTriggers || !entry.trigger);
+}
+
+btTransform BulletScene::ColliderPoseInWorld(int slot) const {
+    const ColliderEntry& entry = colliders_[slot];
+    if (entry.object) return entry.object->getWorldTransform();
+    const BodyEntry& body = bodies_[entry.body];
+    return body.body->getWorldTransform() * body.shapeOffset.inverse() * entry.offset;
+}
+
+RaycastHit BulletScene::MakeHit(int slot, float distance, const Vec3& point, const Vec3& normal) const {
+    RaycastHit hit;
+    hit.point = point;
+    hit.normal = normal;
+    hit.distance = distance;
+    hit.collider = colliders_[slot].collider;
+    int body = colliders_[slot].body;
+    hit.rigidbody = body != kNoSlot ? bodies_[body].rigidbody : nullptr;
+    return hit;
+}
+
+namespace {
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        int slot;
+        float fraction;
+        btVector3 normal;
+    };
+    const BulletScene& scene;
+    uint32_t layerMask;
+    bool includeTriggers;
+    bool all;
+    Hit best{-1, 1.0f, btVector3(0, 0, 0)};
+    std::vector<Hit>* hits = nullptr;
+
+    RayCollector(const BulletScene& s, uint32_t mask, bool triggers, std::vector<Hit>* every)
+        : scene(s), layerMask(mask), includeTriggers(triggers), all(every != nullptr), hits(every) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask) != 0;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        int slot = scene.ColliderOf(result.m_collisionObject, child);
+        if (!scene.ColliderMatches(slot, layerMask, includeTriggers)) return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                              : result.m_collisionObject->getWorldTransform().getBasis() *
+                                                    result.m_hitNormalLocal;
+        if (all) {
+            hits->push_back({slot, result.m_hitFraction, normal});
+            m_collisionObject = result.m_collisionObject;
+            return m_closestHitFraction;  // keep looking to the end of the ray
+        }
+        if (result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        best = {slot, result.m_hitFraction, normal};
+        return result.m_hitFraction;
+    }
+};
+
+bool RaySegment(const Vec3& origin, const Vec3& direction, float maxDistance, Vec3& unit, float& length) {
+    float size = glm::length(direction);
+    if (!(size > 1e-12f) || !(maxDistance > 0.0f)) return false;
+    unit = direction / size;
+    length = std::min(maxDistance, PhysicsWorld::kMaxRayDistance);
+    return true;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> BulletScene::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                               uint32_t layerMask, bool includeTriggers) {
+    Vec3 unit;
+    float length;
+    if (!RaySegment(origin, direction, maxDistance, unit, length)) return std::nullopt;
+    btVector3 from = ToBt(origin);
+    btVector3 to = ToBt(origin + unit * length);
+    RayCollector collector(*this, layerMask, includeTriggers, nullptr);
+    world_->rayTest(from, to, collector);
+    if (collector.best.slot < 0) return std::nullopt;
+    float distance = collector.best.fraction * length;
+    return MakeHit(collector.best.slot, distance, origin + unit * distance,
+                   glm::normalize(ToVec(collector.best.normal)));
+}
+
+std::vector<RaycastHit> BulletScene::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                uint32_t layerMask, bool includeTriggers) {
+    std::vector<RaycastHit> result;
+    Vec3 unit;
+    float length;
+    if (!RaySegment(origin, direction, maxDistance, unit, length)) return result;
+    std::vector<RayCollector::Hit> hits;
+    RayCollector collector(*this, layerMask, includeTriggers, &hits);
+    world_->rayTest(ToBt(origin), ToBt(origin + unit * length), collector);
+    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+    for (const auto& hit : hits) {
+        float distance = hit.fraction * length;
+        result.push_back(MakeHit(hit.slot, distance, origin + unit * distance, glm::normalize(ToVec(hit.normal))));
+    }
+    return result;
+}
+
+bool BulletScene::OverlapsSphere(int slot, const btVector3& centre, float radius) const {
+    const ColliderEntry& entry = colliders_[slot];
+    btTransform pose = ColliderPoseInWorld(slot);
+    if (entry.scaled.kind == ColliderShape::Kind::ConvexMesh) {
+        btGjkEpaSolver2::sResults results;
+        btScalar distance = btGjkEpaSolver2::SignedDistance(centre, 0.0f, static_cast<const btConvexShape*>(entry.shape.get()),
+                                                            pose, results);
+        return distance <= radius;
+    }
+    PlacedShape placed{entry.scaled, ToVec(pose.getOrigin()), ToQuat(pose.getRotation())};
+    Vec3 point = ToVec(centre);
+    Vec3 nearest = ClosestPointOnPrimitive(placed, point);
+    return glm::dot(nearest - point, nearest - point) <= radius * radius;
+}
+
+int BulletScene::OverlapSphere(const Vec3& centre, float radius, Collider** buffer, int capacity, uint32_t layerMask,
+                               bool includeTriggers) {
+    if (!buffer || capacity <= 0 || !(radius >= 0.0f)) return 0;
+    struct Collect : btDbvt::ICollide {
+        BulletScene* scene;
+        btVector3 centre;
+        float radius;
+        Collider** buffer;
+        int capacity;
+        uint32_t layerMask;
+        bool includeTriggers;
+        int count = 0;
+        void Consider(int slot) {
+            if (count >= capacity || !scene->ColliderMatches(slot, layerMask, includeTriggers)) return;
+            if (scene->OverlapsSphere(slot, centre, radius)) buffer[count++] = scene->colliders_[slot].collider;
+        }
+        void Process(const btDbvtNode* leaf) override {
+            if (count >= capacity) return;
+            auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+            if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask)) return;
+            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (object->getUserIndex() != kNoSlot) {
+                Consider(object->getUserIndex());
+                return;
+            }
+            int body = object->getUserIndex2() - 1;
+            if (body < 0) return;
+            for (int solid : scene->bodies_[body].solids)
+                if (solid != kNoSlot) Consider(solid);
+        }
+    };
+    Collect collect;
+    collect.scene = this;
+    collect.centre = ToBt(centre);
+    collect.radius = radius;
+    collect.buffer = buffer;
+    collect.capacity = capacity;
+    collect.layerMask = layerMask;
+    collect.includeTriggers = includeTriggers;
+    ATTRIBUTE_ALIGNED16(btDbvtVolume) volume = btDbvtVolume::FromCR(ToBt(centre), radius);
+    for (btDbvt& tree : broadphase_->m_sets)
+        if (tree.m_root) tree.collideTVNoStackAlloc(tree.m_root, volume, queryStack_, collect);
+    return collect.count;
+}
+
+btRigidBody* BulletScene::BodyOf(const Rigidbody* rigidbody) const {
+    int slot = rigidbody->slot_;
+    if (slot == kNoSlot || slot >= static_cast<int>(bodies_.size())) return nullptr;
+    return bodies_[slot].body.get();
+}
+
+const btConvexShape* BulletScene::HullOf(const Collider* collider) const {
+    int slot = collider->slot_;
+    if (slot == kNoSlot) return nullptr;
+    const ColliderEntry& entry = colliders_[slot];
+    if (entry.shapeDirty || !entry.shape || entry.scaled.kind != ColliderShape::Kind::ConvexMesh) return nullptr;
+    return static_cast<const btConvexShape*>(entry.shape.get());
+}
+
+bool BulletScene::JointHolds(const FixedJoint* joint) const {
+    int slot = joint->slot_;
+    return slot != kNoSlot && joints_[slot].constraint != nullptr;
+}
+
+size_t BulletScene::TouchingPairCount() const { return pairs_.size(); }
+
+Vec3 BulletScene::Gravity() const { return ToVec(world_->getGravity()); }
+
+void BulletScene::SetGravity(const Vec3& gravity) {
+    world_->setGravity(ToBt(gravity));
+    for (BodyEntry& body : bodies_)
+        if (body.live && body.body && body.useGravity && !body.kinematic) {
+            body.body->setGravity(ToBt(gravity));
+            body.body->activate(true);
+        }
+}
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#pragma once
+// The simulation behind PhysicsWorld. Internal to the physics module: includes Bullet.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/internal/ShapeMath.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class FixedJoint;
+class Node;
+class Rigidbody;
+class Script;
+
+class BulletScene {
+public:
+    explicit BulletScene(Engine& engine);
+    ~BulletScene();
+    BulletScene(const BulletScene&) = delete;
+    BulletScene& operator=(const BulletScene&) = delete;
+
+    // Membership, from the components' enable / disable hooks.
+    void AddCollider(Collider* collider);
+    // `notify`: make the exit calls of its contacts (not from destructors).
+    void RemoveCollider(Collider* collider, bool notify = true);
+    void AddBody(Rigidbody* body);
+    void RemoveBody(Rigidbody* body);
+    void AddJoint(FixedJoint* joint);
+    void RemoveJoint(FixedJoint* joint);
+
+    void Step(float dt);
+    void SyncTransforms();
+
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      uint32_t layerMask, bool includeTriggers);
+    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                       uint32_t layerMask, bool includeTriggers);
+    int OverlapSphere(const Vec3& centre, float radius, Collider** buffer, int capacity, uint32_t layerMask,
+                      bool includeTriggers);
+
+    // Rigid body state for Rigidbody's accessors; null when the body is not in the simulation yet.
+    btRigidBody* BodyOf(const Rigidbody* body) const;
+    // The convex hull built for a mesh collider, if it is in the world.
+    const btConvexShape* HullOf(const Collider* collider) const;
+    bool JointHolds(const FixedJoint* joint) const;
+
+    Vec3 Gravity() const;
+    void SetGravity(const Vec3& gravity);
+    size_t ColliderCount() const { return liveColliders_; }
+    size_t BodyCount() const { return liveBodies_; }
+    size_t TouchingPairCount() const;
+    uint64_t StepCount() const { return stepCount_; }
+
+    // The collider slot behind a collision object (and compound child), or -1.
+    int ColliderOf(const btCollisionObject* object, int childIndex) const;
+    bool ColliderMatches(int slot, uint32_t layerMask, bool includeTriggers) const;
+
+    // Collision-object tags (user index 3), read by the pair filter.
+    static constexpr int kTriggerTag = 1;
+    static constexpr int kDynamicTag = 2;  // belongs to a non-kinematic body
+
+private:
+    struct ColliderEntry;
+    struct BodyEntry;
+    struct JointEntry;
+    struct PairRecord;
+    struct RawContact;
+    enum class Phase : uint8_t { Enter, Stay, Exit };
+
+    // Sync, in order.
+    void Sync(float dt, bool stepInputs);
+    void ResolveOwners();
+    void RebuildReceivers();
+    void PollColliders();
+    void PollBodies();
+    void RebuildDirty();
+    void BuildColliderShape(ColliderEntry& entry);
+    void BuildOwnObject(int slot);
+    void BuildBody(int slot);
+    void ApplySettings(BodyEntry& body);
+    void PlaceObjects();
+    void ApplyMovesAndForces(float dt);
+    void SyncJoints();
+
+    // After the step.
+    void WriteBack();
+    void GatherContacts();
+    void MergeContacts();
+    void DeliverContacts();
+    void DeliverPair(size_t index);
+    void DeliverSide(size_t pairIndex, Phase phase, bool sideA);
+
+    // Helpers.
+    int FindOwner(const Collider* collider) const;
+    void DestroyOwnObject(ColliderEntry& entry);
+    void RemoveBodyFromWorld(BodyEntry& body);
+    void DropJointConstraint(JointEntry& joint);
+    void MarkBodyDirty(int bodySlot);
+    btTransform ColliderWorld(const ColliderEntry& entry) const;  // from the collider node's pose
+    btTransform ColliderPoseInWorld(int slot) const;  // from the simulation
+    bool OverlapsSphere(int slot, const btVector3& centre, float radius) const;
+    RaycastHit MakeHit(int slot, float distance, const Vec3& point, const Vec3& normal) const;
+
+    Engine& engine_;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btSphereShape> emptyBodyShape_;
+
+    std::vector<ColliderEntry> colliders_;
+    std::vector<int> freeColliders_;
+    std::vector<BodyEntry> bodies_;
+    std::vector<int> freeBodies_;
+    std::vector<JointEntry> joints_;
+    std::vector<int> freeJoints_;
+    size_t liveColliders_ = 0;
+    size_t liveBodies_ = 0;
+
+    std::vector<int> writeOrder_;  // bodies, parents before children
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed at the end of a sync
+
+    // Contacts: touching pairs of the last step (sorted by key), and this step's work lists.
+    std::vector<PairRecord> pairs_;
+    std::vector<PairRecord> nextPairs_;
+    std::vector<RawContact> raw_;
+    std::vector<ContactPoint> contacts_;
+    int delivering_ = 0;
+
+    uint64_t structureVersion_ = 0;
+    uint64_t layersVersion_ = 0;
+    bool ownersDirty_ = true;
+    bool anyDirty_ = true;
+    uint64_t stepCount_ = 0;
+    float fixedDt_ = 0.02f;
+
+    mutable btAlignedObjectArray<const btDbvtNode*> queryStack_;
+};
+
+}  // namespace engine

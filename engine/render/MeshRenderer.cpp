@@ -1,0 +1,7 @@
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+KUJI_REGISTER_COMPONENT(MeshRenderer) { type.Base<ShapeRenderer>(); }
+
+}  // namespace engine

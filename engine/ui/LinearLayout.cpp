@@ -1,0 +1,40 @@
+#include "engine/ui/LinearLayout.h"
+
+#include "engine/core/Serialization.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+void LinearLayout::Arrange(const UiBox& rect) {
+    std::vector<UiRect*> children = LayoutChildren();
+    if (children.empty()) return;
+    Vec2 inner{rect.Width() - padding.left - padding.right, rect.Height() - padding.top - padding.bottom};
+    int along = vertical_ ? 1 : 0;
+    int across = 1 - along;
+
+    float total = spacing * static_cast<float>(children.size() - 1);
+    for (UiRect* child : children) {
+        if (stretchChildren) child->sizeDelta[across] = inner[across];
+        total += child->sizeDelta[along];
+    }
+    Vec2 align = AlignmentPoint(childAlignment);
+    // Offsets grow rightwards and downwards from the upper-left corner.
+    Vec2 alignDown{align.x, 1.0f - align.y};
+    float cursor = (vertical_ ? padding.top : padding.left) + (inner[along] - total) * alignDown[along];
+    for (UiRect* child : children) {
+        Vec2 size = child->sizeDelta;
+        Vec2 offset;
+        offset[along] = cursor;
+        offset[across] = (vertical_ ? padding.left : padding.top) + (inner[across] - size[across]) * alignDown[across];
+        PlaceChild(*child, offset, size);
+        cursor += size[along] + spacing;
+    }
+}
+
+KUJI_REGISTER_COMPONENT(LinearLayout) {
+    type.Base<LayoutGroup>().Field("spacing", &LinearLayout::spacing).Field("stretchChildren", &LinearLayout::stretchChildren);
+}
+KUJI_REGISTER_COMPONENT(VerticalLayout) { type.Base<LinearLayout>(); }
+KUJI_REGISTER_COMPONENT(HorizontalLayout) { type.Base<LinearLayout>(); }
+
+}  // namespace engine

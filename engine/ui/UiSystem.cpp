@@ -1,0 +1,242 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+namespace {
+
+// A node's own placement parameters; nodes without a UiRect fill their parent.
+struct RectValues {
+    Vec2 anchorMin{0.0f}, anchorMax{1.0f}, pivot{0.5f}, anchoredPosition{0.0f}, sizeDelta{0.0f};
+};
+
+RectValues ValuesOf(const UiRect* rect) {
+    if (!rect) return {};
+    return {rect->anchorMin, rect->anchorMax, rect->pivot, rect->anchoredPosition, rect->sizeDelta};
+}
+
+UiTransform2D LocalScaleAndRoll(const Node& node) {
+    const Vec3& scale = node.LocalScale();
+    UiTransform2D result = UiTransform2D::Scale({scale.x, scale.y});
+    const Quat& rotation = node.LocalRotation();
+    if (std::abs(rotation.w) < 1.0f - 1e-7f) {
+        float roll = math::EulerAngles(rotation).z;
+        if (roll != 0.0f) result = UiTransform2D::Rotation(roll) * result;
+    }
+    return result;
+}
+
+Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+std::vector<Canvas*> UiSystem::RootCanvases() {
+    Scene& scene = engine_.GetScene();
+    if (canvasesVersion_ != scene.StructureVersion()) {
+        canvasesVersion_ = scene.StructureVersion();
+        canvases_.clear();
+        for (Canvas* canvas : scene.FindComponents<Canvas>(true))
+            if (canvas->IsRootCanvas()) canvases_.emplace_back(canvas);
+    }
+    std::vector<Canvas*> live;
+    for (const Ref<Canvas>& ref : canvases_)
+        if (Canvas* canvas = ref.Get(); canvas && canvas->IsActiveAndEnabled()) live.push_back(canvas);
+    return live;
+}
+
+std::vector<Canvas*> UiSystem::ScreenCanvases() {
+    std::vector<Canvas*> screen;
+    for (Canvas* canvas : RootCanvases())
+        if (canvas->renderMode == CanvasMode::ScreenSpace) screen.push_back(canvas);
+    std::stable_sort(screen.begin(), screen.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return screen;
+}
+
+void UiSystem::Layout() {
+    for (Canvas* canvas : RootCanvases()) LayoutCanvas(*canvas, nullptr);
+}
+
+void UiSystem::LayoutCanvasOf(Node& node) {
+    Canvas* root = nullptr;
+    for (Node* up = &node; up; up = up->Parent())
+        if (Canvas* canvas = up->GetComponent<Canvas>()) root = canvas;
+    if (root) {
+        LayoutCanvas(*root, nullptr);
+    } else if (UiRect* rect = node.GetComponent<UiRect>()) {
+        rect->SetPlacement({});
+    }
+}
+
+void UiSystem::LayoutCanvas(Canvas& canvas, std::vector<Entry>* entries) {
+    Node& node = *canvas.GetNode();
+    NodeFrame frame;
+    frame.owner = node.GetComponent<Button>();
+    frame.active = canvas.IsActiveAndEnabled();
+    if (canvas.renderMode == CanvasMode::ScreenSpace) {
+        frame.rect = {{0.0f, 0.0f}, canvas.SizeInUnits()};
+        frame.toSurface = UiTransform2D::Scale(Vec2{canvas.ScaleFactor()});
+    } else {
+        UiRect* rect = node.GetComponent<UiRect>();
+        Vec2 size = canvas.SizeInUnits();
+        Vec2 pivot = rect ? rect->pivot : Vec2{0.5f};
+        frame.rect = {-size * pivot, size * (Vec2{1.0f} - pivot)};
+        frame.toSurface = UiTransform2D{};
+    }
+    if (UiRect* rect = node.GetComponent<UiRect>())
+        rect->SetPlacement({frame.rect, frame.toSurface, Ref<Canvas>(&canvas),
+                            frame.active && canvas.renderMode == CanvasMode::ScreenSpace});
+    if (entries && frame.active) AddEntries(node, frame, canvas, entries);
+    LayoutChildren(node, frame, canvas, entries);
+}
+
+void UiSystem::LayoutChildren(Node& parent, const NodeFrame& frame, Canvas& canvas, std::vector<Entry>* entries) {
+    for (LayoutGroup* group : parent.GetComponents<LayoutGroup>())
+        if (group->Enabled()) group->Arrange(frame.rect);
+    for (size_t i = 0; i < parent.ChildCount(); ++i) VisitNode(*parent.Child(i), frame, canvas, entries);
+}
+
+void UiSystem::VisitNode(Node& node, const NodeFrame& parent, Canvas& canvas, std::vector<Entry>* entries) {
+    UiRect* rect = node.GetComponent<UiRect>();
+    RectValues v = ValuesOf(rect);
+    Vec2 anchorLow = parent.rect.PointAt(v.anchorMin);
+    Vec2 anchorHigh = parent.rect.PointAt(v.anchorMax);
+    Vec2 size = anchorHigh - anchorLow + v.sizeDelta;
+    Vec2 pivotPosition = anchorLow + (anchorHigh - anchorLow) * v.pivot + v.anchoredPosition;
+
+    NodeFrame frame;
+    frame.rect = {-size * v.pivot, size * (Vec2{1.0f} - v.pivot)};
+    frame.toSurface = parent.toSurface * UiTransform2D::Translation(pivotPosition) * LocalScaleAndRoll(node);
+    frame.active = parent.active && node.ActiveSelf();
+    Button* button = node.GetComponent<Button>();
+    frame.owner = button ? button : parent.owner;
+
+    if (rect)
+        rect->SetPlacement({frame.rect, frame.toSurface, Ref<Canvas>(&canvas),
+                            frame.active && canvas.renderMode == CanvasMode::ScreenSpace});
+    if (entries && frame.active) AddEntries(node, frame, canvas, entries);
+    LayoutChildren(node, frame, canvas, entries);
+}
+
+void UiSystem::AddEntries(Node& node, const NodeFrame& frame, Canvas& canvas, std::vector<Entry>* entries) {
+    bool hasGraphic = false;
+    for (UiGraphic* graphic : node.GetComponents<UiGraphic>()) {
+        hasGraphic = true;
+        if (graphic->Enabled()) entries->push_back({graphic, frame.owner, &canvas, frame.rect, frame.toSurface, false});
+    }
+    if (!hasGraphic && node.GetComponent<Button>())
+        entries->push_back({nullptr, frame.owner, &canvas, frame.rect, frame.toSurface, true});
+}
+
+void UiSystem::CollectScreenEntries() {
+    entries_.clear();
+    for (Canvas* canvas : ScreenCanvases()) LayoutCanvas(*canvas, &entries_);
+}
+
+void UiSystem::BuildDrawList(UiDrawList& out) {
+    out.Clear();
+    auto emit = [](const Entry& entry, std::vector<UiDrawItem>& list, const Mat4* world) {
+        if (!entry.graphic) return;
+        UiDrawItem item;
+        item.image = dynamic_cast<const Image*>(entry.graphic);
+        item.text = dynamic_cast<const Text*>(entry.graphic);
+        if (!item.image && !item.text) return;
+        item.canvas = entry.canvas;
+        item.color = entry.graphic->color;
+        if (entry.owner && entry.owner->TargetGraphic() == entry.graphic)
+            item.color = Multiply(item.color, entry.owner->TintColor());
+        const UiBox& r = entry.rect;
+        Vec2 local[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
+        for (int i = 0; i < 4; ++i) {
+            item.screenCorners[i] = entry.toSurface.Apply(local[i]);
+            if (world) item.worldCorners[i] = Vec3(*world * Vec4(item.screenCorners[i], 0.0f, 1.0f));
+        }
+        item.worldSpace = world != nullptr;
+        item.unitScale = std::sqrt(std::abs(entry.toSurface.Determinant()));
+        if (world) {
+            float scale = glm::length(Vec3((*world)[0]));
+            item.unitScale *= scale;
+        }
+        list.push_back(item);
+    };
+
+    CollectScreenEntries();
+    for (const Entry& entry : entries_) emit(entry, out.screen, nullptr);
+
+    std::vector<Entry> worldEntries;
+    for (Canvas* canvas : RootCanvases()) {
+        if (canvas->renderMode != CanvasMode::WorldSpace) continue;
+        worldEntries.clear();
+        LayoutCanvas(*canvas, &worldEntries);
+        const Mat4& toWorld = canvas->GetNode()->LocalToWorld();
+        for (const Entry& entry : worldEntries) emit(entry, out.world, &toWorld);
+    }
+}
+
+UiSystem::Hit UiSystem::Raycast(const Vec2& screen) {
+    CollectScreenEntries();
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        const Entry& entry = *it;
+        if (!entry.buttonArea && !entry.graphic->raycastTarget) continue;
+        Vec2 local;
+        if (!entry.toSurface.InverseApply(screen, local) || !entry.rect.Contains(local)) continue;
+        return {entry.graphic, entry.owner, true};
+    }
+    return {};
+}
+
+Button* UiSystem::ButtonAt(const Vec2& screen) {
+    Hit hit = Raycast(screen);
+    return hit.button && hit.button->CanBeClicked() ? hit.button : nullptr;
+}
+
+bool UiSystem::WouldClick(Button& button) {
+    UiRect* rect = button.GetComponent<UiRect>();
+    if (!rect || !button.CanBeClicked()) return false;
+    Vec2 corners[4];
+    if (!rect->ScreenCorners(corners)) return false;
+    return ButtonAt(rect->ScreenCenter()) == &button;
+}
+
+void UiSystem::PointerDown(int pointerId, const Vec2& screen) {
+    PointerCancel(pointerId);
+    Button* button = ButtonAt(screen);
+    if (!button) return;
+    button->AddPress();
+    pressed_[pointerId] = Ref<Button>(button);
+}
+
+void UiSystem::PointerUp(int pointerId, const Vec2& screen) {
+    auto it = pressed_.find(pointerId);
+    if (it == pressed_.end()) return;
+    Ref<Button> pressed = it->second;
+    pressed_.erase(it);
+    Button* button = pressed.Get();
+    if (!button) return;
+    button->RemovePress();
+    if (ButtonAt(screen) == button) button->Click();
+}
+
+void UiSystem::PointerCancel(int pointerId) {
+    auto it = pressed_.find(pointerId);
+    if (it == pressed_.end()) return;
+    if (Button* button = it->second.Get()) button->RemovePress();
+    pressed_.erase(it);
+}
+
+Button* UiSystem::PressedButton(int pointerId) const {
+    auto it = pressed_.find(pointerId);
+    return it == pressed_.end() ? nullptr : it->second.Get();
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "engine/ui/UiBox.h"
+#include "engine/ui/UiDrawItem.h"
+#include "engine/ui/UiTransform2D.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Engine;
+class Node;
+class UiGraphic;
+
+// Lays the canvases out, lists what to draw, and decides which button a pointer hits.
+//
+// Drawing order: screen canvases by sortOrder (scene order among equals), inside a canvas depth
+// first in child order, so later siblings draw over earlier ones and children over parents.
+// Hits go the other way: the last drawn raycast target under the pointer is hit. A target counts
+// when it is a graphic with raycastTarget on an active node with the component enabled, or a
+// button's own rectangle when its node has no graphic. The hit goes to the nearest Button on the
+// target's node or above it: that button is clicked if it is interactable, enabled and active;
+// otherwise (a disabled button, or a panel with no button) the hit stops there and nothing
+// underneath is reached.
+class UiSystem : public EngineSystem {
+public:
+    explicit UiSystem(Engine& engine) : engine_(engine) {}
+
+    // Lays out every canvas (the draw list and hit tests do it themselves).
+    void Layout();
+    // Lays out the canvas that `node` belongs to, if any.
+    void LayoutCanvasOf(Node& node);
+
+    // Active, enabled root canvases of the screen, in drawing order.
+    std::vector<Canvas*> ScreenCanvases();
+    void BuildDrawList(UiDrawList& out);
+
+    struct Hit {
+        UiGraphic* graphic = nullptr;  // null when the hit is a button's bare rectangle
+        Button* button = nullptr;      // the button the hit goes to (clickable or not), or null
+        bool any = false;
+    };
+    Hit Raycast(const Vec2& screen);
+    // The button a click at `screen` would go to, or null.
+    Button* ButtonAt(const Vec2& screen);
+    bool IsOverUi(const Vec2& screen) { return Raycast(screen).any; }
+    // True when a tap at the centre of the button's rectangle would click it: shown, clickable
+    // and not covered (what the autoplay bot checks before tapping).
+    bool WouldClick(Button& button);
+
+    // Pointer presses, fed by the input system: a click is a press and a release on one button.
+    void PointerDown(int pointerId, const Vec2& screen);
+    void PointerUp(int pointerId, const Vec2& screen);
+    void PointerCancel(int pointerId);
+    Button* PressedButton(int pointerId) const;
+
+private:
+    struct Entry {
+        UiGraphic* graphic;
+        Button* owner;
+        const Canvas* canvas;
+        UiBox rect;
+        UiTransform2D toSurface;
+        bool buttonArea;
+    };
+    struct NodeFrame {
+        UiBox rect;
+        UiTransform2D toSurface;
+        Button* owner;
+        bool active;
+    };
+
+    std::vector<Canvas*> RootCanvases();
+    void LayoutCanvas(Canvas& canvas, std::vector<Entry>* entries);
+    void LayoutChildren(Node& parent, const NodeFrame& frame, Canvas& canvas, std::vector<Entry>* entries);
+    void VisitNode(Node& node, const NodeFrame& frame, Canvas& canvas, std::vector<Entry>* entries);
+    void AddEntries(Node& node, const NodeFrame& frame, Canvas& canvas, std::vector<Entry>* entries);
+    void CollectScreenEntries();
+
+    Engine& engine_;
+    std::vector<Ref<Canvas>> canvases_;
+    uint64_t canvasesVersion_ = 0;
+    std::vector<Entry> entries_;
+    std::unordered_map<int, Ref<Button>> pressed_;
+};
+
+}  // namespace engine

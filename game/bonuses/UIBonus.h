@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "game/framework/VDBehaviour.h"
+
+namespace kuji {
+
+// The bonus-level progress strip. It belongs to an experiment that is off, so it hides itself.
+class UIBonus : public VDBehaviour {
+public:
+    int levelBeforeBonus = 0;
+    engine::Ref<engine::Node> levelPrefab;
+    engine::Ref<engine::Node> bonusPrefab;
+
+    void Start() override;
+    void GenerateUI();
+    void Reset();
+};
+
+}  // namespace kuji

@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "game/framework/VDBehaviour.h"
+
+namespace kuji {
+
+class Character;
+class Enemy;
+class Map;
+
+// One stage of a map: a landing point and everything to clear before the ninja moves on.
+class Step : public VDBehaviour {
+public:
+    engine::Ref<engine::Node> startPos;
+    float jumpDuration = 2.0f;
+    float jumpPower = 4.0f;
+    bool _stepEnd = false;
+
+    void Update() override;
+
+    std::vector<Enemy*> GetEnemies() const;
+    virtual void ActivateEnemies();
+    void PlayStep();
+
+protected:
+    Map* OwnerMap() const;
+
+private:
+    void JumpCharacter(Character& character);
+};
+
+}  // namespace kuji

@@ -1,0 +1,97 @@
+#include "game/menus/MenuGame.h"
+
+#include "engine/core/Serialization.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
+#include "game/flow/Game.h"
+#include "game/framework/DataManager.h"
+#include "game/framework/ResourcesManager.h"
+#include "game/menus/CoinDisplay.h"
+#include "game/player/KiBar.h"
+#include "game/services/AdsManager.h"
+#include "game/services/VDManager.h"
+
+namespace kuji {
+
+namespace {
+void Show(const engine::Ref<engine::Button>& button, bool on) {
+    if (button) button->GetNode()->SetActive(on);
+}
+void Show(const engine::Ref<engine::Node>& node, bool on) {
+    if (node) node->SetActive(on);
+}
+}  // namespace
+
+void MenuGame::Start() {
+    if (bKiPower)
+        bKiPower->AddListener(
+            [this] {
+                if (kiBar && kiBar->fillAmount() >= 1.0f && !activeUltimate) UltimeActive();
+            },
+            this);
+    if (bBack) bBack->AddListener([this] { OnBack(); }, this);
+    if (bSkip) bSkip->AddListener([this] { OnSkip(); }, this);
+}
+
+void MenuGame::Update() {
+    if (engine::Input::GetKeyDown("o")) ResetSuper();
+}
+
+void MenuGame::OnBack() {
+    vdManager()->adsManager->ShowInterstitial([] {
+        if (Game* current = game()) current->setState(Game::States::Home);
+    });
+}
+
+void MenuGame::OnSkip() {
+    vdManager()->adsManager->ShowRewarded([](bool rewarded) {
+        if (!rewarded) return;
+        resourcesManager()->mapLast = nullptr;
+        dataManager()->NextLevel();
+        if (Game* current = game()) current->setState(Game::States::Home);
+    });
+}
+
+void MenuGame::SetMeteor(bool on) { Show(bMeteor, on); }
+void MenuGame::SetIceBall(bool on) { Show(bIceBall, on); }
+void MenuGame::SetGift(bool on) { Show(bGift, on); }
+void MenuGame::SetEdoTensei(bool on) { Show(bEdoTensei, on); }
+void MenuGame::SetChains(bool on) { Show(bChains, on); }
+void MenuGame::PanelUltimateActivate() { Show(iPanelUltimate, true); }
+
+void MenuGame::UltimeActive() {
+    Show(ultimateFlame, true);
+    Show(iPanel, false);
+    activeUltimate = true;
+}
+
+void MenuGame::ResetSuper() {
+    if (!activeUltimate) return;
+    activeUltimate = false;
+    Show(iPanelUltimate, false);
+    Show(iPanel, true);
+    Show(ultimateFlame, false);
+}
+
+KUJI_REGISTER_COMPONENT(MenuGame) {
+    type.Base<AMenu>()
+        .Field("ActionsPanel", &MenuGame::ActionsPanel)
+        .Field("bBack", &MenuGame::bBack)
+        .Field("bSkip", &MenuGame::bSkip)
+        .Field("bKiPower", &MenuGame::bKiPower)
+        .Field("bMeteor", &MenuGame::bMeteor)
+        .Field("bIceBall", &MenuGame::bIceBall)
+        .Field("bGift", &MenuGame::bGift)
+        .Field("bEdoTensei", &MenuGame::bEdoTensei)
+        .Field("bChains", &MenuGame::bChains)
+        .Field("coinDisplay", &MenuGame::coinDisplay)
+        .Field("fingerTuto", &MenuGame::fingerTuto)
+        .Field("iPanel", &MenuGame::iPanel)
+        .Field("iPanelUltimate", &MenuGame::iPanelUltimate)
+        .Field("ultimateFlame", &MenuGame::ultimateFlame)
+        .Field("kiBar", &MenuGame::kiBar)
+        .Operation("ResetSuper", &MenuGame::ResetSuper)
+        .Operation("PanelUltimateActivate", &MenuGame::PanelUltimateActivate);
+}
+
+}  // namespace kuji

@@ -1,0 +1,52 @@
+#pragma once
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "game/framework/AMenu.h"
+
+namespace engine {
+class Button;
+}
+
+namespace kuji {
+
+class CoinDisplay;
+class KiBar;
+
+// The in-game screen: sign buttons, bonus skill buttons, coin counter, back and skip.
+class MenuGame : public AMenu {
+public:
+    engine::Ref<engine::Node> ActionsPanel;
+    engine::Ref<engine::Button> bBack;
+    engine::Ref<engine::Button> bSkip;
+    engine::Ref<engine::Button> bKiPower;
+    engine::Ref<engine::Button> bMeteor;
+    engine::Ref<engine::Button> bIceBall;
+    engine::Ref<engine::Button> bGift;
+    engine::Ref<engine::Button> bEdoTensei;
+    engine::Ref<engine::Button> bChains;
+    engine::Ref<CoinDisplay> coinDisplay;
+    engine::Ref<engine::Node> fingerTuto;
+    engine::Ref<engine::Node> iPanel;
+    engine::Ref<engine::Node> iPanelUltimate;
+    engine::Ref<engine::Node> ultimateFlame;
+    engine::Ref<KiBar> kiBar;
+    bool activeUltimate = false;
+
+    void SetMeteor(bool on);
+    void SetIceBall(bool on);
+    void SetGift(bool on);
+    void SetEdoTensei(bool on);
+    void SetChains(bool on);
+    void PanelUltimateActivate();
+    void UltimeActive();
+    void ResetSuper();
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void OnBack();
+    void OnSkip();
+};
+
+}  // namespace kuji

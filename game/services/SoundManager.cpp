@@ -1,0 +1,162 @@
+#include "game/services/SoundManager.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioLibrary.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Serialization.h"
+#include "game/services/VDConfig.h"
+#include "game/services/VDDataManager.h"
+#include "game/services/VDManager.h"
+
+namespace Vandrel::GameUtils {
+
+namespace {
+
+std::map<std::string, engine::AudioClip*> LoadClips(const std::string& folder) {
+    std::map<std::string, engine::AudioClip*> clips;
+    for (engine::AudioClip* clip : engine::AudioLibrary::LoadAll(folder))
+        if (clip) clips[clip->Name()] = clip;
+    engine::Log::Info("[" + folder + "] : " + std::to_string(clips.size()) + " AudioClip load !");
+    return clips;
+}
+
+}  // namespace
+
+engine::AudioSource* SoundManager::MusicSource() const { return _music.Get(); }
+
+void SoundManager::Awake() {
+    _effects = LoadClips("Sounds/Effects");
+    _musics = LoadClips("Sounds/Musics");
+    engine::Node* node = engine::Engine::Current().GetScene().CreateNode("AudioSourceMusic", GetNode());
+    auto* source = node->AddComponent<engine::AudioSource>();
+    source->loop = true;
+    _music = source;
+}
+
+void SoundManager::Start() {
+    if (!defaultMusic.empty()) PlayMusic(defaultMusic);
+}
+
+bool SoundManager::EffectsAllowed() const {
+    VDManager* services = VDManager::instance.Get();
+    if (services && services->vdConfig && !services->vdConfig->SoundEffect) return false;
+    if (services && services->dataManager && !services->dataManager->IsSoundEffectOn()) return false;
+    return true;
+}
+
+bool SoundManager::MusicAllowed() const {
+    VDManager* services = VDManager::instance.Get();
+    if (services && services->vdConfig && !services->vdConfig->SoundMusic) return false;
+    if (services && services->dataManager && !services->dataManager->IsSoundMusicOn()) return false;
+    return true;
+}
+
+SoundManager::Channel& SoundManager::OpenChannel(const std::string& name) {
+    Channel& channel = _channels[name];
+    if (!channel.source) {
+        engine::Node* node = engine::Engine::Current().GetScene().CreateNode("AudioSourceEffects-" + name, GetNode());
+        channel.source = node->AddComponent<engine::AudioSource>();
+    }
+    return channel;
+}
+
+void SoundManager::PlayEffect(const std::string& song, float volume, const std::string& key, float delta) {
+    PlayEffect(song, volume, 1.0f, nullptr, 10.0f, false, key, delta);
+}
+
+void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, const std::string& key,
+                              float delta) {
+    PlayEffect(song, volume, pitch, nullptr, 10.0f, false, key, delta);
+}
+
+void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, engine::Node* spacialParent,
+                              float spacialMaxDistance, bool loop, const std::string& key, float delta) {
+    if (!EffectsAllowed()) return;
+    auto clip = _effects.find(song);
+    if (clip == _effects.end() || !clip->second) {
+        engine::Log::Error("[SOUNDMANAGER] EFFECT NOT FOUND " + song);
+        return;
+    }
+    const std::string channelName = song + key;
+    float now = static_cast<float>(engine::Time::GameTime());
+    auto existing = _channels.find(channelName);
+    if (existing != _channels.end() && existing->second.source && now < existing->second.time) return;
+
+    Channel& channel = OpenChannel(channelName);
+    channel.time = now + delta;
+    engine::AudioSource* source = channel.source.Get();
+    source->SetVolume(volume);
+    source->SetPitch(pitch);
+    engine::Node* sourceNode = source->GetNode();
+    if (spacialParent) {
+        sourceNode->SetParent(spacialParent, false);
+        sourceNode->SetLocalPosition(engine::Vec3{0.0f});
+        source->spatialBlend = 1.0f;
+        source->minDistance = 0.0f;
+        source->maxDistance = spacialMaxDistance;
+        source->rolloff = engine::AudioRolloff::Smooth;
+    } else if (sourceNode->Parent() != GetNode()) {
+        sourceNode->SetParent(GetNode(), false);
+        source->spatialBlend = 0.0f;
+    }
+    if (loop) {
+        source->SetClip(clip->second);
+        source->loop = true;
+        source->Play();
+    } else {
+        source->PlayOneShot(clip->second);
+    }
+}
+
+void SoundManager::PlayMusic(const std::string& name) {
+    _musicName = name;
+    engine::AudioSource* source = _music.Get();
+    auto clip = _musics.find(name);
+    if (!source || clip == _musics.end()) {
+        engine::Log::Error("[SOUNDMANAGER] MUSIC NOT FOUND " + name);
+        return;
+    }
+    source->SetClip(clip->second);
+    source->SetVolume(musicVolume);
+    if (MusicAllowed() && !_musicPaused) source->Play();
+}
+
+void SoundManager::StopMusic() {
+    _musicName.clear();
+    if (engine::AudioSource* source = _music.Get()) source->Stop();
+}
+
+void SoundManager::PauseMusic() {
+    _musicPaused = true;
+    if (engine::AudioSource* source = _music.Get()) source->Pause();
+}
+
+void SoundManager::ResumeMusic() {
+    _musicPaused = false;
+    RefreshMusic();
+}
+
+void SoundManager::RefreshMusic() {
+    engine::AudioSource* source = _music.Get();
+    if (!source || _musicName.empty()) return;
+    if (!MusicAllowed()) {
+        source->Stop();
+    } else if (!_musicPaused) {
+        if (source->IsPaused())
+            source->UnPause();
+        else if (!source->IsPlaying())
+            source->Play();
+    }
+}
+
+KUJI_REGISTER_COMPONENT(SoundManager) {
+    type.Base<BaseManager>()
+        .Field("musicVolume", &SoundManager::musicVolume)
+        .Field("defaultMusic", &SoundManager::defaultMusic)
+        .Operation("PlayMusic", &SoundManager::PlayMusic)
+        .Operation("StopMusic", &SoundManager::StopMusic);
+}
+
+}  // namespace Vandrel::GameUtils

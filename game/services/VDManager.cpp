@@ -1,0 +1,108 @@
+#include "game/services/VDManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Serialization.h"
+#include "engine/io/SettingsStore.h"
+#include "game/framework/ADataManager.h"
+#include "game/services/Ads.h"
+#include "game/services/AdsManager.h"
+#include "game/services/I18nManager.h"
+#include "game/services/NoInternetManager.h"
+#include "game/services/SettingManager.h"
+#include "game/services/SoundManager.h"
+#include "game/services/VDConfig.h"
+#include "game/services/VDDataManager.h"
+#include "game/services/VibrationManager.h"
+
+namespace Vandrel::GameUtils {
+
+engine::Ref<VDManager> VDManager::instance;
+engine::Ref<Ads> BaseManager::crossPromo_;
+
+Ads* BaseManager::CROSSPROMO() { return crossPromo_.Get(); }
+void BaseManager::SetCrossPromo(Ads* ads) { crossPromo_ = ads; }
+
+namespace {
+template <class T>
+void FindBelow(engine::Ref<T>& slot, engine::Node& node) {
+    if (!slot) slot = node.GetComponentInChildren<T>(true);
+}
+}  // namespace
+
+void VDManager::FindSubManagers() {
+    engine::Node& node = *GetNode();
+    FindBelow(soundManager, node);
+    FindBelow(vibrationManager, node);
+    FindBelow(adsManager, node);
+    FindBelow(i18nManager, node);
+    FindBelow(noInternetManager, node);
+    FindBelow(settingManager, node);
+    FindBelow(dataManager, node);
+    FindBelow(vdConfig, node);
+    if (!CROSSPROMO())
+        if (Ads* box = node.GetComponentInChildren<Ads>(true)) SetCrossPromo(box);
+}
+
+void VDManager::Awake() {
+    if (instance && instance.Get() != this) {
+        engine::Destroy(GetNode());  // the services root already lives
+        return;
+    }
+    instance = this;
+    FindSubManagers();
+    auto& store = kuji::ADataManager::Store();
+    _analytics.SetDirectory(store.IsPersistent() ? store.FilePath().parent_path() : std::filesystem::path{});
+    if (dataManager)
+        dataManager->SetRawInt(VDDataManager::LAUNCH_COUNT,
+                               dataManager->GetRawInt(VDDataManager::LAUNCH_COUNT, 0) + 1);
+    SendEvent("launch", "");
+}
+
+void VDManager::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
+void VDManager::OnGameStarted(int level) {
+    if (_levelStarted) return;
+    _levelStarted = true;
+    _startedLevel = level;
+    int count = 0;
+    if (dataManager) {
+        count = dataManager->GetRawInt(VDDataManager::GAME_COUNT, 0) + 1;
+        dataManager->SetRawInt(VDDataManager::GAME_COUNT, count);
+    }
+    SendEvent("level_start", "\"level\":" + std::to_string(level) + ",\"game_count\":" + std::to_string(count));
+}
+
+void VDManager::OnGameFinished(bool levelComplete, float score) {
+    if (!_levelStarted) return;
+    _levelStarted = false;
+    SendEvent("level_finish", "\"level\":" + std::to_string(_startedLevel) +
+                                  ",\"complete\":" + (levelComplete ? "true" : "false") +
+                                  ",\"score\":" + std::to_string(score));
+}
+
+void VDManager::SendEvent(const std::string& name, const std::string& fields) {
+    double realTime = engine::Engine::HasCurrent() ? engine::Engine::Current().GetClock().realTime : 0.0;
+    std::string line = "{\"event\":\"" + name + "\",\"time\":" + std::to_string(realTime);
+    if (!fields.empty()) line += "," + fields;
+    line += "}";
+    _analytics.Append(line);
+}
+
+KUJI_REGISTER_COMPONENT(VDManager) {
+    type.Base<BaseManager>()
+        .Field("soundManager", &VDManager::soundManager)
+        .Field("vibrationManager", &VDManager::vibrationManager)
+        .Field("adsManager", &VDManager::adsManager)
+        .Field("i18nManager", &VDManager::i18nManager)
+        .Field("noInternetManager", &VDManager::noInternetManager)
+        .Field("settingManager", &VDManager::settingManager)
+        .Field("dataManager", &VDManager::dataManager)
+        .Field("vdConfig", &VDManager::vdConfig);
+}
+
+KUJI_REGISTER_COMPONENT(BaseManager) { type.Base<engine::Script>(); }
+
+}  // namespace Vandrel::GameUtils

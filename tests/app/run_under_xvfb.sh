@@ -1,0 +1,6 @@
+#!/bin/sh
+# Runs a command under a virtual X server (a free display number) with Mesa's software GL, so
+# the window path runs on machines without a display or a GPU, as root too.
+export LIBGL_ALWAYS_SOFTWARE=1
+export SDL_AUDIODRIVER=dummy
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"

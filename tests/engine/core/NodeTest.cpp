@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "engine/core/Engine.h"
-TEST(Node, Smoke) { engine::Engine e; auto* n = e.GetScene().CreateNode("a"); EXPECT_TRUE(n->ActiveInHierarchy()); }

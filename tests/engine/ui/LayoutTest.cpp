@@ -1,0 +1,161 @@
+#include "tests/engine/ui/UiFixture.h"
+
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/LinearLayout.h"
+
+namespace {
+
+using engine::UiBox;
+using engine::UiRect;
+using engine::Vec2;
+
+void ExpectBox(const UiBox& actual, const UiBox& expected, const std::string& what) {
+    EXPECT_NEAR(actual.min.x, expected.min.x, 1e-3f) << what;
+    EXPECT_NEAR(actual.min.y, expected.min.y, 1e-3f) << what;
+    EXPECT_NEAR(actual.max.x, expected.max.x, 1e-3f) << what;
+    EXPECT_NEAR(actual.max.y, expected.max.y, 1e-3f) << what;
+}
+
+struct RectCase {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    UiBox expected;  // screen pixels on a 1248 x 2688 screen under a 600 x 400 parent at (100, 200)
+};
+
+class AnchoredRects : public test::UiFixture, public ::testing::WithParamInterface<RectCase> {};
+
+TEST_P(AnchoredRects, PlaceTheNodeInItsParent) {
+    const RectCase& c = GetParam();
+    UiRect* parent = AddBox(canvasNode, "parent", {400, 400}, {600, 400});  // spans (100,200)-(700,600)
+    UiRect* child = AddBox(parent->GetNode(), "child", {}, {});
+    child->anchorMin = c.anchorMin;
+    child->anchorMax = c.anchorMax;
+    child->pivot = c.pivot;
+    child->anchoredPosition = c.anchoredPosition;
+    child->sizeDelta = c.sizeDelta;
+    ExpectBox(child->ScreenBounds(), c.expected, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnchoredRects,
+    ::testing::Values(
+        RectCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {{350, 375}, {450, 425}}},
+        RectCase{"offset from centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {100, 50},
+                 {{360, 355}, {460, 405}}},
+        RectCase{"top-left corner, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {100, 50}, {{105, 545}, {205, 595}}},
+        RectCase{"bottom-right corner, pivot bottom-right", {1, 0}, {1, 0}, {1, 0}, {0, 0}, {80, 40},
+                 {{620, 200}, {700, 240}}},
+        RectCase{"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {{120, 210}, {680, 590}}},
+        RectCase{"stretched across the top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100}, {{100, 500}, {700, 600}}},
+        RectCase{"stretched left half, moved right", {0, 0}, {0.5f, 1}, {0, 0}, {30, 0}, {0, 0}, {{130, 200}, {430, 600}}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+class ScreenLayout : public test::UiFixture {};
+
+TEST_F(ScreenLayout, HalfSizeWindowScalesEverythingByHalf) {
+    engine::Screen::SetSize(624, 1344);
+    UiRect* box = AddBox(canvasNode, "box", {624, 1344}, {200, 100});
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
+    ExpectBox(box->ScreenBounds(), {{262, 647}, {362, 697}}, "half size");
+}
+
+TEST_F(ScreenLayout, WiderWindowKeepsHeightAndGivesWidthToStretchedNodes) {
+    engine::Screen::SetSize(1500, 2688);  // wider than the reference at the same height
+    UiRect* bar = AddBox(canvasNode, "bar", {}, {});
+    bar->anchorMin = {0, 1};
+    bar->anchorMax = {1, 1};
+    bar->pivot = {0.5f, 1};
+    bar->sizeDelta = {0, 200};
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.0f);
+    EXPECT_NEAR(canvas->SizeInUnits().x, 1500.0f, 1e-3f);
+    ExpectBox(bar->ScreenBounds(), {{0, 2488}, {1500, 2688}}, "top bar");
+}
+
+TEST_F(ScreenLayout, LocalScaleAppliesAroundThePivot) {
+    UiRect* parent = AddBox(canvasNode, "parent", {400, 400}, {200, 200});
+    parent->GetNode()->SetLocalScale({2, 2, 1});
+    UiRect* child = AddBox(parent->GetNode(), "child", {}, {20, 20});
+    child->anchorMin = child->anchorMax = {1, 1};  // parent's upper-right corner
+    ExpectBox(parent->ScreenBounds(), {{200, 200}, {600, 600}}, "parent");
+    ExpectBox(child->ScreenBounds(), {{580, 580}, {620, 620}}, "child");
+}
+
+TEST_F(ScreenLayout, NodesUnderInactiveCanvasAreNotOnScreen) {
+    UiRect* box = AddBox(canvasNode, "box", {100, 100}, {10, 10});
+    canvasNode->SetActive(false);
+    Vec2 corners[4];
+    EXPECT_FALSE(box->ScreenCorners(corners));
+}
+
+class GridLayoutTest : public test::UiFixture {
+protected:
+    engine::GridLayout* MakeGrid(int children) {
+        UiRect* area = AddBox(canvasNode, "grid", {600, 1000}, {1000, 800});  // (100,600)-(1100,1400)
+        grid = area->GetNode()->AddComponent<engine::GridLayout>();
+        grid->cellSize = {300, 200};
+        grid->spacing = {20, 10};
+        for (int i = 0; i < children; ++i) cells.push_back(AddBox(area->GetNode(), "cell" + std::to_string(i), {}, {1, 1}));
+        return grid;
+    }
+    Vec2 CellMin(int i) { return cells[i]->ScreenBounds().min; }
+    engine::GridLayout* grid = nullptr;
+    std::vector<UiRect*> cells;
+};
+
+TEST_F(GridLayoutTest, FixedColumnsFillRowsFromTheTopLeft) {
+    MakeGrid(5);
+    grid->constraint = engine::GridConstraint::FixedColumnCount;
+    grid->constraintCount = 2;
+    grid->padding.left = 10;
+    grid->padding.top = 30;
+    const Vec2 expected[5] = {{110, 1170}, {430, 1170}, {110, 960}, {430, 960}, {110, 750}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(CellMin(i).x, expected[i].x, 1e-3f) << i;
+        EXPECT_NEAR(CellMin(i).y, expected[i].y, 1e-3f) << i;
+        EXPECT_NEAR(cells[i]->ScreenBounds().Width(), 300.0f, 1e-3f);
+    }
+}
+
+TEST_F(GridLayoutTest, FlexibleFitsColumnsAndSkipsInactiveChildren) {
+    MakeGrid(4);
+    cells[1]->GetNode()->SetActive(false);
+    int columns, rows;
+    grid->CellCounts(3, {1000, 800}, columns, rows);
+    EXPECT_EQ(columns, 3);  // 3 x 300 + 2 x 20 = 940 fits in 1000, a fourth does not
+    EXPECT_EQ(rows, 1);
+    cells[0]->ScreenBounds();  // lays out
+    EXPECT_NEAR(CellMin(2).x, 420.0f, 1e-3f);  // takes the second slot
+    EXPECT_NEAR(CellMin(3).x, 740.0f, 1e-3f);
+}
+
+TEST_F(GridLayoutTest, AlignmentAndStartCornerMoveTheBlock) {
+    MakeGrid(3);
+    grid->constraint = engine::GridConstraint::FixedColumnCount;
+    grid->constraintCount = 2;
+    grid->childAlignment = engine::UiAlignment::UpperCenter;
+    grid->startCorner = engine::GridCorner::UpperRight;
+    // Block 620 wide, centred in 1000: from x = 290 to 910 on the screen.
+    EXPECT_NEAR(CellMin(0).x, 610.0f, 1e-3f);
+    EXPECT_NEAR(CellMin(1).x, 290.0f, 1e-3f);
+    EXPECT_NEAR(CellMin(2).x, 610.0f, 1e-3f);
+    EXPECT_NEAR(CellMin(2).y, 990.0f, 1e-3f);
+}
+
+TEST_F(GridLayoutTest, VerticalLayoutStacksChildrenWithSpacing) {
+    UiRect* list = AddBox(canvasNode, "list", {600, 1000}, {400, 1000});  // (400,500)-(800,1500)
+    auto* layout = list->GetNode()->AddComponent<engine::VerticalLayout>();
+    layout->spacing = 10;
+    layout->stretchChildren = true;
+    layout->childAlignment = engine::UiAlignment::UpperCenter;
+    UiRect* first = AddBox(list->GetNode(), "first", {}, {50, 100});
+    UiRect* second = AddBox(list->GetNode(), "second", {}, {50, 200});
+    ExpectBox(first->ScreenBounds(), {{400, 1400}, {800, 1500}}, "first");
+    ExpectBox(second->ScreenBounds(), {{400, 1190}, {800, 1390}}, "second");
+}
+
+}  // namespace
