@@ -99,6 +99,8 @@ const std::vector<Flag>& Flags() {
          }},
         {"--demo", nullptr, "show the built-in demo scene (meshes, particles, lines, pictures, text)",
          [](LaunchOptions& o, std::string_view) { o.demo = true; return std::string(); }},
+        {"--overlay", nullptr, "show the debug overlay (frame time, draw calls, counts) from the start; F1 toggles it",
+         [](LaunchOptions& o, std::string_view) { o.overlay = true; return std::string(); }},
         {"--window-size", "WxH", "the window's size in pixels (default: 85% of the display's height, portrait)",
          [](LaunchOptions& o, std::string_view v) {
              size_t x = v.find('x');

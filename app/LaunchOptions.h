@@ -23,6 +23,7 @@ struct LaunchOptions {
     bool offline = false;       // services behave as without a network
     std::string contentDir;     // the resource root
     bool demo = false;          // the built-in demo scene instead of the game's scene
+    bool overlay = false;       // the debug overlay (F1) shown from the start
     int windowWidth = 0;        // 0 x 0: the default size (a share of the display's height)
     int windowHeight = 0;
 };

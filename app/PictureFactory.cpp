@@ -1,5 +1,6 @@
 #include "app/PictureFactory.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -311,6 +312,14 @@ const std::map<std::string, std::function<Picture()>, std::less<>>& Plain() {
         {"Button", Button},
         {"Circle", [] { return Circle(false); }},
         {"SoftCircle", [] { return Circle(true); }},
+        {"Shadow", [] { return Simple([](PictureCanvas& c) {
+             // Dark in the middle, fading out over the outer half: the ground under a body.
+             c.Fill(PictureCanvas::Circle({64, 64}, 63), [](Vec2 p) {
+                 float d = glm::length(p - Vec2{64, 64}) / 63.0f;
+                 float t = std::clamp((1.0f - d) / 0.5f, 0.0f, 1.0f);
+                 return Color::black.WithAlpha(t * t * (3.0f - 2.0f * t));
+             });
+         }); }},
         {"Ring", [] { return Simple([](PictureCanvas& c) { c.Fill(PictureCanvas::Ring({64, 64}, 54, 12), Color::white); }); }},
         {"Star", [] { return Simple([](PictureCanvas& c) {
              c.Fill(PictureCanvas::Star({64, 70}, 60, 26, 5), Hex(0xb07800));

@@ -18,7 +18,7 @@ struct Picture {
 };
 
 // Paints pictures by id. Ids may carry the "Pictures/" prefix of the content paths.
-//   Plain:    Coin, Panel, Button, Circle, Ring, SoftCircle, Star, Lock, Play, Check, Cross,
+//   Plain:    Coin, Panel, Button, Circle, Ring, SoftCircle, Shadow, Star, Lock, Play, Check, Cross,
 //             Heart, Gear, Chest, Scroll, Ad, Gauge, GaugeFull, Arrow, Hand
 //   Families: Skills/<SkillName>/<level>   the upgrade screen's level pictures (level from 0)
 //             Skills/<SkillName>           the skill's badge

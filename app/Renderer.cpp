@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "app/PictureAtlas.h"
+#include "app/SceneRenderer.h"
 #include "app/SpriteBatch.h"
 #include "app/TextRenderer.h"
 #include "app/UiAtlas.h"
@@ -17,11 +18,12 @@ Renderer::Renderer()
       pictures_(std::make_unique<PictureAtlas>(*atlas_)),
       text_(std::make_unique<TextRenderer>(*atlas_)),
       batch_(std::make_unique<SpriteBatch>()),
-      ui_(std::make_unique<UiRenderer>(*atlas_, *pictures_, *text_)) {}
+      ui_(std::make_unique<UiRenderer>(*atlas_, *pictures_, *text_)),
+      scene_(std::make_unique<SceneRenderer>(*atlas_, *pictures_)) {}
 
 Renderer::~Renderer() = default;
 
-bool Renderer::Valid() const { return batch_->Valid(); }
+bool Renderer::Valid() const { return batch_->Valid() && scene_->Valid(); }
 
 void Renderer::Draw(engine::Engine& engine, int drawableWidth, int drawableHeight, const PixelRect& area, float pixelRatio) {
     stats_.ResetCounts();
@@ -34,16 +36,19 @@ void Renderer::Draw(engine::Engine& engine, int drawableWidth, int drawableHeigh
 
     glEnable(GL_SCISSOR_TEST);
     glScissor(area.x, area.y, area.width, area.height);
-    glViewport(area.x, area.y, area.width, area.height);
-    glClearColor(0.55f, 0.72f, 0.86f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    engine.GetSystem<engine::UiSystem>().BuildDrawList(drawList_);
+    worldUiVertices_.clear();
+    ui_->Build(drawList_.world, worldUiVertices_, &stats_);
+    scene_->Draw(engine, area, worldUiVertices_, stats_);
 
+    glViewport(area.x, area.y, area.width, area.height);
+    glScissor(area.x, area.y, area.width, area.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     batch_->Begin(area.width, area.height, &stats_);
-    DrawScreenUi(engine, area);
+    DrawScreenUi();
     DrawTouches(engine, area, pixelRatio);
     batch_->Flush();
     overlay_.Draw(*batch_, *text_, *atlas_, stats_, area.width, area.height, pixelRatio);
@@ -51,8 +56,7 @@ void Renderer::Draw(engine::Engine& engine, int drawableWidth, int drawableHeigh
     glDisable(GL_SCISSOR_TEST);
 }
 
-void Renderer::DrawScreenUi(engine::Engine& engine, const PixelRect& area) {
-    engine.GetSystem<engine::UiSystem>().BuildDrawList(drawList_);
+void Renderer::DrawScreenUi() {
     uiVertices_.clear();
     ui_->Build(drawList_.screen, uiVertices_, &stats_);
     std::vector<SpriteBatch::Vertex> flat;
@@ -60,7 +64,6 @@ void Renderer::DrawScreenUi(engine::Engine& engine, const PixelRect& area) {
     for (const UiRenderer::Vertex& v : uiVertices_)
         flat.push_back(SpriteBatch::MakeVertex({v.position.x, v.position.y}, v.uv, v.color));
     batch_->Triangles(atlas_->Texture(), flat.data(), flat.size());
-    (void)area;
 }
 
 void Renderer::DrawTouches(engine::Engine& engine, const PixelRect& area, float pixelRatio) {

@@ -15,6 +15,7 @@ class Engine;
 namespace kuji::app {
 
 class PictureAtlas;
+class SceneRenderer;
 class SpriteBatch;
 class TextRenderer;
 class UiAtlas;
@@ -35,7 +36,7 @@ public:
     const FrameStats& Stats() const { return stats_; }
 
 private:
-    void DrawScreenUi(engine::Engine& engine, const PixelRect& area);
+    void DrawScreenUi();
     void DrawTouches(engine::Engine& engine, const PixelRect& area, float pixelRatio);
 
     std::unique_ptr<UiAtlas> atlas_;
@@ -43,10 +44,12 @@ private:
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<SpriteBatch> batch_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<SceneRenderer> scene_;
     DebugOverlay overlay_;
     FrameStats stats_;
     engine::UiDrawList drawList_;
     std::vector<UiRenderer::Vertex> uiVertices_;
+    std::vector<UiRenderer::Vertex> worldUiVertices_;
 };
 
 }  // namespace kuji::app

@@ -25,7 +25,7 @@ bool Screenshot::WritePng(const std::string& path, int width, int height, const 
     return true;
 }
 
-bool Screenshot::SaveBackBuffer(const std::string& path, int width, int height) {
+std::vector<uint8_t> Screenshot::ReadBackBuffer(int width, int height) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
@@ -36,7 +36,11 @@ bool Screenshot::SaveBackBuffer(const std::string& path, int width, int height) 
     size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y) std::memcpy(&flipped[y * row], &pixels[(height - 1 - y) * row], row);
     for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    return WritePng(path, width, height, flipped);
+    return flipped;
+}
+
+bool Screenshot::SaveBackBuffer(const std::string& path, int width, int height) {
+    return WritePng(path, width, height, ReadBackBuffer(width, height));
 }
 
 }  // namespace kuji::app

@@ -11,6 +11,8 @@ public:
     // Reads the whole drawable and writes `path` (folders are created). False on failure, with
     // the reason in the log.
     static bool SaveBackBuffer(const std::string& path, int width, int height);
+    // The whole drawable as RGBA rows from the top, opaque.
+    static std::vector<uint8_t> ReadBackBuffer(int width, int height);
     // RGBA rows from the top.
     static bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 };

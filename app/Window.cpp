@@ -4,14 +4,37 @@
 #include <epoxy/gl.h>
 
 #include "app/LaunchOptions.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 #include "engine/core/Log.h"
 
 namespace kuji::app {
+namespace {
+
+// Sanitiser builds: the GL driver libraries are unloaded at exit before the leak check runs, so
+// whatever they keep would show up as leaks of unknown modules. Pinning every library loaded so
+// far lets the report name them (and the test's suppressions match them).
+void KeepLoadedLibraries() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const LaunchOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");   // fingers arrive as touches, not as a mouse too
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");  // no session bus left behind at exit
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log::Error(std::string("window: no display: ") + SDL_GetError());
         return nullptr;
@@ -51,6 +74,7 @@ std::unique_ptr<Window> Window::Open(const LaunchOptions& options) {
                            std::to_string(epoxy_gl_version() % 10));
         return nullptr;
     }
+    KeepLoadedLibraries();
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     window->rendererName_ = renderer ? renderer : "unknown";
     window->SetVsync(options.frames == 0);
@@ -60,7 +84,7 @@ std::unique_ptr<Window> Window::Open(const LaunchOptions& options) {
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_Quit();
 }
 
 bool Window::Poll(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }

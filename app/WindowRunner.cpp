@@ -15,6 +15,7 @@
 #include "app/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Screen.h"
 
 namespace kuji::app {
@@ -57,6 +58,7 @@ int WindowRunner::Run() {
         host_.Quit();
         return 1;
     }
+    renderer.Overlay().SetVisible(options.overlay);
     InputBridge input;
     bool fixedRun = options.frames > 0;
     FrameTimes times;
@@ -69,6 +71,7 @@ int WindowRunner::Run() {
         PixelRect area = window->GameArea();
         input.SetGeometry(area, drawable.height, window->PixelRatio());
         engine::Screen::SetSize(area.width, area.height);
+        engine::Camera::SetScreenSize(area.width, area.height);
 
         SDL_Event event;
         while (window->Poll(event)) {

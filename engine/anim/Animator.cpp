@@ -65,6 +65,10 @@ void Animator::BindDefaults() const {
     const AnimatorController* c = controller.Get();
     values_.clear();
     current_ = Playback{};
+    previous_ = Playback{};
+    blendElapsed_ = 0.0f;
+    blendDuration_ = 0.0f;
+    targets_.clear();
     ++generation_;
     if (!c) return;
     for (const AnimatorParameter& parameter : c->Parameters()) values_.push_back(parameter.defaultValue);
@@ -74,8 +78,6 @@ void Animator::BindDefaults() const {
 void Animator::Rebind() {
     EnsureBound();
     BindDefaults();
-    previous_ = Playback{};
-    targets_.clear();
 }
 
 bool Animator::Play(std::string_view stateName, float normalizedTime) {
@@ -315,12 +317,6 @@ void Animator::Advance(float dt) {
     uint64_t generation = generation_;
     double remaining = std::max(0.0f, dt) * std::max(0.0f, speed);
 
-    if (previous_.state >= 0) {
-        const AnimatorState& from = c->States()[previous_.state];
-        Move(previous_, remaining * StateSpeed(from), false);
-        blendElapsed_ += static_cast<float>(remaining);
-    }
-
     int transitions = 0;
     while (true) {
         if (transitions < kMaxTransitionsPerFrame && TryTransition()) {
@@ -339,7 +335,12 @@ void Animator::Advance(float dt) {
         if (reachesExit) step = std::max(0.0, exit - absolute);
         if (Move(current_, step, true) == Stop::Yes) return;
         if (!self || generation_ != generation) return;
-        remaining = reachesExit ? std::max(0.0, remaining - step / stateSpeed) : 0.0;
+        double used = reachesExit ? std::min(remaining, step / stateSpeed) : remaining;
+        remaining -= used;
+        if (previous_.state >= 0) {  // the blend source plays on, silently
+            Move(previous_, used * StateSpeed(c->States()[previous_.state]), false);
+            blendElapsed_ += static_cast<float>(used);
+        }
     }
 
     if (previous_.state >= 0 && blendElapsed_ >= blendDuration_) previous_ = Playback{};
@@ -422,7 +423,9 @@ Animator::Stop Animator::FireEvent(const AnimationEvent& event, uint64_t generat
     }
     for (const Ref<Component>& receiver : receivers) {
         if (Component* component = receiver.Get()) component->CallOperation(event.operation, event.argument);
-        if (!self || generation_ != generation || !IsActiveAndEnabled()) return Stop::Yes;
+        if (!self || generation_ != generation || !IsActiveAndEnabled() || !controller ||
+            !(controller.Handle() == boundController_))
+            return Stop::Yes;
     }
     return Stop::No;
 }

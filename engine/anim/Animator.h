@@ -111,10 +111,10 @@ private:
     mutable bool bound_ = false;
     mutable Playback current_;
     mutable uint64_t generation_ = 0;  // bumped whenever playback is reset from outside the advance
-    Playback previous_;                // source of a running transform blend
-    float blendElapsed_ = 0.0f;
-    float blendDuration_ = 0.0f;
-    std::vector<TrackTargets> targets_;
+    mutable Playback previous_;        // source of a running transform blend
+    mutable float blendElapsed_ = 0.0f;
+    mutable float blendDuration_ = 0.0f;
+    mutable std::vector<TrackTargets> targets_;
     AnimatorSystem* system_ = nullptr;
     bool leftWithNode_ = false;  // the last disable came from the node's deactivation
 };

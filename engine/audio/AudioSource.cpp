@@ -137,8 +137,6 @@ float AudioSource::EffectiveVolume() const {
     return std::clamp(volume, 0.0f, 1.0f) * DistanceGain() * (system ? system->MasterVolume() : 1.0f);
 }
 
-void AudioSource::Awake() {}
-
 void AudioSource::OnEnable() {
     if (AudioSystem* system = System()) system->Add(this);
     if (playOnAwake && clip) Play();

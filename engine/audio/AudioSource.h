@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -57,7 +58,6 @@ public:
     // volume x distance gain x master volume (0 when muted).
     float EffectiveVolume() const;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

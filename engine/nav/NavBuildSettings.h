@@ -13,7 +13,7 @@ struct NavBuildSettings {
     float agentMaxClimb = 0.4f;   // steps up to this height are walkable
     float agentMaxSlope = 45.0f;  // steeper surfaces are not walkable
     float cellSize = 0.25f;       // horizontal voxel size: finer is more exact and slower to build
-    float cellHeight = 0.2f;      // vertical voxel size
+    float cellHeight = 0.1f;      // vertical voxel size; heights are exact to half of it
     float minRegionArea = 4.0f;   // islands smaller than this (square units) are dropped
     float mergeRegionArea = 20.0f;
     float maxEdgeLength = 12.0f;

@@ -63,7 +63,45 @@ void NavGeometry::AddBox(const Mat4& localToWorld, const Vec3& center, const Vec
         Vec3 local{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
         corners[i] = Transform(localToWorld, center + local);
     }
-    AddCorners(corners, surface);
+    // Upright when the box's own vertical stays vertical and its sides stay level.
+    Vec3 up = Vec3(localToWorld[1]), side = Vec3(localToWorld[0]), front = Vec3(localToWorld[2]);
+    float upLength = glm::length(up);
+    bool upright = upLength > 1e-6f && std::abs(up.x) + std::abs(up.z) <= 1e-5f * upLength &&
+                   std::abs(side.y) <= 1e-5f * std::max(glm::length(side), 1e-6f) &&
+                   std::abs(front.y) <= 1e-5f * std::max(glm::length(front), 1e-6f);
+    if (!upright) {
+        AddCorners(corners, surface);
+        return;
+    }
+    // Corners 0, 1, 5, 4 go round the bottom face (bits: x, then z).
+    Prism prism;
+    prism.surface = surface;
+    for (int i : {0, 1, 5, 4}) prism.outline.emplace_back(corners[i].x, corners[i].z);
+    prism.bottom = std::min(corners[0].y, corners[2].y);
+    prism.top = std::max(corners[0].y, corners[2].y);
+    AddPrism(std::move(prism));
+}
+
+void NavGeometry::AddPrism(Prism prism) {
+    if (prism.outline.size() < 3 || !(prism.top >= prism.bottom)) return;
+    prisms_.push_back(std::move(prism));
+}
+
+bool NavGeometry::Bounds(Vec3& min, Vec3& max) const {
+    if (Empty()) return false;
+    min = Vec3(std::numeric_limits<float>::max());
+    max = Vec3(-std::numeric_limits<float>::max());
+    for (size_t i = 0; i + 2 < vertices_.size(); i += 3) {
+        Vec3 v(vertices_[i], vertices_[i + 1], vertices_[i + 2]);
+        min = glm::min(min, v);
+        max = glm::max(max, v);
+    }
+    for (const Prism& prism : prisms_)
+        for (const Vec2& p : prism.outline) {
+            min = glm::min(min, Vec3(p.x, prism.bottom, p.y));
+            max = glm::max(max, Vec3(p.x, prism.top, p.y));
+        }
+    return true;
 }
 
 void NavGeometry::AddBox(const Vec3& worldMin, const Vec3& worldMax, Surface surface) {
@@ -130,10 +168,14 @@ void NavGeometry::Clear() {
     vertices_.clear();
     indices_.clear();
     surfaces_.clear();
+    prisms_.clear();
 }
 
 bool NavGeometry::HasWalkable() const {
-    return std::find(surfaces_.begin(), surfaces_.end(), Surface::Walkable) != surfaces_.end();
+    if (std::find(surfaces_.begin(), surfaces_.end(), Surface::Walkable) != surfaces_.end()) return true;
+    for (const Prism& prism : prisms_)
+        if (prism.surface == Surface::Walkable) return true;
+    return false;
 }
 
 }  // namespace engine

@@ -62,6 +62,7 @@ private:
     bool moving_ = false;   // the crowd steers it toward goal_
     bool arrived_ = false;  // within stopping distance of the end of its path
     bool partial_ = false;
+    bool finalApproach_ = false;  // near the end of its path: heads straight for it
     Vec3 goal_{0.0f};
     uint64_t goalRef_ = 0;
     Vec3 lastWritten_{0.0f};  // where the agent last put its node

@@ -3,6 +3,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -72,6 +73,60 @@ std::vector<unsigned char> TriangleAreas(const NavGeometry& geometry, float maxS
     return areas;
 }
 
+// Keeps the part of a convex outline on one side of z = `at`.
+void ClipAtZ(std::vector<Vec2>& polygon, std::vector<Vec2>& scratch, float at, bool keepAbove) {
+    scratch.clear();
+    const size_t n = polygon.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2& a = polygon[i];
+        const Vec2& b = polygon[(i + 1) % n];
+        float da = keepAbove ? a.y - at : at - a.y;
+        float db = keepAbove ? b.y - at : at - b.y;
+        if (da >= 0.0f) scratch.push_back(a);
+        if ((da >= 0.0f) != (db >= 0.0f)) {
+            float t = da / (da - db);
+            scratch.emplace_back(a.x + (b.x - a.x) * t, at);
+        }
+    }
+    polygon.swap(scratch);
+}
+
+// Fills the cells an upright prism covers with one solid span each: far cheaper than voxelising
+// its faces, and solid all through (no hollow inside a thick wall).
+void RasterizePrism(rcContext& context, rcHeightfield& hf, const NavGeometry::Prism& prism, int flagMergeThreshold) {
+    const float cs = hf.cs, ch = hf.ch;
+    float zmin = prism.outline[0].y, zmax = zmin;
+    for (const Vec2& p : prism.outline) {
+        zmin = std::min(zmin, p.y);
+        zmax = std::max(zmax, p.y);
+    }
+    int smin = std::clamp(static_cast<int>(std::floor((prism.bottom - hf.bmin[1]) / ch)), 0, RC_SPAN_MAX_HEIGHT - 1);
+    int smax = std::clamp(static_cast<int>(std::ceil((prism.top - hf.bmin[1]) / ch)), smin + 1, RC_SPAN_MAX_HEIGHT);
+    unsigned char area = prism.surface == NavGeometry::Surface::Walkable ? RC_WALKABLE_AREA : RC_NULL_AREA;
+    int firstRow = std::max(static_cast<int>(std::floor((zmin - hf.bmin[2]) / cs)), 0);
+    int lastRow = std::min(static_cast<int>(std::ceil((zmax - hf.bmin[2]) / cs)) - 1, hf.height - 1);
+    std::vector<Vec2> band, scratch;
+    band.reserve(prism.outline.size() + 2);
+    scratch.reserve(prism.outline.size() + 2);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        band = prism.outline;
+        float z0 = hf.bmin[2] + row * cs;
+        ClipAtZ(band, scratch, z0, true);
+        ClipAtZ(band, scratch, z0 + cs, false);
+        if (band.size() < 2) continue;
+        float xmin = band[0].x, xmax = xmin;
+        for (const Vec2& p : band) {
+            xmin = std::min(xmin, p.x);
+            xmax = std::max(xmax, p.x);
+        }
+        int first = std::max(static_cast<int>(std::floor((xmin - hf.bmin[0]) / cs)), 0);
+        int last = std::min(static_cast<int>(std::ceil((xmax - hf.bmin[0]) / cs)) - 1, hf.width - 1);
+        for (int column = first; column <= last; ++column)
+            rcAddSpan(&context, hf, column, row, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
+                      area, flagMergeThreshold);
+    }
+}
+
 }  // namespace
 
 std::string NavMeshBuilder::CheckSettings(const NavBuildSettings& s) {
@@ -108,16 +163,25 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& geometry, const 
     const std::vector<float>& verts = geometry.Vertices();
     const int vertexCount = static_cast<int>(geometry.VertexCount());
     const int triangleCount = static_cast<int>(geometry.TriangleCount());
+    Vec3 low, high;
+    geometry.Bounds(low, high);
+    if (!std::isfinite(low.x + low.y + low.z + high.x + high.y + high.z))
+        return finish("geometry has a vertex that is not a finite number");
     for (float f : verts)
         if (!std::isfinite(f)) return finish("geometry has a vertex that is not a finite number");
 
-    float bmin[3], bmax[3];
-    rcCalcBounds(verts.data(), vertexCount, bmin, bmax);
+    const float bmin[3] = {low.x, low.y, low.z}, bmax[3] = {high.x, high.y, high.z};
     rcConfig cfg = MakeConfig(settings, bmin, bmax);
+    // Prism tops are flat: polygon corners carry every height there is, so sampling heights
+    // inside the polygons (the costliest part of the detail mesh) is only done for triangles.
+    if (triangleCount == 0) cfg.detailSampleDist = 0.0f;
     if (cfg.width > kMaxGridSide || cfg.height > kMaxGridSide)
         return finish("geometry of " + std::to_string(bmax[0] - bmin[0]) + " x " + std::to_string(bmax[2] - bmin[2]) +
                       " units is too large for cellSize " + std::to_string(settings.cellSize));
     if (cfg.width < 1 || cfg.height < 1) return finish("geometry has no horizontal extent");
+    if ((high.y - low.y) / settings.cellHeight >= RC_SPAN_MAX_HEIGHT)
+        return finish("geometry of " + std::to_string(high.y - low.y) + " units high is too tall for cellHeight " +
+                      std::to_string(settings.cellHeight));
 
     rcContext context(false);
     RecastData data;
@@ -129,17 +193,19 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& geometry, const 
     if (!rcRasterizeTriangles(&context, verts.data(), vertexCount, geometry.Indices().data(), areas.data(),
                               triangleCount, *data.solid, cfg.walkableClimb))
         return finish("could not voxelise the geometry");
+    for (const NavGeometry::Prism& prism : geometry.Prisms())
+        RasterizePrism(context, *data.solid, prism, cfg.walkableClimb);
 
     rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *data.solid);
-    rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *data.solid);
+    // No ledge filter: erosion alone keeps agents one radius from drops, as from walls.
     rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *data.solid);
 
     if (!rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *data.solid, *data.compact))
         return finish("could not compact the height field");
     if (!rcErodeWalkableArea(&context, cfg.walkableRadius, *data.compact))
         return finish("could not erode the walkable area");
-    if (!rcBuildDistanceField(&context, *data.compact)) return finish("could not build the distance field");
-    if (!rcBuildRegions(&context, *data.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+    // Monotone regions: several times faster than watershed ones, at the price of longer polygons.
+    if (!rcBuildRegionsMonotone(&context, *data.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
         return finish("could not build regions");
     if (!rcBuildContours(&context, *data.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *data.contours))
         return finish("could not build contours");
@@ -149,10 +215,10 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& geometry, const 
     if (!rcBuildPolyMeshDetail(&context, *data.polyMesh, *data.compact, cfg.detailSampleDist,
                                cfg.detailSampleMaxError, *data.detail))
         return finish("could not build the detail mesh");
-    // The detail heights come out one cell above the voxel tops: bring the surface down onto the
-    // geometry, so that agents stand on the ground rather than above it.
-    for (int i = 0; i < data.detail->nverts; ++i) data.detail->verts[i * 3 + 1] -= cfg.ch;
-    fprintf(stderr, "DBG poly y %f detail y %f bmin %f\n", data.polyMesh->bmin[1] + data.polyMesh->verts[1]*cfg.ch, data.detail->verts[1], data.polyMesh->bmin[1]);
+    // Voxel tops lie up to one cell above the geometry, and the detail heights one cell above the
+    // voxel tops: lower both so that the surface lies within half a cell of the ground.
+    for (int i = 0; i < data.detail->nverts; ++i) data.detail->verts[i * 3 + 1] -= 1.5f * cfg.ch;
+    const float polygonDrop = 0.5f * cfg.ch;
 
     rcPolyMesh& pm = *data.polyMesh;
     if (pm.nverts >= 0xffff) return finish("too many vertices for one mesh (use a coarser cellSize)");
@@ -176,6 +242,7 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& geometry, const 
     params.walkableClimb = settings.agentMaxClimb;
     rcVcopy(params.bmin, pm.bmin);
     rcVcopy(params.bmax, pm.bmax);
+    params.bmin[1] -= polygonDrop;  // polygon heights are read relative to it
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
@@ -200,7 +267,7 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& geometry, const 
     impl->filter.setIncludeFlags(kWalkableFlag);
     impl->filter.setExcludeFlags(0);
     impl->settings = settings;
-    impl->boundsMin = ToVec3(pm.bmin);
+    impl->boundsMin = ToVec3(params.bmin);
     impl->boundsMax = ToVec3(pm.bmax);
     impl->polygons = pm.npolys;
     impl->id = nextMeshId++;

@@ -37,20 +37,6 @@ bool Pending(const dtCrowdAgent& agent) {
            agent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-// Distance along the visible corners to the end of the path; infinite when the end is not in sight.
-float DistanceToPathEnd(const dtCrowdAgent& agent) {
-    if (agent.ncorners == 0) return glm::distance(ToVec3(agent.npos), ToVec3(agent.corridor.getTarget()));
-    if (!(agent.cornerFlags[agent.ncorners - 1] & DT_STRAIGHTPATH_END)) return std::numeric_limits<float>::infinity();
-    float distance = 0.0f;
-    Vec3 previous = ToVec3(agent.npos);
-    for (int i = 0; i < agent.ncorners; ++i) {
-        Vec3 corner = ToVec3(&agent.cornerVerts[i * 3]);
-        distance += glm::distance(previous, corner);
-        previous = corner;
-    }
-    return distance;
-}
-
 void ZeroVelocity(dtCrowdAgent& agent) {
     dtVset(agent.vel, 0, 0, 0);
     dtVset(agent.nvel, 0, 0, 0);
@@ -177,6 +163,7 @@ void NavigationSystem::RebuildCrowd(int capacity, float maxRadius) {
         dtCrowdAgentParams params =
             crowd_setup::AgentParams(p.agent->radius, p.agent->height, p.agent->speed, p.agent->acceleration);
         p.agent->crowdIndex_ = crowd_->crowd->addAgent(Floats(p.position), &params);
+        p.agent->finalApproach_ = false;
     }
 }
 
@@ -205,6 +192,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const Vec3& position) {
     }
     agent.crowdIndex_ = index;
     agent.moving_ = false;
+    agent.finalApproach_ = false;
     agent.appliedSpeed_ = agent.speed;
     agent.appliedAcceleration_ = agent.acceleration;
     agent.appliedRadius_ = agent.radius;
@@ -289,6 +277,7 @@ void NavigationSystem::PrepareAgent(NavMeshAgent& agent) {
             dtCrowdAgentParams params =
                 crowd_setup::AgentParams(agent.radius, agent.height, agent.speed, agent.acceleration);
             crowd_->crowd->updateAgentParameters(agent.crowdIndex_, &params);
+            agent.finalApproach_ = false;
             // A lower top speed holds at once rather than after braking.
             dtCrowdAgent& crowdAgent = *crowd_->crowd->getEditableAgent(agent.crowdIndex_);
             float top = std::max(agent.speed, 0.0f);
@@ -313,6 +302,8 @@ void NavigationSystem::PrepareAgent(NavMeshAgent& agent) {
         StopAgent(agent, held);
     }
     if (held) ZeroVelocity(crowdAgent);
+
+    crowd_setup::UpdateFinalApproach(crowdAgent, agent.moving_, agent.finalApproach_);
 }
 
 void NavigationSystem::ApplyAgent(NavMeshAgent& agent, float dt) {
@@ -341,7 +332,7 @@ void NavigationSystem::ApplyAgent(NavMeshAgent& agent, float dt) {
     agent.lastVersion_ = node->TransformVersion();
 
     if (agent.moving_ && crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID) {
-        if (DistanceToPathEnd(crowdAgent) <= std::max(agent.stoppingDistance, kArrivalTolerance)) {
+        if (crowd_setup::DistanceToPathEnd(crowdAgent) <= std::max(agent.stoppingDistance, kArrivalTolerance)) {
             // Arrived: hold at the end actually reached (for a partial path, the nearest reachable point).
             agent.arrived_ = true;
             agent.partial_ = agent.partial_ || crowdAgent.partial;

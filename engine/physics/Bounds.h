@@ -3,7 +3,8 @@
 
 namespace engine {
 
-// An axis-aligned box in world space: centre and half sizes.
+// An axis-aligned box in world space: centre and half sizes. Header-only so that any module can
+// use it without linking physics.
 struct Bounds {
     Vec3 center{0.0f};
     Vec3 extents{0.0f};
@@ -12,11 +13,18 @@ struct Bounds {
     Vec3 Min() const { return center - extents; }
     Vec3 Max() const { return center + extents; }
     Vec3 Size() const { return extents * 2.0f; }
-    bool Contains(const Vec3& point) const;
-    bool Intersects(const Bounds& other) const;
-    Vec3 ClosestPoint(const Vec3& point) const;
-    void Encapsulate(const Vec3& point);
-    void Encapsulate(const Bounds& other);
+    bool Contains(const Vec3& point) const {
+        Vec3 d = glm::abs(point - center);
+        return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
+    }
+    bool Intersects(const Bounds& other) const {
+        Vec3 d = glm::abs(other.center - center);
+        Vec3 reach = extents + other.extents;
+        return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
+    }
+    Vec3 ClosestPoint(const Vec3& point) const { return glm::clamp(point, Min(), Max()); }
+    void Encapsulate(const Vec3& point) { *this = FromMinMax(glm::min(Min(), point), glm::max(Max(), point)); }
+    void Encapsulate(const Bounds& other) { *this = FromMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max())); }
 };
 
 }  // namespace engine

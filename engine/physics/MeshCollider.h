@@ -5,14 +5,22 @@
 
 namespace engine {
 
-// A convex hull around `points` (node-local, scaled by the node's scale). The hull is always
-// convex; `convex` is kept for content that states it.
+// A convex hull around `points` (node-local, scaled by the node's scale). With no points of its
+// own it takes the corner points of the procedural mesh drawn by its node's mesh renderer, and
+// follows that mesh when it changes. The hull is always convex; `convex` is kept for content
+// that states it.
 class MeshCollider : public Collider {
 public:
     std::vector<Vec3> points;
     bool convex = true;
 
     ColliderShape Shape() const override;
+    // The points the hull is built from: `points`, else the node's mesh corners (may be empty).
+    const std::vector<Vec3>& HullPoints() const;
+
+private:
+    mutable std::vector<Vec3> meshPoints_;
+    mutable uint64_t meshKey_ = 0;
 };
 
 }  // namespace engine

@@ -27,6 +27,9 @@ public:
     float depth = 0.0f;        // cameras draw in increasing depth
     int cullingMask = -1;      // layers drawn: bit n for layer n
     Vec4 rect{0, 0, 1, 1};     // x, y, width, height of the window, in viewport units
+    // World-space displacement applied while drawing only (camera shake): rays, viewport points
+    // and the frustum keep to the node's pose. Not serialised.
+    Vec3 drawOffset{0.0f};
 
     // The camera tagged "MainCamera" (else the first enabled one) of the current engine; may be null.
     static Camera* Main();
@@ -47,6 +50,9 @@ public:
     Mat4 WorldToCameraMatrix() const;
     Mat4 ProjectionMatrix() const;
     Mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * WorldToCameraMatrix(); }
+    // The same with `drawOffset` applied: what the window draws with.
+    Mat4 DrawingViewMatrix() const;
+    Mat4 DrawingViewProjectionMatrix() const { return ProjectionMatrix() * DrawingViewMatrix(); }
 
     Vec3 WorldToViewportPoint(const Vec3& world) const;
     Vec3 WorldToScreenPoint(const Vec3& world) const;

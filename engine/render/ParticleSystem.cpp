@@ -104,7 +104,8 @@ void ParticleSystem::Advance(float dt) {
 void ParticleSystem::EmitInCycle(float from, float to, float dt) {
     if (!emissionEnabled) return;
     emitDebt_ += std::max(0.0f, rateOverTime) * dt;
-    auto due = static_cast<int>(std::floor(emitDebt_));
+    // The small allowance keeps whole counts whole despite float sums (10/s for 1 s is 10).
+    auto due = static_cast<int>(std::floor(emitDebt_ + 1e-4f));
     emitDebt_ -= static_cast<float>(due);
     Emit(due);
     for (const ParticleBurst& burst : bursts)

@@ -107,6 +107,10 @@ void BuildCapsule(MeshBuilder& b, MeshData& mesh, const Vec3& size, int sectors)
     float radius = 0.5f * std::max(size.x, size.z);
     float height = std::max(size.y, 2.0f * radius);
     float straight = 0.5f * height - radius;
+    if (straight <= 1e-6f) {  // no straight part: a ball
+        BuildSphere(b, mesh, Vec3{radius}, sectors);
+        return;
+    }
     int half = std::max(1, sectors / 4);  // rings per hemisphere
     uint32_t first = static_cast<uint32_t>(mesh.positions.size());
     int rings = 0;

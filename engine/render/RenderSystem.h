@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -56,9 +57,14 @@ public:
 
 private:
     template <class T>
-    static void Join(std::vector<T*>& list, T* item);
+    static void Join(std::vector<T*>& list, T* item) {
+        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    }
     template <class T>
-    static void Leave(std::vector<T*>& list, T* item);
+    static void Leave(std::vector<T*>& list, T* item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it != list.end()) list.erase(it);
+    }
 
     std::vector<Renderer*> renderers_;
     std::vector<Camera*> cameras_;

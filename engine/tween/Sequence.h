@@ -9,8 +9,9 @@ namespace engine::tween {
 // creating it (it starts on the next frame and cannot change once started):
 //   CreateSequence().Append(MoveX(a, 1, 1)).Join(Scale(a, 2, 0.5f)).AppendCallback(done);
 // Times are seconds from the sequence's start. A tween's own delay and loops count inside its
-// slot; endless loops are not allowed in a sequence (played once). The sequence's ease applies to
-// the whole timeline (Linear by default). Kill(target) kills the sequence for the target of any
+// slot; endless loops are not allowed in a sequence (played once); the sequence's own real-time
+// setting and pause state count, not its tweens'. The sequence's ease applies to the whole
+// timeline (Linear by default). Kill(target) kills the sequence for the target of any
 // of its tweens, and the sequence dies quietly when any of its tweens' targets is destroyed.
 class Sequence : public BasicTween<Sequence> {
 public:

@@ -6,7 +6,6 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/JumpDriver.h"
 #include "engine/tween/RotateByDriver.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/tween/ValueTweens.h"
 
 namespace engine::tween {

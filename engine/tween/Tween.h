@@ -40,6 +40,7 @@ public:
     bool IsActive() const;
     // Alive, not paused and not complete (a tween waiting out its delay is playing).
     bool IsPlaying() const;
+    // Reached its end and still kept (auto-kill off); a finished auto-killed tween is inactive.
     bool IsComplete() const;
     // One loop's length (the sequence's timeline for a sequence); with includeLoops every loop,
     // or -1 for endless loops. The delay is not counted.

@@ -55,13 +55,17 @@ bool TweenPlayer::GotoTime(TweenRecord& r, double time) {
         if (r.driver) r.driver->Start(r.relative, r.from);
         if (!Fire(r, r.onStart)) return false;
     }
-    const Phase before = previous >= r.delay ? PhaseAt(r, previous - r.delay) : Phase{};
     const Phase now = PhaseAt(r, time - r.delay);
+    // Loops finished before this move, only needed to count loop ends.
+    const int doneBefore =
+        r.onStepComplete && previous >= r.delay ? PhaseAt(r, previous - r.delay).completedCycles : 0;
     if (!(r.isSequence ? PlaySequence(r, now) : ApplyAt(r, now.cycle, now.pos))) return false;
     if (!Fire(r, r.onUpdate)) return false;
-    int steps = std::min(now.completedCycles - before.completedCycles, kMaxReplayedCycles);
-    for (int i = 0; i < steps; ++i)
-        if (!Fire(r, r.onStepComplete)) return false;
+    if (r.onStepComplete) {
+        const int steps = std::min(now.completedCycles - doneBefore, kMaxReplayedCycles);
+        for (int i = 0; i < steps; ++i)
+            if (!Fire(r, r.onStepComplete)) return false;
+    }
     if (!now.atEnd) {
         r.completed = false;
         return true;
@@ -117,11 +121,11 @@ void TweenPlayer::FinalizeSequence(TweenRecord& sequence) {
 }
 
 bool TweenPlayer::Fire(TweenRecord& r, const Callback& callback) {
-    if (callback && silent_ == 0) {
-        Callback keep = callback;  // the callback may replace itself or kill its tween
-        (*keep)();
-    }
-    return !r.killed;
+    if (!callback || silent_ > 0) return !r.killed;
+    Callback keep = callback;  // the callback may replace itself or kill its tween
+    (*keep)();
+    if (r.killed) return false;
+    return GuardsAlive(r) || Die(r);  // it destroyed the target: nothing more, not even OnKill
 }
 
 bool TweenPlayer::Die(TweenRecord& r) {

@@ -218,8 +218,9 @@ void TweenSystem::KillTween(TweenRecord& r, bool complete) {
         CompleteTween(r);
         if (r.killed) return;
     }
+    const bool targetGone = !impl_->player.TreeAlive(r);  // a quiet death: no callback
     impl_->player.MarkKilled(r);
-    if (r.onKill) {
+    if (r.onKill && !targetGone) {
         Callback keep = r.onKill;
         (*keep)();
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Serialization.h"
+#include "game/bonuses/BonusManager.h"
 #include "game/bonuses/UIBonus.h"
 #include "game/flow/Map.h"
 #include "game/framework/DataManager.h"

@@ -1,6 +1,7 @@
 #include "game/flow/Step.h"
 
 #include "engine/core/Serialization.h"
+#include "engine/tween/Tweening.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/Map.h"
 #include "game/player/Character.h"
@@ -31,6 +32,17 @@ void Step::PlayStep() {
     if (!rig || !character || !startPos) return;
     rig->SetControl(false, jumpDuration);
     JumpCharacter(*character);
+}
+
+void Step::JumpCharacter(Character& character) {
+    engine::Node* model = character.GetNode();
+    engine::Node* landing = startPos.Get();
+    engine::tween::Jump(model, landing->Position(), jumpPower, 1, jumpDuration);
+    engine::Ref<Step> self = this;
+    engine::tween::Rotate(model, landing->LocalEulerAngles(), jumpDuration, engine::tween::RotateMode::Fast)
+        .OnComplete([self] {
+            if (Step* step = self.Get()) step->ActivateEnemies();
+        });
 }
 
 KUJI_REGISTER_COMPONENT(Step) {

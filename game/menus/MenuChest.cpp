@@ -2,6 +2,7 @@
 
 #include "engine/core/Serialization.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/flow/Game.h"
 #include "game/player/Character.h"
 #include "game/services/AdsManager.h"
@@ -10,6 +11,10 @@
 namespace kuji {
 
 int MenuChest::LVL_RATE = 5;
+
+void MenuChest::Scroll::Describe(engine::RecordBuilder<Scroll>& b) {
+    b.Field("button", &Scroll::button).Field("ui", &Scroll::ui);
+}
 
 void MenuChest::Awake() {
     VDBehaviour::Awake();

@@ -5,12 +5,13 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Serialization.h"
 #include "game/framework/AMenu.h"
 
 namespace engine {
 class Button;
 class Image;
+template <class R>
+class RecordBuilder;
 }  // namespace engine
 
 namespace kuji {
@@ -27,9 +28,7 @@ public:
         engine::Ref<engine::Button> button;
         engine::Ref<engine::Node> ui;
 
-        static void Describe(engine::RecordBuilder<Scroll>& b) {
-            b.Field("button", &Scroll::button).Field("ui", &Scroll::ui);
-        }
+        static void Describe(engine::RecordBuilder<Scroll>& b);
     };
 
     static constexpr int kBonusCount = 11;  // one flag per bonus value, None to Chains

@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "game/framework/VDBehaviour.h"
+#include "game/player/Character.h"
 
 namespace engine {
 class PanGesture;

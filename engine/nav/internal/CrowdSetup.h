@@ -5,6 +5,8 @@
 #include <DetourCrowd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine::crowd_setup {
 
@@ -59,6 +61,30 @@ inline void Retarget(dtCrowd& crowd, dtNavMeshQuery& query, const dtQueryFilter&
         }
     }
     crowd.requestMoveTarget(index, ref, target);
+}
+
+// Distance along the visible corners to the end of the path; infinite while the end is out of sight.
+inline float DistanceToPathEnd(const dtCrowdAgent& agent) {
+    if (agent.ncorners == 0) return dtVdist(agent.npos, agent.corridor.getTarget());
+    if (!(agent.cornerFlags[agent.ncorners - 1] & DT_STRAIGHTPATH_END)) return std::numeric_limits<float>::infinity();
+    float distance = dtVdist(agent.npos, &agent.cornerVerts[0]);
+    for (int i = 1; i < agent.ncorners; ++i) distance += dtVdist(&agent.cornerVerts[(i - 1) * 3], &agent.cornerVerts[i * 3]);
+    return distance;
+}
+
+// Avoidance keeps an agent from touching the mesh's edge, and path ends often lie on it (partial
+// paths, destinations off the mesh): within two radii of the end, an agent heads straight for it.
+// `approaching` holds the agent's current choice; returns true when it changed.
+inline bool UpdateFinalApproach(dtCrowdAgent& agent, bool following, bool& approaching) {
+    bool near = following && agent.targetState == DT_CROWDAGENT_TARGET_VALID &&
+                DistanceToPathEnd(agent) < agent.params.radius * 2.0f;
+    if (near == approaching) return false;
+    if (near)
+        agent.params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    else
+        agent.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    approaching = near;
+    return true;
 }
 
 }  // namespace engine::crowd_setup

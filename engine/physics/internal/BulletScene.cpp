@@ -322,6 +322,7 @@ void BulletScene::AddBody(Rigidbody* rigidbody) {
     body.handle = rigidbody->Handle();
     body.live = true;
     rigidbody->slot_ = slot;
+    bodyNodes_.emplace(rigidbody->GetNode(), slot);  // a second body on one node stays unused
     ++liveBodies_;
     ownersDirty_ = true;
     anyDirty_ = true;
@@ -345,6 +346,15 @@ void BulletScene::RemoveBody(Rigidbody* rigidbody) {
     freeBodies_.push_back(slot);
     rigidbody->world_ = nullptr;
     rigidbody->slot_ = kNoSlot;
+    const Node* node = rigidbody->GetNode();
+    if (auto it = bodyNodes_.find(node); it != bodyNodes_.end() && it->second == slot) {
+        bodyNodes_.erase(it);
+        for (size_t i = 0; i < node->ComponentCount(); ++i)
+            if (auto* other = dynamic_cast<Rigidbody*>(node->ComponentAt(i)); other && other->slot_ != kNoSlot) {
+                bodyNodes_.emplace(node, other->slot_);
+                break;
+            }
+    }
     rigidbody->velocity_ = Vec3{0.0f};
     rigidbody->angularVelocity_ = Vec3{0.0f};
     --liveBodies_;
@@ -426,10 +436,10 @@ void BulletScene::Sync(float dt, bool stepInputs) {
 }
 
 int BulletScene::FindOwner(const Collider* collider) const {
-    for (const Node* node = collider->GetNode(); node; node = node->Parent())
-        for (size_t i = 0; i < node->ComponentCount(); ++i)
-            if (auto* rigidbody = dynamic_cast<Rigidbody*>(node->ComponentAt(i)); rigidbody && rigidbody->slot_ != kNoSlot)
-                return rigidbody->slot_;
+    for (const Node* node = collider->GetNode(); node; node = node->Parent()) {
+        auto it = bodyNodes_.find(node);
+        if (it != bodyNodes_.end()) return it->second;
+    }
     return kNoSlot;
 }
 
@@ -462,7 +472,7 @@ void BulletScene::RebuildReceivers() {
     auto signatureOf = [](const Node* node) {
         uint64_t signature = node->ComponentCount();
         for (size_t i = 0; i < node->ComponentCount(); ++i)
-            signature = signature * 1099511628211ull ^ reinterpret_cast<uintptr_t>(node->ComponentAt(i));
+            signature = signature * 1099511628211ull ^ node->ComponentAt(i)->InstanceId();
         return signature;
     };
     auto addScripts = [](const Node* node, std::vector<ObjectHandle>& out) {
@@ -475,7 +485,6 @@ void BulletScene::RebuildReceivers() {
         const Node* bodyNode = entry.body != kNoSlot ? bodies_[entry.body].rigidbody->GetNode() : nullptr;
         if (bodyNode == node) bodyNode = nullptr;
         uint64_t signature = signatureOf(node) * 31 + (bodyNode ? signatureOf(bodyNode) : 7);
-        signature ^= reinterpret_cast<uintptr_t>(bodyNode);
         if (signature == entry.receiverSignature) continue;
         entry.receiverSignature = signature;
         entry.receivers.clear();
@@ -587,6 +596,7 @@ void BulletScene::RebuildDirty() {
 }
 
 void BulletScene::BuildColliderShape(ColliderEntry& entry) {
+    entry.desc.points = &entry.points;  // entries move when the table grows
     entry.scaled = ScaleShape(entry.desc, entry.scale);
     const ScaledShape& s = entry.scaled;
     std::unique_ptr<btCollisionShape> shape;
@@ -1044,7 +1054,15 @@ void BulletScene::MergeContacts() {
                 }
             }
         }
-        if (previousKey == currentKey) {
+        if (previousKey == currentKey && pairs_[previous].trigger != pair.trigger) {
+            // A trigger flag changed under a touching pair: the old kind of contact ends, the new begins.
+            PairRecord exit = pairs_[previous++];
+            exit.phase = Phase::Exit;
+            exit.contactCount = 0;
+            nextPairs_.push_back(exit);
+            pair.phase = Phase::Enter;
+            pair.heardA = pair.heardB = false;
+        } else if (previousKey == currentKey) {
             pair.phase = Phase::Stay;
             ++previous;
         } else {

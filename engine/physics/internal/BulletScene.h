@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -129,6 +130,7 @@ private:
     size_t liveColliders_ = 0;
     size_t liveBodies_ = 0;
 
+    std::unordered_map<const Node*, int> bodyNodes_;  // nodes carrying a body in the world
     std::vector<int> writeOrder_;  // bodies, parents before children
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed at the end of a sync
 

@@ -161,6 +161,22 @@ TEST_F(NinjaAnimatorTest, HandlerThatDestroysTheNodeAtOnceIsSafe) {
     engine.RunFor(0.5f);
 }
 
+TEST_F(NinjaAnimatorTest, HandlerThatSwapsTheControllerStopsTheFrame) {
+    engine::AnimatorController small;
+    engine::AnimatorState only;
+    only.name = "Only";
+    small.AddState(only);
+    probe->onCall = [&](const Call& call) {
+        if (call.operation == "Throw") animator->controller = &small;  // a plain field write
+    };
+    Cast("FireBall");
+    engine.Step(1.5f);
+    EXPECT_EQ(probe->Operations(), (Names{"Begin", "Throw"}));
+    EXPECT_EQ(animator->CurrentStateName(), "Only");
+    engine.RunFor(0.2f);
+    animator->controller = nullptr;  // before `small` goes
+}
+
 TEST_F(NinjaAnimatorTest, HandlerThatDestroysAnotherAnimatorDuringThePassIsSafe) {
     Node* other = scene.CreateNode("Other");
     other->AddComponent<EventProbe>();
@@ -372,6 +388,85 @@ TEST_P(EventTimingTest, EachEventFiresOnceInTheFrameThatReachesItsScaledTime) {
 INSTANTIATE_TEST_SUITE_P(Speeds, EventTimingTest,
                          ::testing::Values(SpeedCase{1, 1}, SpeedCase{2, 1}, SpeedCase{0.5f, 1}, SpeedCase{1, 3},
                                            SpeedCase{1.5f, 2}, SpeedCase{0.25f, 0.5f}));
+
+TEST(AnimatorFromContent, APrefabNamesItsControllerAndPlaysAtItsSpeed) {
+    engine::Log::SetEcho(false);
+    engine::Resources resources(std::string(KUJI_FIXTURES_DIR) + "/anim");
+    auto* rig = dynamic_cast<Node*>(resources.Load("Prefabs/NinjaRig"));
+    ASSERT_NE(rig, nullptr);
+    ASSERT_TRUE(resources.Errors().empty()) << resources.Errors().front().ToString();
+    Engine engine;
+    Node* ninja = engine.GetScene().Instantiate(*rig);
+    auto* animator = ninja->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->controller.Get(), resources.Load<engine::AnimatorController>("Animators/Ninja"));
+    animator->SetTrigger("FireBall");
+    engine.RunFor(0.55f);  // speed 2: the 1 s cast is over after 0.5 s
+    EXPECT_EQ(ninja->GetComponent<EventProbe>()->Count("ResetActionSkill"), 1);
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+}
+
+// Two states with transform tracks and a blended transition between them.
+class BlendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        for (float x : {0.0f, 10.0f}) {
+            auto clip = std::make_unique<engine::AnimationClip>();
+            clip->SetLength(1.0f);
+            clip->AddTrack({"Arm", {{0.0f, Vec3{x, 0, 0}}}, {}, {}});
+            engine::AnimatorState state;
+            state.name = x == 0.0f ? "Rest" : "Reach";
+            state.clip = controller.OwnClip(std::move(clip));
+            state.loop = true;
+            controller.AddState(state);
+        }
+        controller.AddParameter({"Go", engine::AnimatorParameterType::Trigger, {}});
+        engine::AnimatorTransition go;
+        go.target = 1;
+        go.duration = 0.5f;
+        go.conditions.push_back({0, engine::AnimatorConditionMode::TriggerSet, {}});
+        controller.AddTransition(0, go);
+        node = engine.GetScene().CreateNode("n");
+        arm = engine.GetScene().CreateNode("Arm", node);
+        animator = node->AddComponent<Animator>();
+        animator->controller = &controller;
+    }
+    engine::AnimatorController controller;
+    Engine engine;
+    Node* node = nullptr;
+    Node* arm = nullptr;
+    Animator* animator = nullptr;
+};
+
+TEST_F(BlendTest, TransitionDurationBlendsTheTracksWhileTheStateChangesAtOnce) {
+    engine.Step(kFrame);
+    animator->SetTrigger("Go");
+    engine.Step(kFrame);
+    EXPECT_EQ(animator->CurrentStateName(), "Reach");
+    EXPECT_TRUE(animator->IsInTransition());
+    engine.Step(0.25f - kFrame);
+    EXPECT_NEAR(arm->LocalPosition().x, 5.0f, 1e-3f);
+    engine.RunFor(0.3f);
+    EXPECT_FALSE(animator->IsInTransition());
+    EXPECT_NEAR(arm->LocalPosition().x, 10.0f, 1e-5f);
+}
+
+TEST_F(BlendTest, SwappingTheControllerMidBlendStartsCleanly) {
+    engine.Step(kFrame);
+    animator->SetTrigger("Go");
+    engine.Step(kFrame);
+    ASSERT_TRUE(animator->IsInTransition());
+    engine::AnimatorController single;
+    engine::AnimatorState only;
+    only.name = "Only";
+    single.AddState(only);
+    animator->controller = &single;
+    engine.RunFor(0.2f);
+    EXPECT_EQ(animator->CurrentStateName(), "Only");
+    EXPECT_FALSE(animator->IsInTransition());
+    animator->controller = nullptr;
+}
 
 TEST(AnimatorWithoutController, IsInertAndSafe) {
     engine::Log::SetEcho(false);

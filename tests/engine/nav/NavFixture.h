@@ -20,6 +20,8 @@ using engine::Vec3;
 
 inline constexpr float kDt = 1.0f / 60.0f;
 
+inline int Layer(const char* name) { return engine::Layers::NameToLayer(name); }
+
 class NavFixture : public ::testing::Test {
 protected:
     NavFixture() {
@@ -29,8 +31,6 @@ protected:
         engine::Layers::LoadText(R"({"layers": ["Default", "Ground", "Walls"]})", "test layers");
     }
     ~NavFixture() override { engine::Layers::Reset(); }
-
-    static int Layer(const char* name) { return engine::Layers::NameToLayer(name); }
 
     // A map template whose surface takes "Ground" as floor and "Walls" as obstacles.
     static std::unique_ptr<Node> NewMap(const std::string& name = "Map") {

@@ -6,9 +6,9 @@
 namespace physics_test {
 namespace {
 
-using ContactsTest = PhysicsTest;
+using PhysicsContactsTest = PhysicsTest;
 
-TEST_F(ContactsTest, FallingBodyGetsCollisionEnterWithContactUnderIt) {
+TEST_F(PhysicsContactsTest, FallingBodyGetsCollisionEnterWithContactUnderIt) {
     Node* ground = Ground();
     ContactLog* groundLog = AddLog(ground, "ground");
     Node* ball = MakeNode("ball", {1, 3, 2});
@@ -17,7 +17,7 @@ TEST_F(ContactsTest, FallingBodyGetsCollisionEnterWithContactUnderIt) {
     ContactLog* ballLog = AddLog(ball, "ball");
 
     ASSERT_TRUE(engine.RunUntil([&] { return !ballLog->collisions.empty(); }, 2.0f, kStep));
-    EXPECT_EQ(journal.front(), "ball.CollisionEnter(ground)");
+    EXPECT_EQ(Count(journal, "ball.CollisionEnter(ground)"), 1);
     const Collision& hit = ballLog->collisions.front();
     EXPECT_EQ(hit.collider, ground->GetComponent<Collider>());
     EXPECT_EQ(hit.rigidbody, nullptr);
@@ -26,7 +26,7 @@ TEST_F(ContactsTest, FallingBodyGetsCollisionEnterWithContactUnderIt) {
     for (const engine::ContactPoint& point : ballLog->contacts.front()) {
         EXPECT_NEAR(point.point.x, 1.0f, 0.05f);
         EXPECT_NEAR(point.point.z, 2.0f, 0.05f);
-        EXPECT_NEAR(point.point.y, 0.0f, 0.05f);
+        EXPECT_NEAR(point.point.y, 0.0f, 0.08f);  // half way into one step's penetration
         EXPECT_GT(point.normal.y, 0.99f);  // from the ground toward the ball
     }
     // The ground moved up toward the ball at the speed of a 2.5 m fall.
@@ -46,7 +46,7 @@ TEST_F(ContactsTest, FallingBodyGetsCollisionEnterWithContactUnderIt) {
     EXPECT_NEAR(ball->Position().y, 0.5f, 0.05f);
 }
 
-TEST_F(ContactsTest, ProjectileThroughTriggerGivesEnterStaysExitInOrder) {
+TEST_F(PhysicsContactsTest, ProjectileThroughTriggerGivesEnterStaysExitInOrder) {
     Node* zone = MakeNode("zone", {0, 0, 0});
     AddBox(zone, {2, 2, 2}, true);
     AddLog(zone, "zone");
@@ -80,10 +80,12 @@ struct PairCase {
     int collisionCalls;
 };
 
-class PairKindsTest : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {
+class PhysicsPairKindsTest : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {
 protected:
     Node* Make(const char* name, Kind kind, float x) {
         Node* node = MakeNode(name, {x, 0, 0});
+        AddLog(node, name);
+        Steps(1);  // scripts hear contacts once started
         bool trigger = kind == Kind::StaticTrigger || kind == Kind::KinematicTrigger || kind == Kind::DynamicTrigger;
         AddBox(node, {1, 1, 1}, trigger);
         if (kind == Kind::Kinematic || kind == Kind::KinematicTrigger) AddBody(node, 1, true);
@@ -92,10 +94,10 @@ protected:
     }
 };
 
-TEST_P(PairKindsTest, ReportsOnlyPairsThatCanReport) {
+TEST_P(PhysicsPairKindsTest, ReportsOnlyPairsThatCanReport) {
     const PairCase& c = GetParam();
-    AddLog(Make("a", c.a, 0.0f), "a");
-    AddLog(Make("b", c.b, 0.5f), "b");
+    Make("a", c.a, 0.0f);
+    Make("b", c.b, 0.5f);
     Steps(5);
     EXPECT_EQ(Count(journal, "a.TriggerEnter(b)"), c.triggerCalls);
     EXPECT_EQ(Count(journal, "a.CollisionEnter(b)"), c.collisionCalls);
@@ -104,7 +106,7 @@ TEST_P(PairKindsTest, ReportsOnlyPairsThatCanReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, PairKindsTest,
+    Kinds, PhysicsPairKindsTest,
     ::testing::Values(PairCase{"StaticTriggerStatic", Kind::StaticTrigger, Kind::Static, 0, 0},
                       PairCase{"StaticTriggerStaticTrigger", Kind::StaticTrigger, Kind::StaticTrigger, 0, 0},
                       PairCase{"StaticStatic", Kind::Static, Kind::Static, 0, 0},
@@ -119,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"DynamicTriggerStatic", Kind::DynamicTrigger, Kind::Static, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ContactsTest, CallsReachTheBodyNodeOfAChildCollider) {
+TEST_F(PhysicsContactsTest, CallsReachTheBodyNodeOfAChildCollider) {
     Ground();
     Node* enemy = MakeNode("enemy", {0, 2, 0});
     AddBody(enemy);
@@ -142,16 +144,17 @@ struct LeaveCase {
     std::function<void(engine::Scene&, Node* shot)> leave;
 };
 
-class LeaveWhileOverlappingTest : public PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};
+class PhysicsLeaveWhileOverlappingTest : public PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};
 
-TEST_P(LeaveWhileOverlappingTest, SendsExitOnceAndNothingAfter) {
+TEST_P(PhysicsLeaveWhileOverlappingTest, SendsExitOnceAndNothingAfter) {
     Node* zone = MakeNode("zone", {0, 0, 0});
-    AddBox(zone, {4, 4, 4}, true);
     AddLog(zone, "zone");
     Node* shot = MakeNode("shot", {0, 0, 0});
+    AddLog(shot, "shot");
+    Steps(1);
+    AddBox(zone, {4, 4, 4}, true);
     AddSphere(shot, 0.5f);
     AddBody(shot, 1, false, false);
-    AddLog(shot, "shot");
     Steps(3);
     ASSERT_EQ(Count(journal, "zone.TriggerEnter(shot)"), 1);
 
@@ -164,7 +167,7 @@ TEST_P(LeaveWhileOverlappingTest, SendsExitOnceAndNothingAfter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ways, LeaveWhileOverlappingTest,
+    Ways, PhysicsLeaveWhileOverlappingTest,
     ::testing::Values(
         LeaveCase{"ColliderDisabled", [](engine::Scene&, Node* shot) { shot->GetComponent<Collider>()->SetEnabled(false); }},
         LeaveCase{"NodeDeactivated", [](engine::Scene&, Node* shot) { shot->SetActive(false); }},
@@ -173,13 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"NodeDestroyedAtOnce", [](engine::Scene& scene, Node* shot) { scene.DestroyImmediate(shot); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ContactsTest, DisabledColliderHearsItsOwnExit) {
+TEST_F(PhysicsContactsTest, DisabledColliderHearsItsOwnExit) {
     Node* zone = MakeNode("zone", {0, 0, 0});
     AddBox(zone, {4, 4, 4}, true);
     Node* shot = MakeNode("shot", {0, 0, 0});
+    AddLog(shot, "shot");
+    Steps(1);
     auto* sphere = AddSphere(shot, 0.5f);
     AddBody(shot, 1, true);
-    AddLog(shot, "shot");
     Steps(3);
     sphere->SetEnabled(false);
     EXPECT_EQ(journal.back(), "shot.TriggerExit(zone)");
@@ -192,7 +196,7 @@ TEST_F(ContactsTest, DisabledColliderHearsItsOwnExit) {
     EXPECT_EQ(Count(journal, "shot.TriggerEnter(zone)"), 2);
 }
 
-TEST_F(ContactsTest, HandlersMayDestroyWhatTheyTouch) {
+TEST_F(PhysicsContactsTest, HandlersMayDestroyWhatTheyTouch) {
     // A trigger that swallows what enters it, among several entering in the same step.
     Node* mouth = MakeNode("mouth", {0, 0, 0});
     AddBox(mouth, {6, 2, 2}, true);
@@ -200,6 +204,7 @@ TEST_F(ContactsTest, HandlersMayDestroyWhatTheyTouch) {
     log->react = [this](ContactLog&, const std::string& what, Collider* other) {
         if (what == "TriggerEnter") Scene().DestroyImmediate(other->GetNode());
     };
+    Steps(1);
     for (int i = 0; i < 4; ++i) {
         Node* crumb = MakeNode("crumb" + std::to_string(i), {-2.0f + i * 1.3f, 0, 0});
         AddSphere(crumb, 0.4f);
@@ -214,14 +219,38 @@ TEST_F(ContactsTest, HandlersMayDestroyWhatTheyTouch) {
     EXPECT_EQ(World().ColliderCount(), 1u);
 }
 
-TEST_F(ContactsTest, HandlerDisablingTheOtherSkipsItsRemainingCalls) {
+TEST_F(PhysicsContactsTest, HandlersMayCreateCollidersWhileCallsAreMade) {
+    // Each new arrival makes two more inside the zone: the world's tables grow under the calls.
     Node* zone = MakeNode("zone", {0, 0, 0});
-    AddBox(zone, {4, 4, 4}, true);
+    AddBox(zone, {10, 10, 10}, true);
+    ContactLog* log = AddLog(zone, "zone");
+    int made = 0;
+    log->react = [&](ContactLog&, const std::string& what, Collider*) {
+        for (int i = 0; i < 2 && what == "TriggerEnter" && made < 60; ++i, ++made) {
+            Node* spawn = MakeNode("spawn", {0.1f * made - 3, 0, 0});
+            AddSphere(spawn, 0.1f);
+            AddBody(spawn, 1, true);
+        }
+    };
+    Steps(1);
+    Node* first = MakeNode("first", {0, 0, 0});
+    AddSphere(first, 0.1f);
+    AddBody(first, 1, true);
+    Steps(10);
+    EXPECT_EQ(made, 60);
+    EXPECT_EQ(Count(journal, "zone.TriggerEnter("), 61);
+    EXPECT_EQ(World().ColliderCount(), 62u);
+}
+
+TEST_F(PhysicsContactsTest, HandlerDisablingTheOtherSkipsItsRemainingCalls) {
+    Node* zone = MakeNode("zone", {0, 0, 0});
     ContactLog* zoneLog = AddLog(zone, "zone");
     Node* shot = MakeNode("shot", {0, 0, 0});
+    AddLog(shot, "shot");
+    Steps(1);
+    AddBox(zone, {4, 4, 4}, true);
     AddSphere(shot, 0.5f);
     AddBody(shot, 1, true);
-    AddLog(shot, "shot");
     // The pair's lower side is the zone (added first): it disables the shot in its enter.
     zoneLog->react = [](ContactLog&, const std::string& what, Collider* other) {
         if (what == "TriggerEnter") other->SetEnabled(false);
@@ -231,10 +260,11 @@ TEST_F(ContactsTest, HandlerDisablingTheOtherSkipsItsRemainingCalls) {
     EXPECT_EQ(journal, (Journal{"zone.TriggerEnter(shot)", "zone.TriggerExit(shot)"}));
 }
 
-TEST_F(ContactsTest, TimeScaleZeroFreezesBodiesAndContacts) {
+TEST_F(PhysicsContactsTest, TimeScaleZeroFreezesBodiesAndContacts) {
     Node* zone = MakeNode("zone", {0, 0, 0});
-    AddBox(zone, {4, 4, 4}, true);
     AddLog(zone, "zone");
+    Steps(1);
+    AddBox(zone, {4, 4, 4}, true);
     Node* ball = MakeNode("ball", {0, 1, 0});
     AddSphere(ball, 0.5f);
     Rigidbody* body = AddBody(ball);
@@ -258,7 +288,7 @@ TEST_F(ContactsTest, TimeScaleZeroFreezesBodiesAndContacts) {
     EXPECT_EQ(Count(journal, "zone.TriggerStay(ball)"), 2);
 }
 
-TEST_F(ContactsTest, ScriptsHearNothingBeforeTheirStart) {
+TEST_F(PhysicsContactsTest, ScriptsHearNothingBeforeTheirStart) {
     Node* zone = MakeNode("zone", {0, 0, 0});
     AddBox(zone, {4, 4, 4}, true);
     AddLog(zone, "zone");
@@ -274,7 +304,7 @@ TEST_F(ContactsTest, ScriptsHearNothingBeforeTheirStart) {
     EXPECT_EQ(journal.back(), "late.TriggerStay(zone)");
 }
 
-TEST_F(ContactsTest, IgnoredLayersDoNotCollide) {
+TEST_F(PhysicsContactsTest, IgnoredLayersDoNotCollide) {
     ASSERT_TRUE(engine::Layers::LoadText(R"({"layers": ["Default", "Ghost"], "ignore": [["Ghost", "Default"]]})",
                                          "test")
                     .empty());

@@ -4,7 +4,7 @@
 namespace physics_test {
 namespace {
 
-using RigidbodyTest = PhysicsTest;
+using PhysicsRigidbodyTest = PhysicsTest;
 
 struct ForceCase {
     const char* name;
@@ -12,9 +12,9 @@ struct ForceCase {
     float expectedDeltaV;  // for F = 10 on a mass of 2, over one 0.02 s step
 };
 
-class ForceModeTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
+class PhysicsForceModeTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
 
-TEST_P(ForceModeTest, OneCallChangesVelocityOnceByItsRule) {
+TEST_P(PhysicsForceModeTest, OneCallChangesVelocityOnceByItsRule) {
     Node* node = MakeNode("box", {0, 5, 0});
     AddBox(node, {1, 1, 1});
     Rigidbody* body = AddBody(node, 2.0f, false, false);
@@ -29,7 +29,7 @@ TEST_P(ForceModeTest, OneCallChangesVelocityOnceByItsRule) {
     EXPECT_NEAR(body->Velocity().x, GetParam().expectedDeltaV, 1e-4f) << "applied once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
+INSTANTIATE_TEST_SUITE_P(Modes, PhysicsForceModeTest,
                          ::testing::Values(ForceCase{"Force", engine::ForceMode::Force, 10 * 0.02f / 2},
                                            ForceCase{"Acceleration", engine::ForceMode::Acceleration, 10 * 0.02f},
                                            ForceCase{"Impulse", engine::ForceMode::Impulse, 10.0f / 2},
@@ -42,9 +42,9 @@ struct TorqueCase {
     float expectedDeltaOmega;  // torque 1 about y on a solid sphere of mass 2, radius 0.5 (I = 0.2)
 };
 
-class TorqueModeTest : public PhysicsTest, public ::testing::WithParamInterface<TorqueCase> {};
+class PhysicsTorqueModeTest : public PhysicsTest, public ::testing::WithParamInterface<TorqueCase> {};
 
-TEST_P(TorqueModeTest, OneCallChangesSpinByItsRule) {
+TEST_P(PhysicsTorqueModeTest, OneCallChangesSpinByItsRule) {
     Node* node = MakeNode("ball", {0, 5, 0});
     AddSphere(node, 0.5f);
     Rigidbody* body = AddBody(node, 2.0f, false, false);
@@ -57,14 +57,14 @@ TEST_P(TorqueModeTest, OneCallChangesSpinByItsRule) {
     EXPECT_NEAR(body->AngularVelocity().z, 0.0f, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TorqueModeTest,
+INSTANTIATE_TEST_SUITE_P(Modes, PhysicsTorqueModeTest,
                          ::testing::Values(TorqueCase{"Force", engine::ForceMode::Force, 0.02f / 0.2f},
                                            TorqueCase{"Acceleration", engine::ForceMode::Acceleration, 0.02f},
                                            TorqueCase{"Impulse", engine::ForceMode::Impulse, 1.0f / 0.2f},
                                            TorqueCase{"VelocityChange", engine::ForceMode::VelocityChange, 1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RigidbodyTest, ExplosionPushesAwayLessWithDistanceNothingOutside) {
+TEST_F(PhysicsRigidbodyTest, ExplosionPushesAwayLessWithDistanceNothingOutside) {
     const Vec3 centre{0, 10, 0};
     const float distances[] = {1.0f, 2.5f, 4.0f, 6.0f};
     const Vec3 directions[] = {{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}};
@@ -88,7 +88,7 @@ TEST_F(RigidbodyTest, ExplosionPushesAwayLessWithDistanceNothingOutside) {
     EXPECT_EQ(bodies[3]->Velocity(), Vec3(0.0f)) << "outside the radius";
 }
 
-TEST_F(RigidbodyTest, ExplosionUpwardsModifierLifts) {
+TEST_F(PhysicsRigidbodyTest, ExplosionUpwardsModifierLifts) {
     Node* node = MakeNode("crate", {2, 0, 0});
     AddBox(node, {0.5f, 0.5f, 0.5f});
     Rigidbody* body = AddBody(node, 1.0f, false, false);
@@ -100,7 +100,7 @@ TEST_F(RigidbodyTest, ExplosionUpwardsModifierLifts) {
     EXPECT_NEAR(v.x, v.y, 1e-3f) << "pushed from 2 below the centre: 45 degrees up";
 }
 
-TEST_F(RigidbodyTest, GravityAndItsSwitch) {
+TEST_F(PhysicsRigidbodyTest, GravityAndItsSwitch) {
     Node* falling = MakeNode("falling", {0, 100, 0});
     AddSphere(falling, 0.5f);
     Rigidbody* a = AddBody(falling);
@@ -119,7 +119,7 @@ TEST_F(RigidbodyTest, GravityAndItsSwitch) {
     EXPECT_NEAR(a->Velocity().y, -9.81f, 1e-3f) << "keeps its speed, gains no more";
 }
 
-TEST_F(RigidbodyTest, ForceAgainstGravityFloatsABodyOfMassOne) {
+TEST_F(PhysicsRigidbodyTest, ForceAgainstGravityFloatsABodyOfMassOne) {
     // What the bubble does: every physics step, minus gravity as a continuous force.
     struct Float : engine::Script {
         Rigidbody* body = nullptr;
@@ -139,7 +139,7 @@ TEST_F(RigidbodyTest, ForceAgainstGravityFloatsABodyOfMassOne) {
     EXPECT_NEAR(body->Velocity().x, 2.0f, 1e-4f);
 }
 
-TEST_F(RigidbodyTest, DragSlowsByAboutDragTimesDtPerStep) {
+TEST_F(PhysicsRigidbodyTest, DragSlowsByAboutDragTimesDtPerStep) {
     Node* node = MakeNode("puck", {0, 0, 0});
     AddSphere(node, 0.5f);
     Rigidbody* body = AddBody(node, 1, false, false);
@@ -149,7 +149,7 @@ TEST_F(RigidbodyTest, DragSlowsByAboutDragTimesDtPerStep) {
     EXPECT_NEAR(body->Velocity().x, 10.0f / (1.0f + 2.0f * 0.02f), 1e-3f);
 }
 
-TEST_F(RigidbodyTest, KinematicMoveSweepsAndPushesDynamicBodies) {
+TEST_F(PhysicsRigidbodyTest, KinematicMoveSweepsAndPushesDynamicBodies) {
     Node* pusher = MakeNode("pusher", {-3, 0, 0});
     AddBox(pusher, {1, 2, 2});
     Rigidbody* kinematic = AddBody(pusher, 1, true);
@@ -168,9 +168,15 @@ TEST_F(RigidbodyTest, KinematicMoveSweepsAndPushesDynamicBodies) {
     EXPECT_GE(Count(journal, "crate.CollisionEnter(pusher)"), 1);
     Steps(1);
     EXPECT_EQ(kinematic->Velocity(), Vec3(0.0f)) << "no move, no velocity";
+
+    kinematic->MoveRotation(engine::math::Euler(0, 30, 0));
+    EXPECT_EQ(pusher->Rotation(), engine::math::kIdentity) << "at the next step";
+    Steps(1);
+    EXPECT_LT(engine::math::Angle(pusher->Rotation(), engine::math::Euler(0, 30, 0)), 0.01f);
+    EXPECT_NEAR(kinematic->AngularVelocity().y, 30 * engine::math::kDeg2Rad / 0.02f, 0.01f);
 }
 
-TEST_F(RigidbodyTest, KinematicBodyFollowsTransformWritesAndIgnoresForces) {
+TEST_F(PhysicsRigidbodyTest, KinematicBodyFollowsTransformWritesAndIgnoresForces) {
     Node* node = MakeNode("agent", {0, 0, 0});
     AddSphere(node, 0.5f);
     Rigidbody* body = AddBody(node, 1, true);
@@ -185,7 +191,7 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsTransformWritesAndIgnoresForces) {
     EXPECT_EQ(hit->rigidbody, body);
 }
 
-TEST_F(RigidbodyTest, TeleportingADynamicBodyKeepsItsVelocity) {
+TEST_F(PhysicsRigidbodyTest, TeleportingADynamicBodyKeepsItsVelocity) {
     Node* node = MakeNode("ball", {0, 0, 0});
     AddSphere(node, 0.5f);
     Rigidbody* body = AddBody(node, 1, false, false);
@@ -204,9 +210,9 @@ struct FreezeCase {
     Vec3 expectedSpin;
 };
 
-class FreezeTest : public PhysicsTest, public ::testing::WithParamInterface<FreezeCase> {};
+class PhysicsFreezeTest : public PhysicsTest, public ::testing::WithParamInterface<FreezeCase> {};
 
-TEST_P(FreezeTest, FrozenAxesStayStill) {
+TEST_P(PhysicsFreezeTest, FrozenAxesStayStill) {
     Node* node = MakeNode("box", {0, 10, 0});
     AddBox(node, {1, 1, 1});
     Rigidbody* body = AddBody(node, 1, false, false);
@@ -226,7 +232,7 @@ TEST_P(FreezeTest, FrozenAxesStayStill) {
 
 using engine::RigidbodyConstraints;
 INSTANTIATE_TEST_SUITE_P(
-    Axes, FreezeTest,
+    Axes, PhysicsFreezeTest,
     ::testing::Values(FreezeCase{"None", RigidbodyConstraints::None, {2, 4, 6}, {1, 2, 3}},
                       FreezeCase{"PositionY", RigidbodyConstraints::FreezePositionY, {2, 0, 6}, {1, 2, 3}},
                       FreezeCase{"RotationXZ",
@@ -235,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FreezeCase{"All", RigidbodyConstraints::FreezeAll, {0, 0, 0}, {0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RigidbodyTest, MassChangeTakesEffectAtTheNextStep) {
+TEST_F(PhysicsRigidbodyTest, MassChangeTakesEffectAtTheNextStep) {
     Node* node = MakeNode("box", {0, 0, 0});
     AddBox(node, {1, 1, 1});
     Rigidbody* body = AddBody(node, 1, false, false);
@@ -246,7 +252,7 @@ TEST_F(RigidbodyTest, MassChangeTakesEffectAtTheNextStep) {
     EXPECT_NEAR(body->Velocity().x, 2.0f, 1e-4f);
 }
 
-TEST_F(RigidbodyTest, SleepAndWake) {
+TEST_F(PhysicsRigidbodyTest, SleepAndWake) {
     Ground();
     Node* node = MakeNode("box", {0, 0.5f, 0});
     AddBox(node, {1, 1, 1});

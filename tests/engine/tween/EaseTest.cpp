@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/tween/Ease.h"
 
 namespace {
@@ -71,13 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(EaseName(info.param.ease)) + "_" + std::to_string(info.index); });
 
 TEST(EaseCurve, EveryCurveIsContinuousInside) {
-    // No jumps between neighbouring samples (bounce and elastic included), except at the flash
-    // turning points, which are continuous too.
+    // No jumps between neighbouring samples: bounces, elastic waves and flash turns included.
     for (int e = 0; e <= static_cast<int>(engine::tween::kLastEase); ++e) {
         auto ease = static_cast<Ease>(e);
-        float previous = Evaluate(ease, 0.0f, 8, 0);
+        const float overshoot = ease >= Ease::Flash ? 8.0f : kDefaultOvershoot;
+        float previous = Evaluate(ease, 0.0f, overshoot);
         for (int i = 1; i <= 1000; ++i) {
-            float value = Evaluate(ease, static_cast<float>(i) / 1000.0f, 8, 0);
+            float value = Evaluate(ease, static_cast<float>(i) / 1000.0f, overshoot);
             ASSERT_LT(std::fabs(value - previous), 0.1f) << EaseName(ease) << " at " << i;
             previous = value;
         }

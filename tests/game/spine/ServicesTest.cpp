@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "tests/game/spine/SpineWorld.h"
 
 namespace {
@@ -29,12 +30,17 @@ TEST(Sound, AChannelIsThrottledAndKeysSeparateChannels) {
 TEST(Sound, ChannelsStayClosedWhileTheTimeScaleIsZero) {
     SpineWorld world;
     world.Frames(1);
+    auto& audio = world.engine.GetSystem<engine::AudioSystem>();
     world.sound->PlayEffect("Blip");
+    uint64_t started = audio.VoicesStarted();
     engine::Time::SetTimeScale(0.0f);
     world.Frames(30);
     world.sound->PlayEffect("Blip");
-    EXPECT_EQ(ChannelSource(world.sound, "Blip")->OneShotCount(), 1);
+    EXPECT_EQ(audio.VoicesStarted(), started);
     engine::Time::SetTimeScale(1.0f);
+    world.Frames(3);
+    world.sound->PlayEffect("Blip");
+    EXPECT_EQ(audio.VoicesStarted(), started + 1);
 }
 
 TEST(Sound, MissingEffectsAreLoggedAndSwitchesSilence) {

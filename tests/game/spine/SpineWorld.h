@@ -5,6 +5,10 @@
 #include <string>
 
 #include "engine/audio/AudioLibrary.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/io/SettingsStore.h"
+#include "game/enemies/Enemy.h"
 #include "engine/audio/RecordingHaptics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -89,8 +93,9 @@ public:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) engine.Step(kFrame);
     }
-    // Injects a click and steps the frame that handles it.
+    // Lets a screen that just appeared start, then injects a click and steps the frame that handles it.
     bool Click(engine::Button* button) {
+        Frames(1);
         bool placed = engine::Input::ClickButton(button);
         Frames(1);
         return placed;

@@ -1,0 +1,36 @@
+#include "app/MaterialLook.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/render/Material.h"
+
+namespace kuji::app {
+namespace {
+
+bool Mentions(const std::string& lowerName, const char* word) { return lowerName.find(word) != std::string::npos; }
+
+}  // namespace
+
+MaterialLook MaterialLook::Of(const engine::Material* material) {
+    MaterialLook look;
+    if (!material) return look;
+    if (material->HasColor("_Color")) look.color = material->GetColor("_Color");
+    else if (material->HasColor("_TintColor")) look.color = material->GetColor("_TintColor");
+    if (material->HasColor("_EmissionColor")) {
+        engine::Color e = material->GetColor("_EmissionColor");
+        look.emission = {e.r, e.g, e.b};
+    }
+    if (material->HasTexture("_MainTex")) look.picture = material->GetTexture("_MainTex");
+    if (material->HasFloat("_BlobShadow")) look.blobRadius = std::max(0.0f, material->GetFloat("_BlobShadow"));
+
+    std::string shader = material->Shader();
+    std::transform(shader.begin(), shader.end(), shader.begin(), [](unsigned char c) { return std::tolower(c); });
+    look.unlit = Mentions(shader, "unlit") || Mentions(shader, "particles");
+    look.additive = Mentions(shader, "additive");
+    look.transparent = look.additive || Mentions(shader, "transparent") || Mentions(shader, "fade") ||
+                       Mentions(shader, "alpha") || look.color.a < 0.999f;
+    return look;
+}
+
+}  // namespace kuji::app

@@ -1,0 +1,189 @@
+#include "app/MeshPass.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/FrameStats.h"
+#include "app/SceneEnvironment.h"
+
+namespace kuji::app {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aEmission;
+layout(location = 9) in vec4 aPicture;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+flat out vec4 vPicture;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Rotation times scale: the inverse transpose divides each axis by its squared length.
+    vec3 axes = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
+    vNormal = mat3(model) * (aNormal / max(axes, vec3(1e-10)));
+    vWorld = world.xyz;
+    vUv = aUv;
+    vColor = aColor;
+    vEmission = aEmission;
+    vPicture = aPicture;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+flat in vec4 vPicture;
+uniform vec3 uCameraPosition;
+uniform vec3 uAmbient;
+uniform int uDirectionalCount;
+uniform vec3 uDirectionalDirection[4];
+uniform vec3 uDirectionalColor[4];
+uniform int uPointCount;
+uniform vec4 uPointPositionRange[8];
+uniform vec3 uPointColor[8];
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor;
+    if (vPicture.z != 0.0) base *= texture(uAtlas, vPicture.xy + clamp(vUv, 0.0, 1.0) * vPicture.zw);
+    vec3 rgb = base.rgb;
+    if (vEmission.a < 0.5) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 light = uAmbient;
+        for (int i = 0; i < uDirectionalCount; ++i) {
+            float facing = dot(n, -uDirectionalDirection[i]);
+            // Mostly Lambert, with a little wrap so shaded sides keep their shape.
+            light += uDirectionalColor[i] * (0.8 * max(facing, 0.0) + 0.2 * (facing * 0.5 + 0.5));
+        }
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 toLight = uPointPositionRange[i].xyz - vWorld;
+            float distance = length(toLight);
+            float fade = clamp(1.0 - distance / max(uPointPositionRange[i].w, 1e-3), 0.0, 1.0);
+            light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(distance, 1e-4)), 0.0);
+        }
+        rgb *= light;
+    }
+    rgb += vEmission.rgb;
+    float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
+    fragColor = vec4(mix(rgb, uFogColor, fog), base.a);
+}
+)";
+
+}  // namespace
+
+MeshPass::MeshPass() : instanceBuffer_([] {
+                           GLuint buffer = 0;
+                           glGenBuffers(1, &buffer);
+                           return buffer;
+                       }()),
+                       cache_(instanceBuffer_) {
+    shader_.Build("meshes", kVertex, kFragment);
+}
+
+MeshPass::~MeshPass() {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void MeshPass::Pack(const Instance& in, std::vector<float>& out) {
+    const float* m = glm::value_ptr(in.model);
+    out.insert(out.end(), m, m + 16);
+    out.insert(out.end(), {in.color.r, in.color.g, in.color.b, in.color.a});
+    out.insert(out.end(), {in.emission.x, in.emission.y, in.emission.z, in.unlit ? 1.0f : 0.0f});
+    out.insert(out.end(), {in.pictureRect.x, in.pictureRect.y, in.pictureRect.z, in.pictureRect.w});
+}
+
+void MeshPass::Begin(const SceneEnvironment& environment, GLuint atlasTexture, FrameStats* stats) {
+    environment_ = &environment;
+    atlas_ = atlasTexture;
+    stats_ = stats;
+    for (auto& [key, batch] : opaque_) {
+        batch.data.clear();
+        batch.count = 0;
+    }
+}
+
+void MeshPass::Use() {
+    shader_.Use();
+    environment_->Apply(shader_, true);
+    glUniform1i(shader_.Uniform("uAtlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+}
+
+void MeshPass::AddOpaque(const engine::MeshShape& shape, const Instance& instance) {
+    const MeshCache::GpuMesh& mesh = cache_.Get(shape);
+    bool mirrored = glm::determinant(glm::mat3(instance.model)) < 0.0f;
+    Batch& batch = opaque_[{&mesh, mirrored}];
+    batch.mesh = &mesh;
+    Pack(instance, batch.data);
+    ++batch.count;
+    if (stats_) ++stats_->meshes;
+}
+
+void MeshPass::Draw(const MeshCache::GpuMesh& mesh, const float* data, int count, bool mirrored) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * MeshCache::kInstanceFloats * sizeof(float), data,
+                 GL_STREAM_DRAW);
+    // Front faces run clockwise on screen in this engine's frame; a mirrored model flips them.
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    glBindVertexArray(mesh.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    if (stats_) ++stats_->drawCalls;
+}
+
+void MeshPass::FlushOpaque() {
+    bool used = false;
+    for (auto& [key, batch] : opaque_) {
+        if (batch.count == 0) continue;
+        if (!used) {
+            Use();
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            used = true;
+        }
+        Draw(*batch.mesh, batch.data.data(), batch.count, key.second);
+        batch.data.clear();
+        batch.count = 0;
+    }
+    glBindVertexArray(0);
+    glFrontFace(GL_CW);
+}
+
+void MeshPass::DrawTransparent(const engine::MeshShape& shape, const Instance& instance) {
+    const MeshCache::GpuMesh& mesh = cache_.Get(shape);
+    Use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    scratch_.clear();
+    Pack(instance, scratch_);
+    Draw(mesh, scratch_.data(), 1, glm::determinant(glm::mat3(instance.model)) < 0.0f);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);
+    if (stats_) ++stats_->meshes;
+}
+
+}  // namespace kuji::app

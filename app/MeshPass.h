@@ -1,0 +1,65 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "app/GlShader.h"
+#include "app/MeshCache.h"
+#include "engine/math/Color.h"
+#include "engine/math/Math.h"
+
+namespace kuji::app {
+
+struct FrameStats;
+struct SceneEnvironment;
+
+// Lit procedural meshes, instanced: opaque meshes are grouped by shape, one draw call per
+// shape; transparent ones are drawn one by one in the order given (back to front).
+class MeshPass {
+public:
+    struct Instance {
+        engine::Mat4 model{1.0f};
+        engine::Color color = engine::Color::white;
+        engine::Vec3 emission{0.0f};
+        bool unlit = false;
+        // Picture rectangle in the UI atlas: origin and extent of uv (0, 0)..(1, 1); zero extent:
+        // no picture.
+        engine::Vec4 pictureRect{0.0f};
+    };
+
+    MeshPass();
+    ~MeshPass();
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+
+    bool Valid() const { return shader_.Valid(); }
+    void Begin(const SceneEnvironment& environment, GLuint atlasTexture, FrameStats* stats);
+    void AddOpaque(const engine::MeshShape& shape, const Instance& instance);
+    void FlushOpaque();
+    // Depth test on, depth writes off, alpha blended.
+    void DrawTransparent(const engine::MeshShape& shape, const Instance& instance);
+
+private:
+    struct Batch {
+        const MeshCache::GpuMesh* mesh;
+        std::vector<float> data;
+        int count = 0;
+    };
+    void Use();
+    void Draw(const MeshCache::GpuMesh& mesh, const float* data, int count, bool mirrored);
+    static void Pack(const Instance& instance, std::vector<float>& out);
+
+    GlShader shader_;
+    GLuint instanceBuffer_ = 0;
+    MeshCache cache_;
+    const SceneEnvironment* environment_ = nullptr;
+    GLuint atlas_ = 0;
+    FrameStats* stats_ = nullptr;
+    // Mirrored instances (negative scale) turn their faces inside out, so they go apart.
+    std::map<std::pair<const MeshCache::GpuMesh*, bool>, Batch> opaque_;
+    std::vector<float> scratch_;
+};
+
+}  // namespace kuji::app

@@ -1,0 +1,57 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LookAtConstraint.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PositionConstraint.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+RenderSystem* RenderSystem::Of(const Component& component) {
+    Node* node = component.GetNode();
+    Engine* engine = node && node->GetScene() ? node->GetScene()->GetEngine() : nullptr;
+    if (!engine && Engine::HasCurrent()) engine = &Engine::Current();
+    return engine ? &engine->GetSystem<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::Animation(float dt) {
+    // Particle systems run no game code, so the list cannot change under this loop.
+    for (ParticleSystem* system : particles_) system->Advance(dt);
+}
+
+void RenderSystem::EndOfFrame() {
+    // Positions first, so that look-at constraints aim from where their nodes now are.
+    for (PositionConstraint* constraint : positionConstraints_) constraint->Apply();
+    for (LookAtConstraint* constraint : lookAtConstraints_) constraint->Apply();
+}
+
+Camera* RenderSystem::MainCamera() const {
+    for (Camera* camera : cameras_)
+        if (camera->GetNode()->CompareTag("MainCamera")) return camera;
+    return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+std::vector<Camera*> RenderSystem::CamerasByDepth() const {
+    std::vector<Camera*> ordered = cameras_;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return ordered;
+}
+
+std::vector<Renderer*> RenderSystem::RenderersFor(const Camera& camera) const {
+    Frustum frustum = camera.ViewFrustum();
+    std::vector<Renderer*> drawn;
+    for (Renderer* renderer : renderers_)
+        if (camera.DrawsLayer(renderer->GetNode()->Layer()) && frustum.Intersects(renderer->WorldBounds()))
+            drawn.push_back(renderer);
+    std::stable_sort(drawn.begin(), drawn.end(), [](const Renderer* a, const Renderer* b) {
+        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return drawn;
+}
+
+}  // namespace engine

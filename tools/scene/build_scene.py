@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Writes the game's scene and the content it is built from:
+
+  content/Scene.json                  the one scene: services, game, player, camera, light, menus, trash
+  content/Strings/<language>.json     the string tables
+  content/Maps/Map<n>.json            level map templates
+  content/Characters/Character<n>.json  playable characters
+  content/UI/Sign<letter>.json, content/UI/SkillUpgrader.json  UI templates the code copies
+
+Every component is checked against the types and fields the code registers. Components of types
+that do not exist yet are left out (and listed), so the content always loads.
+
+  python3 tools/scene/build_scene.py           write the files
+  python3 tools/scene/build_scene.py --check   exit 1 when a file differs from what would be written
+"""
+
+import argparse
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import gameplay  # noqa: E402
+import levels  # noqa: E402
+import menus  # noqa: E402
+import services  # noqa: E402
+from model import node, prefab_text, scene_text  # noqa: E402
+from registry import Registry  # noqa: E402
+from strings import LANGUAGES, Strings  # noqa: E402
+
+SOURCE_ROOT = os.path.dirname(os.path.dirname(HERE))
+CONTENT = os.path.join(SOURCE_ROOT, "content")
+
+# Named lists of the resource catalogue: each takes every template of its folder, by file name.
+CATALOGUE_FOLDERS = {"prefabs": "Prefabs", "fxPrefab": "Fx", "skills": "Skills", "explosions": "Explosions"}
+SIGNS = "ABCD"
+
+GENERATED_PATTERNS = {"Maps": re.compile(r"^Map\d+\.json$"), "Characters": re.compile(r"^Character\d+\.json$")}
+
+
+class Checker:
+    """Checks components against the registry; drops pending ones whose type is missing."""
+
+    def __init__(self, registry):
+        self.registry = registry
+        self.errors = []
+        self.notes = set()
+
+    def tree(self, current, where):
+        where = where + "/" + current.get("name", "?")
+        kept = []
+        for component in current.get("components", []):
+            if component.pop("__pending__", False):
+                if not self.registry.has(component["type"]):
+                    self.notes.add("left out until it exists: %s" % component["type"])
+                    continue
+                allowed = self.registry.all_fields(component["type"]) | {"type", "enabled"}
+                for key in [k for k in component if k not in allowed]:
+                    self.notes.add("left out: field %s of %s (not registered)" % (key, component["type"]))
+                    del component[key]
+            else:
+                self.errors.extend(self.registry.check(component, where))
+            kept.append(component)
+        if "components" in current:
+            current["components"] = kept
+            if not kept:
+                del current["components"]
+        for child in current.get("children", []):
+            self.tree(child, where)
+
+
+def catalogue_entries(extra_prefabs):
+    lists = {}
+    for field, folder in CATALOGUE_FOLDERS.items():
+        directory = os.path.join(CONTENT, folder)
+        names = sorted(f[:-5] for f in os.listdir(directory) if f.endswith(".json")) if os.path.isdir(directory) else []
+        lists[field] = [(name, folder + "/" + name) for name in names]
+    lists["prefabs"] = sorted(lists["prefabs"] + extra_prefabs)
+    return lists
+
+
+def count_map_files(planned):
+    """Map templates under Maps/ (subfolders included) once the planned files are written."""
+    names = {os.path.normpath(path) for path in planned if path.startswith("Maps" + os.sep) or path.startswith("Maps/")}
+    maps_dir = os.path.join(CONTENT, "Maps")
+    for directory, _, files in os.walk(maps_dir):
+        for name in files:
+            relative = os.path.relpath(os.path.join(directory, name), CONTENT)
+            stale = directory == maps_dir and GENERATED_PATTERNS["Maps"].match(name)
+            if name.startswith("Map") and name.endswith(".json") and not stale:
+                names.add(os.path.normpath(relative))
+    return len(names)
+
+
+def build():
+    strings = Strings()
+    skins = levels.skin_summaries()
+    files = {}
+
+    for letter in SIGNS:
+        files["UI/Sign%s.json" % letter] = ("prefab", levels.sign_button(letter))
+    files["UI/SkillUpgrader.json"] = ("prefab", levels.skill_upgrader(gameplay.SKILL_ORDER[0]))
+    for index, template in enumerate(levels.maps()):
+        files["Maps/Map%d.json" % index] = ("prefab", template)
+    for index, skin in enumerate(levels.SKINS):
+        files["Characters/Character%d.json" % index] = ("prefab", levels.character(index, skin))
+
+    canvas = menus.main_canvas(strings, skins)
+    trash = node("trash")
+    catalogue = catalogue_entries([("SkillUpgrader", "UI/SkillUpgrader")])
+    roots = [
+        services.services_root(strings, skins[2]["sprite"], skins[3]["sprite"]),
+        gameplay.game_root(canvas, trash, catalogue, count_map_files(files)),
+        gameplay.player_root(["UI/Sign%s" % letter for letter in SIGNS]),
+        gameplay.cam_root(),
+        gameplay.light_root(),
+        canvas,
+        trash,
+    ]
+    files["Scene.json"] = ("scene", roots)
+    return files, strings
+
+
+def render(files, strings, registry):
+    checker = Checker(registry)
+    texts = {}
+    for path, (kind, content) in files.items():
+        for root in content if kind == "scene" else [content]:
+            checker.tree(root, path)
+        texts[path] = scene_text(content) if kind == "scene" else prefab_text(content)
+    for language in LANGUAGES:
+        texts["Strings/%s.json" % language] = prefab_text(strings.table(language))
+    return texts, checker
+
+
+def stale_files(texts):
+    stale = []
+    for folder, pattern in GENERATED_PATTERNS.items():
+        directory = os.path.join(CONTENT, folder)
+        if os.path.isdir(directory):
+            stale += [folder + "/" + f for f in sorted(os.listdir(directory))
+                      if pattern.match(f) and folder + "/" + f not in texts]
+    return stale
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="compare with the files on disk, write nothing")
+    args = parser.parse_args()
+
+    files, strings = build()
+    texts, checker = render(files, strings, Registry(SOURCE_ROOT))
+    if checker.errors:
+        for error in checker.errors:
+            print("error: " + error, file=sys.stderr)
+        return 1
+    for note in sorted(checker.notes):
+        print("note: " + note)
+
+    differing = []
+    for path, text in sorted(texts.items()):
+        target = os.path.join(CONTENT, path)
+        current = None
+        if os.path.exists(target):
+            with open(target, encoding="utf-8") as existing:
+                current = existing.read()
+        if current == text:
+            continue
+        differing.append(path)
+        if not args.check:
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            with open(target, "w", encoding="utf-8") as output:
+                output.write(text)
+    stale = stale_files(texts)
+    if not args.check:
+        for path in stale:
+            os.remove(os.path.join(CONTENT, path))
+
+    if args.check:
+        for path in differing:
+            print("out of date: content/" + path, file=sys.stderr)
+        for path in stale:
+            print("no longer generated: content/" + path, file=sys.stderr)
+        if differing or stale:
+            print("run: python3 tools/scene/build_scene.py", file=sys.stderr)
+            return 1
+        print("content is up to date (%d files)" % len(texts))
+        return 0
+    print("wrote %d of %d files%s" % (len(differing), len(texts),
+                                       ", removed " + ", ".join(stale) if stale else ""))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

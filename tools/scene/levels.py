@@ -1,0 +1,210 @@
+"""Content templates: the level maps, the playable characters, the sign buttons and the skill
+upgrade row. The 3D parts are simple shapes drawn by the engine's procedural meshes."""
+
+from model import NodeRef, comp, node
+from ui import (BODY, BOTTOM, CENTER, GOLD, GOLD_LIGHT, INDIGO_DEEP, INDIGO_LIGHT, RED, SMALL, TOP, TOP_RIGHT, WHITE,
+                button, image, picture, plain_text, rect, stretch)
+
+
+def pending(component):
+    """A component of a type that may not exist yet: written only once the type is registered,
+    and then only with the fields the type has."""
+    component["__pending__"] = True
+    return component
+
+
+def material(color, emission=None):
+    colors = {"_Color": color}
+    if emission:
+        colors["_EmissionColor"] = emission
+    return {"shader": "Standard", "colors": colors}
+
+
+def mesh(name, kind, size, color, position=(0, 0, 0), rotation=None, scale=None, children=None, emission=None,
+         active=None, segments=None):
+    renderer = comp("MeshRenderer", mesh=kind, size=list(size), segments=segments,
+                    materials=[material(color, emission)])
+    return node(name, renderer, position=position, rotation=rotation, scale=scale, children=children, active=active)
+
+
+def camera(name, position, rotation, depth, background, tag=None, listener=True):
+    return node(name, pending(comp("Camera", fieldOfView=55.0, nearClipPlane=0.1, farClipPlane=300.0,
+                                   backgroundColor=background, depth=depth)),
+                comp("AudioListener") if listener else None, position=position, rotation=rotation, tag=tag)
+
+
+# ---- characters ----------------------------------------------------------------------------
+
+# label, cost, body, trim (belt and scarf), headband, mask
+SKINS = (
+    ("skin0", 0, "#2A2350", "#D7263D", "#D7263D", "#15112B"),
+    ("skin1", 300, "#9E1B2C", "#F5B820", "#15112B", "#2A0C12"),
+    ("skin2", 600, "#E9E2D0", "#F5B820", "#D7263D", "#3A3450"),
+    ("skin3", 1000, "#2F6B45", "#C08A50", "#F5B820", "#14261B"),
+    ("skin4", 1500, "#3B7BE8", "#FFFFFF", "#FFD95A", "#112244"),
+)
+
+# The aiming placeholders the combo table can show (hidden while the experiment is off).
+PLACEHOLDERS = ("FireBall", "LaserPlaceHolder", "MutationPlaceHolder", "Tornado", "FirePunch", "BubbleBlast",
+                "CharmPlaceHolder", "KunaisPlaceHolder", "Hydrocanon")
+
+SKIN_TONE = "#F1CDA8"
+
+
+def ninja_model(body, trim, band, mask):
+    """A small ninja facing +Z, feet at the origin, about 1.8 units tall."""
+    return node("Model", children=[
+        mesh("LegL", "Capsule", (0.24, 0.8, 0.24), mask, (-0.13, 0.4, 0)),
+        mesh("LegR", "Capsule", (0.24, 0.8, 0.24), mask, (0.13, 0.4, 0)),
+        mesh("Body", "Capsule", (0.56, 0.9, 0.42), body, (0, 1.02, 0)),
+        mesh("Belt", "Cylinder", (0.6, 0.09, 0.46), trim, (0, 0.84, 0)),
+        mesh("Scarf", "Cylinder", (0.46, 0.1, 0.4), trim, (0, 1.38, 0)),
+        mesh("ArmL", "Capsule", (0.17, 0.62, 0.17), body, (-0.37, 1.05, 0.02), rotation=(0, 0, -12)),
+        mesh("ArmR", "Capsule", (0.17, 0.62, 0.17), body, (0.37, 1.05, 0.02), rotation=(0, 0, 12)),
+        mesh("Head", "Sphere", (0.46, 0.46, 0.46), mask, (0, 1.62, 0)),
+        mesh("Eyes", "Box", (0.32, 0.08, 0.06), SKIN_TONE, (0, 1.65, 0.2)),
+        mesh("Headband", "Cylinder", (0.49, 0.07, 0.49), band, (0, 1.74, 0)),
+        mesh("BandTail", "Box", (0.06, 0.05, 0.34), band, (0.06, 1.72, -0.36), rotation=(-20, 10, 0)),
+        mesh("Sword", "Box", (0.05, 0.05, 0.9), "#B8BCC8", (0.12, 1.12, -0.26), rotation=(50, 0, 20)),
+    ])
+
+
+def character(index, skin):
+    label, cost, body, trim, band, mask = skin
+    shooting = node("ShootingPos", position=(0, 1.15, 0.8))
+    holder = node("PlaceHolder", children=[
+        mesh(name, "Sphere", (0.6, 0.6, 0.6), "#FFD95A60", (0, 1.1, 3.0), active=False) for name in PLACEHOLDERS])
+    boost_r = mesh("FxBoostR", "Sphere", (0.3, 0.3, 0.3), "#7FD0F5", (0.3, 0.25, -0.2), emission="#7FD0F5",
+                   active=False)
+    boost_l = mesh("FxBoostL", "Sphere", (0.3, 0.3, 0.3), "#7FD0F5", (-0.3, 0.25, -0.2), emission="#7FD0F5",
+                   active=False)
+    bump = mesh("UltimateBump", "Cylinder", (6, 0.2, 6), "#FFD95A80", (0, 0.1, 0), emission="#F5B820")
+    root = node("Character%d" % index,
+                comp("Character", label=label, sprite="Pictures/Skins/" + label, cost=cost,
+                     shootingPos=NodeRef(shooting), placeHolder=NodeRef(holder), fxBoostR=NodeRef(boost_r),
+                     fxBoostL=NodeRef(boost_l), ultimateBump=NodeRef(bump)),
+                # Child 3 is the model: the reward chest hides it while its scrolls are shown.
+                children=[holder, shooting,
+                          camera("Camera", (0, 2.6, -3.6), (14, 0, 0), 1.0, "#2B2560", tag="MainCamera"),
+                          ninja_model(body, trim, band, mask), boost_r, boost_l, bump])
+    return root
+
+
+def skin_summaries():
+    return [{"label": s[0], "sprite": "Pictures/Skins/" + s[0], "cost": s[1]} for s in SKINS]
+
+
+# ---- maps ----------------------------------------------------------------------------------
+
+class Theme:
+    def __init__(self, ground, path, wall, accent, leaf, trunk, stone):
+        self.ground, self.path, self.wall, self.accent = ground, path, wall, accent
+        self.leaf, self.trunk, self.stone = leaf, trunk, stone
+
+
+THEMES = (
+    Theme("#3E6B3A", "#B89A6A", "#6E5A44", "#D7263D", "#4F8A3C", "#6B4A2A", "#8A8F99"),  # bamboo village
+    Theme("#6B6F7A", "#C9C2B0", "#8A4A3A", "#D7263D", "#6A8A4A", "#5A3E2A", "#A0A4AE"),  # temple court
+    Theme("#2C2A4A", "#4A4670", "#1F1B3A", "#F5B820", "#3A5A6A", "#2A2030", "#5A5A7A"),  # castle at night
+)
+
+# Stage positions (x, z) and facing (yaw) of each map; every map starts where the ninja stands.
+LAYOUTS = (
+    ((0, 0, 0), (0, 14, 0), (0, 28, 0)),
+    ((0, 0, 0), (4, 13, 20), (-2, 27, -10), (3, 40, 10)),
+    ((0, 0, 0), (-5, 12, -25), (0, 25, 0), (6, 37, 25)),
+)
+
+
+def lantern(name, position, theme):
+    x, y, z = position
+    return node(name, position=(x, y, z), children=[
+        mesh("Post", "Cylinder", (0.18, 1.6, 0.18), theme.trunk, (0, 0.8, 0)),
+        mesh("Light", "Sphere", (0.5, 0.6, 0.5), "#FFD95A", (0, 1.8, 0), emission="#F5B820"),
+        mesh("Cap", "Cone", (0.7, 0.3, 0.7), theme.accent, (0, 2.2, 0)),
+    ])
+
+
+def tree(name, position, theme, height=3.0):
+    x, y, z = position
+    return node(name, position=(x, y, z), children=[
+        mesh("Trunk", "Cylinder", (0.35, height * 0.45, 0.35), theme.trunk, (0, height * 0.22, 0)),
+        mesh("Crown", "Cone", (2.0, height * 0.7, 2.0), theme.leaf, (0, height * 0.7, 0)),
+    ])
+
+
+def gate(name, position, yaw, theme):
+    x, y, z = position
+    return node(name, position=(x, y, z), rotation=(0, yaw, 0), children=[
+        mesh("PillarL", "Cylinder", (0.4, 4.0, 0.4), theme.accent, (-2.2, 2.0, 0)),
+        mesh("PillarR", "Cylinder", (0.4, 4.0, 0.4), theme.accent, (2.2, 2.0, 0)),
+        mesh("Beam", "Box", (6.0, 0.35, 0.5), theme.accent, (0, 4.1, 0)),
+        mesh("Lintel", "Box", (5.0, 0.25, 0.35), theme.accent, (0, 3.4, 0)),
+    ])
+
+
+def map_template(index, layout, theme):
+    steps = []
+    decor = []
+    for k, (x, z, yaw) in enumerate(layout):
+        start = node("startPos", position=(0, 0.5, 0), rotation=(0, yaw, 0))
+        steps.append(node("Step%d" % k, comp("Step", startPos=NodeRef(start), jumpDuration=2.0, jumpPower=4.0),
+                          position=(x, 0, z), children=[start]))
+        decor.append(mesh("Pad%d" % k, "Cylinder", (3.4, 0.2, 3.4), theme.stone, (x, 0.1, z)))
+        decor.append(lantern("LanternL%d" % k, (x - 3.2, 0, z + 1.5), theme))
+        decor.append(lantern("LanternR%d" % k, (x + 3.2, 0, z + 1.5), theme))
+        if k > 0:
+            decor.append(gate("Gate%d" % k, (x, 0, z - 3.5), yaw, theme))
+    length = layout[-1][1] + 30
+    decor[:0] = [
+        mesh("Ground", "Plane", (60, 1, length + 30), theme.ground, (0, 0, length / 2 - 15)),
+        mesh("Path", "Box", (3.0, 0.06, length), theme.path, (0, 0.03, length / 2 - 10)),
+        mesh("WallL", "Box", (1.0, 2.4, length), theme.wall, (-13, 1.2, length / 2 - 10)),
+        mesh("WallR", "Box", (1.0, 2.4, length), theme.wall, (13, 1.2, length / 2 - 10)),
+        mesh("BackWall", "Box", (27, 5, 1.0), theme.wall, (0, 2.5, length - 6)),
+    ]
+    for t in range(0, int(length), 9):
+        decor.append(tree("TreeL%d" % t, (-9.5, 0, t), theme, 3.0 + (t % 4) * 0.4))
+        decor.append(tree("TreeR%d" % t, (9.5, 0, t + 4), theme, 3.4 - (t % 3) * 0.3))
+    decor.append(mesh("Rock0", "Sphere", (1.6, 1.0, 1.3), theme.stone, (-5.5, 0.3, 8)))
+    decor.append(mesh("Rock1", "Sphere", (1.2, 0.8, 1.0), theme.stone, (6, 0.25, 19)))
+    # The stages must be the map's first child: the map counts and plays them in sibling order.
+    return node("Map%d" % index, comp("Map"), children=[node("Steps", children=steps), node("Decor", children=decor)])
+
+
+def maps():
+    return [map_template(i, layout, THEMES[i % len(THEMES)]) for i, layout in enumerate(LAYOUTS)]
+
+
+# ---- UI templates instantiated by the code -------------------------------------------------
+
+SIGN_KEYS = {"A": "a", "B": "b", "C": "c", "D": "d"}
+
+
+def sign_button(letter, size=300):
+    """A sign button: its picture is its state (white available, grey used)."""
+    return node("Sign" + letter, rect(CENTER, (0, 0), (size, size)), image("Pictures/Signs/" + letter, WHITE, True),
+                comp("Button", transition="None"),
+                pending(comp("ActionHands", actionName=letter, keyCode=SIGN_KEYS.get(letter, "p"))))
+
+
+def skill_level(index, skill):
+    return node("Level%d" % index, rect(CENTER, (0, 0), (340, 290)), children=[
+        picture("iBuy", "Pictures/Ring", rect(TOP, (0, 0), (206, 206), pivot=(0.5, 1)), GOLD, active=False),
+        picture("iSkill", "Pictures/Skills/%s/%d" % (skill, index), rect(TOP, (0, -10), (186, 186), pivot=(0.5, 1))),
+        picture("iLock", "Pictures/Circle", rect(TOP, (0, -10), (186, 186), pivot=(0.5, 1)), "#0B0824A0",
+                active=False, children=[picture("Check", "Pictures/Check", rect(CENTER, (0, 0), (110, 110)))]),
+        button("bBuy", rect(BOTTOM, (0, 0), (270, 84), pivot=(0.5, 0)), GOLD, active=False, children=[
+            picture("Coin", "Pictures/Coin", rect((0, 0.5), (12, 0), (62, 62), pivot=(0, 0.5))),
+            plain_text("tPrice", "0", rect((0, 0.5), (84, 0), (170, 70), pivot=(0, 0.5)), BODY, INDIGO_DEEP,
+                       bold=True, align="MiddleLeft"),
+        ]),
+        picture("iReward", "Pictures/Ad", rect(TOP_RIGHT, (-20, 4), (92, 92), pivot=(1, 1)), active=False),
+    ])
+
+
+def skill_upgrader(first_skill):
+    """One row of the upgrade screen: a level entry per skill level, in child order."""
+    return node("SkillUpgrader", rect(CENTER, (0, 0), (1160, 300)), image("Pictures/Panel", "#3A2D85A0", False),
+                comp("HorizontalLayout", spacing=24, childAlignment="MiddleCenter"),
+                children=[skill_level(i, first_skill) for i in range(3)])

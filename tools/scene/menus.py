@@ -1,0 +1,362 @@
+"""The main canvas and its seven menus, laid out on the 1248 x 2688 portrait reference screen.
+
+Every menu starts hidden: the game hides them all and shows the one of its state. Node names
+are the names of the menu fields they fill, so the code's references read like the scene.
+"""
+
+from model import NodeRef, comp, node
+from ui import (BODY, BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, CENTER, CREAM, DIM, GOLD, GOLD_LIGHT, GREEN, HEADER,
+                INDIGO, INDIGO_DEEP, INDIGO_LIGHT, INDIGO_SOFT, LABEL, LEFT, RED, RED_DARK, SHADOW, SMALL, TITLE,
+                TOP, TOP_LEFT, TOP_RIGHT, WHITE, ad_tag, badge, button, canvas, image, label, label_button, panel,
+                picture, plain_text, rect, round_button, shadowed_label, stretch, text)
+
+# Where the top bar's controls sit, clear of a phone's notch.
+TOP_MARGIN = 70
+SIDE_MARGIN = 48
+
+BONUS_SKILLS = ("Meteor", "IceBall", "Gift", "EdoTensei", "Chains")
+SIGN_SIZE = 300
+TILE_SIZE = (540, 340)
+TILE_SPACING = (36, 15)  # a row of tiles is 355 units tall, as the screen sizes its grid
+
+
+def coin_counter(layout, name="CoinCounter"):
+    """The pill with a coin and the count; its CoinDisplay writes the count into tCoin."""
+    count = plain_text("tCoin", "0", rect(LEFT, (150, 0), (220, 110), pivot=(0, 0.5)), LABEL, GOLD_LIGHT,
+                       bold=True, align="MiddleLeft")
+    return node(name, layout, image("Pictures/Panel", "#0E0A2AD0", False), comp("CoinDisplay", tCoin=NodeRef(count)),
+                children=[picture("Coin", "Pictures/Coin", rect(LEFT, (18, 0), (116, 116), pivot=(0, 0.5))), count])
+
+
+def top_coin_counter():
+    return coin_counter(rect(TOP_RIGHT, (-SIDE_MARGIN, -TOP_MARGIN), (400, 136)))
+
+
+def square_button(name, key, strings, icon, color, layout, children=None):
+    """A big square shortcut: a picture over its label."""
+    return node(name, layout, image("Pictures/Button", color, True), comp("Button"), children=[
+        picture("Icon", icon, rect(CENTER, (0, 44), (176, 176))),
+        label("Label", key, strings, rect(BOTTOM, (0, 34), (300, 80)), BODY, WHITE, bold=True),
+    ] + (children or []))
+
+
+def screen_header(title_key, strings, back):
+    """The title bar of a full-screen menu: back button, title, coin counter."""
+    return panel("Header", rect((0, 1), (0, -0.0), (0, 330), pivot=(0.5, 1), anchor_max=(1, 1)), INDIGO, "",
+                 children=[
+                     picture("Trim", "", rect((0, 0), (0, 0), (0, 10), pivot=(0.5, 0), anchor_max=(1, 0)), GOLD),
+                     back,
+                     shadowed_label("Title", title_key, strings, rect(BOTTOM, (0, 40), (640, 150), pivot=(0.5, 0)),
+                                    HEADER, GOLD_LIGHT),
+                     coin_counter(rect(TOP_RIGHT, (-SIDE_MARGIN, -TOP_MARGIN), (330, 120))),
+                 ])
+
+
+def close_button():
+    return round_button("bBack", rect(TOP_LEFT, (SIDE_MARGIN, -TOP_MARGIN), (150, 150)), "Pictures/Cross", RED)
+
+
+def menu(name, type_name, children, **fields):
+    return node(name, stretch(), comp(type_name, **fields), children=children, active=False)
+
+
+def find(tree, name):
+    """The first node called `name` in `tree`, depth first."""
+    if tree.get("name") == name:
+        return tree
+    for child in tree.get("children", []):
+        found = find(child, name)
+        if found is not None:
+            return found
+    return None
+
+
+def ref(tree, name):
+    found = find(tree, name)
+    if found is None:
+        raise KeyError("no node %r under %r" % (name, tree["name"]))
+    return NodeRef(found)
+
+
+# ---- home ----------------------------------------------------------------------------------
+
+def menu_home(strings, first_skin_sprite):
+    bubble = badge("iBubble", rect(TOP_RIGHT, (-14, -14), (120, 120), pivot=(0.5, 0.5)), "0", RED,
+                   text_name="tBubble", active=False)
+    home = menu("MenuHome", "MenuHome", [
+        picture("Glow", "Pictures/SoftCircle", rect(TOP, (0, -280), (1500, 900), pivot=(0.5, 0.5)), "#3A2D8560"),
+        shadowed_label("Title", "TITLE", strings, rect(TOP, (0, -360), (1100, 300), pivot=(0.5, 1)), 230, GOLD,
+                       RED_DARK, 12),
+        label("Subtitle", "SUBTITLE", strings, rect(TOP, (0, -650), (1100, 90), pivot=(0.5, 1)), BODY, CREAM),
+        round_button("bSetting", rect(TOP_LEFT, (SIDE_MARGIN, -TOP_MARGIN), (150, 150)), "Pictures/Gear",
+                     INDIGO_LIGHT),
+        top_coin_counter(),
+        node("BonusStrip", rect(TOP, (0, -800), (1000, 110), pivot=(0.5, 1)), comp("UIBonus", levelBeforeBonus=5),
+             active=False),
+        node("Bonuses", rect(CENTER, (0, 60), (1100, 760)), comp("Bonuses"), active=False, children=[
+            panel("Frame", stretch(), "#140E33C0"),
+        ]),
+        square_button("bSkins", "HOME_SKINS", strings, first_skin_sprite, INDIGO_LIGHT,
+                      rect(BOTTOM_LEFT, (80, 150), (330, 330))),
+        square_button("bUpgrade", "HOME_UPGRADE", strings, "Pictures/Star", INDIGO_LIGHT,
+                      rect(BOTTOM_RIGHT, (-80, 150), (330, 330)), [bubble]),
+        picture("PlayGlow", "Pictures/SoftCircle", rect(BOTTOM, (0, 480), (1200, 520), pivot=(0.5, 0.5)),
+                "#F5B82055"),
+        label_button("bPlay", "HOME_PLAY", strings, rect(BOTTOM, (0, 600), (820, 270), pivot=(0.5, 0.5)), RED,
+                     WHITE, 116, icon="Pictures/Play"),
+    ])
+    fields = home["components"][1]
+    fields.update(bPlay=ref(home, "bPlay"), bSetting=ref(home, "bSetting"), bSkins=ref(home, "bSkins"),
+                  bUpgrade=ref(home, "bUpgrade"), coinDisplay=ref(home, "CoinCounter"),
+                  tBubble=ref(home, "tBubble"), iBubble=ref(home, "iBubble"), bonuses=ref(home, "Bonuses"))
+    return home
+
+
+# ---- in-game -------------------------------------------------------------------------------
+
+def sign_row(name, letters, color, active=None):
+    """A panel of sign buttons laid out in a row (the ultimate panel's three signs)."""
+    signs = [button("Sign" + letter, rect(CENTER, (0, 0), (SIGN_SIZE, SIGN_SIZE)), WHITE,
+                    "Pictures/Signs/" + letter) for letter in letters]
+    return panel(name, rect((0, 0), (0, 0), (0, 560), pivot=(0.5, 0), anchor_max=(1, 0)), color, "Pictures/Panel",
+                 active=active, children=[
+                     node("Signs", stretch((40, 60, 40, 60)),
+                          comp("HorizontalLayout", spacing=48, childAlignment="MiddleCenter"), children=signs),
+                 ])
+
+
+def menu_game(strings):
+    bonus_buttons = [
+        button("b" + name, rect(BOTTOM_LEFT, (SIDE_MARGIN, 640 + 215 * i), (196, 196), pivot=(0, 0)), WHITE,
+               "Pictures/Bonus/" + name, active=False)
+        for i, name in enumerate(BONUS_SKILLS)]
+    fill = picture("iFill", "Pictures/Circle", rect(CENTER, (0, 0), (190, 190)), "#F2A230E6",
+                   fillMethod="Radial360", fillOrigin=2, fillAmount=0.0)
+    ki_bar = node("KiBar", rect(BOTTOM_RIGHT, (-SIDE_MARGIN, 640), (240, 240), pivot=(1, 0)),
+                  comp("KiBar", iFill=NodeRef(fill)), children=[
+                      picture("Back", "Pictures/Circle", rect(CENTER, (0, 0), (200, 200)), "#140E33C0"),
+                      fill,
+                      picture("Frame", "Pictures/Gauge", stretch()),
+                      node("bKiPower", stretch(), comp("Button"), children=[
+                          label("Label", "GAME_ULTIMATE", strings, rect(CENTER, (0, 0), (220, 70)), SMALL, WHITE,
+                                bold=True),
+                      ]),
+                  ])
+    game = menu("MenuGame", "MenuGame", [
+        round_button("bBack", rect(TOP_LEFT, (SIDE_MARGIN, -TOP_MARGIN), (150, 150)), "Pictures/Arrow",
+                     INDIGO_LIGHT),
+        plain_text("tLevel", "", rect(TOP, (0, -TOP_MARGIN), (560, 136), pivot=(0.5, 1)), LABEL, CREAM, bold=True),
+        top_coin_counter(),
+        label_button("bSkip", "GAME_SKIP", strings, rect(TOP_RIGHT, (-SIDE_MARGIN, -236), (420, 130)), INDIGO_SOFT,
+                     WHITE, SMALL, icon="Pictures/Ad"),
+    ] + bonus_buttons + [
+        ki_bar,
+        picture("ultimateFlame", "Pictures/SoftCircle", rect((0, 0), (0, 200), (200, 900), pivot=(0.5, 0),
+                                                             anchor_max=(1, 0)), "#FF6A1AA0", active=False),
+        panel("iPanel", rect((0, 0), (0, 0), (0, 560), pivot=(0.5, 0), anchor_max=(1, 0)), "#140E33E0",
+              "Pictures/Panel", children=[
+                  picture("Trim", "", rect((0, 1), (0, 0), (0, 8), pivot=(0.5, 1), anchor_max=(1, 1)), GOLD),
+                  node("ActionsPanel", stretch((40, 60, 40, 60)),
+                       comp("HorizontalLayout", spacing=48, childAlignment="MiddleCenter")),
+              ]),
+        sign_row("iPanelUltimate", "EFG", "#5A1E10E8", active=False),
+        node("fingerTuto", stretch(), active=False, children=[
+            panel("Hint", rect(BOTTOM, (0, 620), (1000, 130), pivot=(0.5, 0)), "#140E33D0", children=[
+                label("Label", "GAME_TUTO", strings, stretch((20, 0, 20, 0)), BODY, GOLD_LIGHT, bold=True),
+            ]),
+            picture("Hand", "Pictures/Hand", rect(BOTTOM, (120, 120), (230, 230), pivot=(0.5, 0.5))),
+        ]),
+    ])
+    fields = game["components"][1]
+    names = ["ActionsPanel", "bBack", "bSkip", "bKiPower"] + ["b" + n for n in BONUS_SKILLS] + [
+        "fingerTuto", "iPanel", "iPanelUltimate", "ultimateFlame"]
+    for name in names:
+        fields[name] = ref(game, name)
+    fields["coinDisplay"] = ref(game, "CoinCounter")
+    fields["kiBar"] = ref(game, "KiBar")
+    return game
+
+
+# ---- lose and win --------------------------------------------------------------------------
+
+def result_card(name, layout, children):
+    return panel(name, layout, INDIGO, children=[
+        picture("Trim", "Pictures/Panel", stretch((-10, -10, -10, -10)), "#F5B82040"),
+    ] + children)
+
+
+def menu_lose(strings):
+    lose = menu("MenuLose", "MenuLose", [
+        picture("Dim", "", stretch(), DIM, raycast=True),
+        result_card("Card", rect(CENTER, (0, 260), (1040, 1080)), [
+            shadowed_label("Title", "LOSE_TITLE", strings, rect(TOP, (0, -90), (960, 200), pivot=(0.5, 1)), TITLE,
+                           RED),
+            picture("Emblem", "Pictures/Circle", rect(CENTER, (0, -20), (360, 360)), RED_DARK, children=[
+                picture("Cross", "Pictures/Cross", rect(CENTER, (0, 0), (220, 220)), CREAM),
+            ]),
+            label("Message", "LOSE_MESSAGE", strings, rect(BOTTOM, (0, 90), (940, 110), pivot=(0.5, 0)), BODY,
+                  CREAM),
+        ]),
+        label_button("bRetry", "LOSE_RETRY", strings, rect(BOTTOM, (0, 620), (780, 240), pivot=(0.5, 0.5)), GOLD,
+                     INDIGO_DEEP, 96, icon="Pictures/Play", icon_color=INDIGO_DEEP),
+        label_button("bSkip", "LOSE_SKIP", strings, rect(BOTTOM, (0, 340), (660, 180), pivot=(0.5, 0.5)),
+                     INDIGO_SOFT, WHITE, BODY, icon="Pictures/Ad"),
+    ])
+    fields = lose["components"][1]
+    fields.update(bRetry=ref(lose, "bRetry"), bSkip=ref(lose, "bSkip"))
+    return lose
+
+
+def menu_win(strings, locked_skin_sprite):
+    stars = [picture("Star%d" % i, "Pictures/Star", rect(TOP, (x, y), (size, size), pivot=(0.5, 0.5)))
+             for i, (x, y, size) in enumerate(((-290, -700, 220), (0, -640, 280), (290, -700, 220)))]
+    progress = result_card("SkinProgress", rect(CENTER, (0, 40), (900, 820)), [
+        label("Label", "WIN_SKIN_PROGRESS", strings, rect(TOP, (0, -50), (820, 100), pivot=(0.5, 1)), LABEL,
+              GOLD_LIGHT, bold=True),
+        picture("iFillBack", locked_skin_sprite, rect(CENTER, (0, 10), (460, 460)), "#FFFFFF40", preserveAspect=True),
+        picture("iFill", locked_skin_sprite, rect(CENTER, (0, 10), (460, 460)), WHITE, fillMethod="Vertical",
+                fillAmount=0.0, preserveAspect=True),
+        plain_text("tFill", "0%", rect(BOTTOM, (0, 50), (600, 120), pivot=(0.5, 0)), 100, GOLD_LIGHT, bold=True),
+    ])
+    win = menu("MenuWin", "MenuWin", [
+        picture("Dim", "", stretch(), DIM, raycast=True),
+        node("menuClassicWin", stretch(), children=[
+            picture("Glow", "Pictures/SoftCircle", rect(TOP, (0, -500), (1400, 1000), pivot=(0.5, 0.5)),
+                    "#F5B82050"),
+            shadowed_label("Title", "WIN_TITLE", strings, rect(TOP, (0, -230), (1100, 240), pivot=(0.5, 1)), 160,
+                           GOLD, RED_DARK, 10),
+        ] + stars + [progress]),
+        node("menuSkinWin", stretch(), active=False, children=[
+            picture("Glow", "Pictures/SoftCircle", rect(CENTER, (0, 300), (1400, 1400)), "#FFD95A60"),
+            shadowed_label("Title", "WIN_SKIN_TITLE", strings, rect(TOP, (0, -230), (1100, 240), pivot=(0.5, 1)),
+                           TITLE, GOLD, RED_DARK, 10),
+        ]),
+        label_button("bReward", "WIN_REWARD", strings, rect(BOTTOM, (0, 720), (780, 230), pivot=(0.5, 0.5)), GREEN,
+                     WHITE, LABEL, icon="Pictures/Ad"),
+        label_button("bNext", "NEXT", strings, rect(BOTTOM, (0, 450), (660, 200), pivot=(0.5, 0.5)), GOLD,
+                     INDIGO_DEEP, LABEL),
+        # Its label is rewritten by the screen itself, so it keeps no localised key.
+        button("bNoThanks", rect(BOTTOM, (0, 250), (560, 130), pivot=(0.5, 0.5)), "#00000000", "", children=[
+            plain_text("Label", strings.english("NO_THANKS"), stretch(), BODY, "#FFF4DCB0"),
+        ]),
+    ])
+    fields = win["components"][1]
+    for name in ("menuClassicWin", "menuSkinWin", "bReward", "bNext", "bNoThanks", "iFillBack", "iFill", "tFill"):
+        fields[name] = ref(win, name)
+    return win
+
+
+# ---- reward chest --------------------------------------------------------------------------
+
+def chest_scroll(index, strings, x):
+    gift = picture("iGift", "Pictures/Coin", rect(CENTER, (0, 10), (190, 190)), WHITE, fillMethod="Radial360",
+                   fillOrigin=2, fillAmount=0.0)
+    scroll_ui = node("ui", rect(TOP, (0, 0), (320, 460), pivot=(0.5, 1)), children=[
+        picture("Paper", "Pictures/Scroll", stretch()),
+        gift,
+        plain_text("tGift", "x0", rect(BOTTOM, (0, 40), (300, 80), pivot=(0.5, 0)), LABEL, RED_DARK, bold=True,
+                   active=False),
+    ])
+    tap = button("button", rect(BOTTOM, (0, 0), (300, 130), pivot=(0.5, 0)), RED, children=[
+        label("Free", "CHEST_FREE", strings, stretch(), BODY, WHITE, bold=True),
+        node("Ad", stretch(), active=False, children=[ad_tag(rect(CENTER, (0, 0), (110, 110)))]),
+    ])
+    column = node("Scroll%d" % index, rect(CENTER, (x, 0), (340, 640)), children=[scroll_ui, tap])
+    return column, {"button": NodeRef(tap), "ui": NodeRef(scroll_ui)}
+
+
+def menu_chest(strings, preview_sprite):
+    columns, scrolls = zip(*(chest_scroll(i, strings, x) for i, x in enumerate((-380, 0, 380))))
+    chest = menu("MenuChest", "MenuChest", [
+        picture("Background", "", stretch(), INDIGO_DEEP, raycast=True),
+        picture("Glow", "Pictures/SoftCircle", rect(CENTER, (0, 200), (1500, 1500)), "#F5B82038"),
+        shadowed_label("Title", "CHEST_TITLE", strings, rect(TOP, (0, -170), (1150, 200), pivot=(0.5, 1)), 112,
+                       GOLD, RED_DARK, 8),
+        panel("Preview", rect(TOP, (0, -470), (470, 520), pivot=(0.5, 1)), INDIGO_LIGHT, children=[
+            label("Label", "CHEST_PREVIEW", strings, rect(TOP, (0, -24), (440, 80), pivot=(0.5, 1)), BODY, GOLD_LIGHT,
+                  bold=True),
+            picture("iPreview", preview_sprite, rect(CENTER, (0, -34), (330, 330)), preserveAspect=True),
+        ]),
+        label("Hint", "CHEST_HINT", strings, rect(CENTER, (0, 160), (1000, 100)), LABEL, CREAM, bold=True),
+        node("Scrolls", rect(CENTER, (0, -300), (1200, 660)), children=list(columns)),
+        # The screen rewrites this button's label and fades it in, so it keeps no localised key.
+        button("bNext", rect(BOTTOM, (0, 230), (640, 180), pivot=(0.5, 0.5)), "#F5B82000", children=[
+            plain_text("Label", strings.english("NO_THANKS"), stretch(), LABEL, "#FFF4DC67", bold=True),
+        ]),
+    ], sCoin="Pictures/Coin")
+    fields = chest["components"][1]
+    fields.update(scrolls=list(scrolls), iPreview=ref(chest, "iPreview"), bNext=ref(chest, "bNext"))
+    return chest
+
+
+# ---- skins ---------------------------------------------------------------------------------
+
+def skin_tile(first_skin_sprite):
+    """The tile template: select button over the whole tile, picture, lock and the buy button."""
+    return node("pfButton", rect(CENTER, (0, 0), TILE_SIZE), children=[
+        node("bt", stretch(), image("Pictures/Panel", WHITE, True), comp("Button"), children=[
+            picture("Shade", "Pictures/Panel", stretch((14, 14, 14, 14)), "#2A1F5CFF"),
+            picture("iIcon", first_skin_sprite, rect(CENTER, (0, 34), (240, 240)), preserveAspect=True),
+            picture("iLock", "Pictures/Lock", rect(TOP_RIGHT, (-24, -24), (90, 90)), active=False),
+        ]),
+        button("iCost", rect(BOTTOM, (0, 24), (300, 96), pivot=(0.5, 0)), GOLD, children=[
+            picture("Coin", "Pictures/Coin", rect(LEFT, (16, 0), (72, 72), pivot=(0, 0.5))),
+            plain_text("tPrice", "0", rect(LEFT, (100, 0), (180, 80), pivot=(0, 0.5)), BODY, INDIGO_DEEP, bold=True,
+                       align="MiddleLeft"),
+        ]),
+    ])
+
+
+def menu_skins(strings, skin_count, first_skin_sprite):
+    rows = (skin_count + 1) // 2
+    height = rows * (TILE_SIZE[1] + TILE_SPACING[1])
+    grid = node("Grid", rect(TOP, (0, -height / 2), (2 * TILE_SIZE[0] + TILE_SPACING[0], height),
+                             pivot=(0.5, 0.5)),
+                comp("GridLayout", cellSize=list(TILE_SIZE), spacing=list(TILE_SPACING),
+                     constraint="FixedColumnCount", constraintCount=2, childAlignment="UpperCenter"),
+                children=[skin_tile(first_skin_sprite)])
+    skins = menu("MenuSkins", "MenuSkins", [
+        picture("Background", "", stretch(), INDIGO_DEEP, raycast=True),
+        screen_header("SKINS_TITLE", strings, close_button()),
+        node("Content", stretch((0, 400, 0, 390)), children=[grid]),
+        label_button("bUnlock", "SKINS_UNLOCK", strings, rect(BOTTOM, (0, 200), (780, 210), pivot=(0.5, 0.5)),
+                     GREEN, WHITE, LABEL, icon="Pictures/Ad"),
+    ], money=0)
+    fields = skins["components"][1]
+    fields.update(bBack=ref(skins, "bBack"), bUnlock=ref(skins, "bUnlock"), pfButton=ref(skins, "pfButton"),
+                  coinDisplay=ref(skins, "CoinCounter"), _tGrid=ref(skins, "Grid"))
+    return skins
+
+
+# ---- upgrades ------------------------------------------------------------------------------
+
+def menu_upgrade(strings):
+    upgrade = menu("MenuUpgrade", "MenuUpgrade", [
+        picture("Background", "", stretch(), INDIGO_DEEP, raycast=True),
+        screen_header("UPGRADE_TITLE", strings, close_button()),
+        label("Hint", "UPGRADE_HINT", strings, rect(TOP, (0, -360), (1100, 90), pivot=(0.5, 1)), BODY, CREAM),
+        node("content", stretch((30, 60, 30, 480)),
+             comp("VerticalLayout", spacing=16, childAlignment="UpperCenter")),
+    ])
+    fields = upgrade["components"][1]
+    fields.update(bBack=ref(upgrade, "bBack"), coinDisplay=ref(upgrade, "CoinCounter"),
+                  content=ref(upgrade, "content"))
+    return upgrade
+
+
+def main_canvas(strings, skins):
+    """The game's canvas with its menus; later siblings draw over earlier ones."""
+    first, locked = skins[0]["sprite"], skins[1]["sprite"] if len(skins) > 1 else skins[0]["sprite"]
+    menus = [
+        menu_game(strings),
+        menu_home(strings, first),
+        menu_lose(strings),
+        menu_win(strings, locked),
+        menu_chest(strings, skins[-1]["sprite"]),
+        menu_skins(strings, len(skins), first),
+        menu_upgrade(strings),
+    ]
+    # The chest sets its cadence when its component is created: created with the scene (and
+    # hidden at once by the first home screen) it applies from the first win.
+    menus[4]["active"] = True
+    return canvas("Canvas", 0, menus)
