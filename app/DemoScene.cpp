@@ -1,6 +1,7 @@
 #include "app/DemoScene.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 #include <string>
@@ -348,8 +349,8 @@ void BuildUi(engine::Scene& scene) {
 
 void DemoScene::Build(engine::Engine& engine) {
     engine::Scene& scene = engine.GetScene();
-    BuildWorld(scene);
-    BuildUi(scene);
+    if (!std::getenv("NOWORLD")) BuildWorld(scene);
+    if (!std::getenv("NOUI")) BuildUi(scene);
 }
 
 }  // namespace kuji::app

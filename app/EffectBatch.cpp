@@ -14,11 +14,13 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+out float vDepth;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vWorld = aPosition;
+    vDepth = dot(aPosition - uCameraPosition, uCameraForward);
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
@@ -26,18 +28,17 @@ void main() {
 )";
 
 const char* kFragment = R"(#version 330 core
-in vec3 vWorld;
+in float vDepth;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 uniform int uAdditive;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uAtlas, vUv) * vColor;
-    float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
+    float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
     // Added light fades away in fog; blended colour turns towards the fog.
     if (uAdditive == 1) c.rgb *= 1.0 - fog;
     else c.rgb = mix(c.rgb, uFogColor, fog);

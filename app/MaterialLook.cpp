@@ -16,7 +16,10 @@ MaterialLook MaterialLook::Of(const engine::Material* material) {
     MaterialLook look;
     if (!material) return look;
     if (material->HasColor("_Color")) look.color = material->GetColor("_Color");
-    else if (material->HasColor("_TintColor")) look.color = material->GetColor("_TintColor");
+    if (material->HasColor("_TintColor")) {
+        engine::Color tint = material->GetColor("_TintColor");
+        look.color = {look.color.r * tint.r, look.color.g * tint.g, look.color.b * tint.b, look.color.a * tint.a};
+    }
     if (material->HasColor("_EmissionColor")) {
         engine::Color e = material->GetColor("_EmissionColor");
         look.emission = {e.r, e.g, e.b};

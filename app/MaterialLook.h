@@ -11,7 +11,7 @@ class Material;
 namespace kuji::app {
 
 // How the window draws a material, read from its shader name and properties:
-//   colour      "_Color", else "_TintColor", else white
+//   colour      "_Color" (white when absent) times "_TintColor" (particle materials)
 //   emission    "_EmissionColor" (added light)
 //   picture     "_MainTex" (a picture id)
 //   unlit       shader names with "Unlit" or "Particles"

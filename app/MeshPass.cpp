@@ -8,6 +8,9 @@
 namespace kuji::app {
 namespace {
 
+// Lighting is worked out per vertex: the meshes are low-poly shapes, and the software
+// rasteriser of CI and of machines without a GPU pays for every per-pixel instruction. Fog uses
+// the depth along the view, which interpolates exactly across big triangles (the ground).
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -20,35 +23,8 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmission;
 layout(location = 9) in vec4 aPicture;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-flat out vec4 vColor;
-flat out vec4 vEmission;
-flat out vec4 vPicture;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    // Rotation times scale: the inverse transpose divides each axis by its squared length.
-    vec3 axes = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
-    vNormal = mat3(model) * (aNormal / max(axes, vec3(1e-10)));
-    vWorld = world.xyz;
-    vUv = aUv;
-    vColor = aColor;
-    vEmission = aEmission;
-    vPicture = aPicture;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-flat in vec4 vColor;
-flat in vec4 vEmission;
-flat in vec4 vPicture;
 uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
 uniform vec3 uAmbient;
 uniform int uDirectionalCount;
 uniform vec3 uDirectionalDirection[4];
@@ -56,6 +32,50 @@ uniform vec3 uDirectionalColor[4];
 uniform int uPointCount;
 uniform vec4 uPointPositionRange[8];
 uniform vec3 uPointColor[8];
+out vec2 vUv;
+out vec3 vLight;
+out float vDepth;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+flat out vec4 vPicture;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Rotation times scale: the inverse transpose divides each axis by its squared length.
+    vec3 axes = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
+    vec3 n = normalize(mat3(model) * (aNormal / max(axes, vec3(1e-10))));
+    vec3 light = vec3(1.0);
+    if (aEmission.a < 0.5) {
+        light = uAmbient;
+        for (int i = 0; i < uDirectionalCount; ++i) {
+            float facing = dot(n, -uDirectionalDirection[i]);
+            // Mostly Lambert, with a little wrap so shaded sides keep their shape.
+            light += uDirectionalColor[i] * (0.8 * max(facing, 0.0) + 0.2 * (facing * 0.5 + 0.5));
+        }
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 toLight = uPointPositionRange[i].xyz - world.xyz;
+            float distance = length(toLight);
+            float fade = clamp(1.0 - distance / max(uPointPositionRange[i].w, 1e-3), 0.0, 1.0);
+            light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(distance, 1e-4)), 0.0);
+        }
+    }
+    vLight = light;
+    vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
+    vUv = aUv;
+    vColor = aColor;
+    vEmission = aEmission.rgb;
+    vPicture = aPicture;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec3 vLight;
+in float vDepth;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+flat in vec4 vPicture;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 uniform sampler2D uAtlas;
@@ -63,26 +83,8 @@ out vec4 fragColor;
 void main() {
     vec4 base = vColor;
     if (vPicture.z != 0.0) base *= texture(uAtlas, vPicture.xy + clamp(vUv, 0.0, 1.0) * vPicture.zw);
-    vec3 rgb = base.rgb;
-    if (vEmission.a < 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 light = uAmbient;
-        for (int i = 0; i < uDirectionalCount; ++i) {
-            float facing = dot(n, -uDirectionalDirection[i]);
-            // Mostly Lambert, with a little wrap so shaded sides keep their shape.
-            light += uDirectionalColor[i] * (0.8 * max(facing, 0.0) + 0.2 * (facing * 0.5 + 0.5));
-        }
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 toLight = uPointPositionRange[i].xyz - vWorld;
-            float distance = length(toLight);
-            float fade = clamp(1.0 - distance / max(uPointPositionRange[i].w, 1e-3), 0.0, 1.0);
-            light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(distance, 1e-4)), 0.0);
-        }
-        rgb *= light;
-    }
-    rgb += vEmission.rgb;
-    float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
+    vec3 rgb = base.rgb * vLight + vEmission;
+    float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
     fragColor = vec4(mix(rgb, uFogColor, fog), base.a);
 }
 )";

@@ -9,6 +9,7 @@ namespace kuji::app {
 void SceneEnvironment::Apply(GlShader& shader, bool withLights) const {
     glUniformMatrix4fv(shader.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(shader.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
+    glUniform3fv(shader.Uniform("uCameraForward"), 1, glm::value_ptr(cameraForward));
     glUniform3fv(shader.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
     glUniform3f(shader.Uniform("uFog"), fogStart, fogEnd, fogMax);
     if (!withLights) return;

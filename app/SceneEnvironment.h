@@ -25,8 +25,8 @@ struct SceneEnvironment {
     engine::Vec4 pointPositionRange[kMaxPoint];
     engine::Vec3 pointColor[kMaxPoint];
 
-    // A light fog: nothing before `fogStart`, rising to `fogMax` at `fogEnd` (world units from
-    // the camera), towards the sky's horizon colour.
+    // A light fog: nothing before `fogStart`, rising to `fogMax` at `fogEnd` (world units in
+    // front of the camera, along its view), towards the sky's horizon colour.
     engine::Vec3 fogColor{0.7f, 0.8f, 0.9f};
     float fogStart = 30.0f;
     float fogEnd = 140.0f;

@@ -8,7 +8,7 @@
 #include "app/PictureAtlas.h"
 #include "app/UiAtlas.h"
 #include "engine/core/Engine.h"
-#include "engine/io/Layers.h"
+#include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -327,7 +327,7 @@ void SceneRenderer::DrawCamera(engine::RenderSystem& system, engine::Camera& cam
     effects_.Begin(environment_, atlas_.Texture(), &stats);
     blobs_.clear();
     blobIndex_.clear();
-    enemyLayer_ = engine::Layers::IndexOf("Enemy");
+    enemyLayer_ = engine::Layers::NameToLayer("Enemy");
     queue_.clear();
 
     int sequence = 0;

@@ -22,7 +22,7 @@
 #include "engine/nav/internal/CrowdSetup.h"
 #include "engine/nav/internal/NavMeshDataImpl.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 
 namespace bench {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Serialization.h"
-#include "engine/io/Layers.h"
+#include "engine/core/Layers.h"
 
 namespace engine {
 namespace {
@@ -140,7 +140,7 @@ bool NodeReader::ApplyNodeField(Node& node, const std::string& key, const Json& 
 }
 
 void NodeReader::ReadLayer(Node& node, const Json& value, const std::string& path) {
-    int index = value.is_string() ? Layers::IndexOf(value.get<std::string>()) : -1;
+    int index = value.is_string() ? Layers::NameToLayer(value.get<std::string>()) : -1;
     if (index < 0) {
         context_.Error(path,
                        "expected a layer name (one of " + LayerList() + "), got " + DescribeJson(value));

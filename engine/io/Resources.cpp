@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Serialization.h"
@@ -70,6 +71,14 @@ void Resources::SetRoot(const fs::path& root) {
     if (code || !fs::is_directory(canonicalRoot_, code)) canonicalRoot_.clear();
     rootName_ = NameOfRoot(root, canonicalRoot_);
     rootReported_ = false;
+    // The layer names of the content (and its collision matrix) come with its root.
+    if (!canonicalRoot_.empty() && fs::exists(canonicalRoot_ / "Physics.json", code)) {
+        for (ContentError& error : Layers::LoadContent(canonicalRoot_.string())) {
+            error.file = rootName_ + "/Physics.json";
+            Log::Error(error.ToString());
+            allErrors_.push_back(std::move(error));
+        }
+    }
 }
 
 // A missing root is said once, when something is first asked of it.

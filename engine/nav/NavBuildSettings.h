@@ -18,7 +18,7 @@ struct NavBuildSettings {
     float mergeRegionArea = 20.0f;
     float maxEdgeLength = 12.0f;
     float maxSimplificationError = 1.3f;
-    float detailSampleDistance = 6.0f;  // in cells; 0 keeps only the polygon heights
+    float detailSampleDistance = 6.0f;  // in cells (at least 1), for heights of sloped triangles
     float detailMaxError = 1.0f;        // in cells of cellHeight
 
     static void Describe(RecordBuilder<NavBuildSettings>& b);

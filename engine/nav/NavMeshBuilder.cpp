@@ -49,7 +49,7 @@ rcConfig MakeConfig(const NavBuildSettings& s, const float* bmin, const float* b
     cfg.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
     cfg.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (s.cellSize * s.cellSize));
     cfg.maxVertsPerPoly = kVerticesPerPolygon;
-    cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : s.cellSize * s.detailSampleDistance;
+    cfg.detailSampleDist = s.cellSize * std::max(s.detailSampleDistance, 1.0f);
     cfg.detailSampleMaxError = s.cellHeight * s.detailMaxError;
     rcVcopy(cfg.bmin, bmin);
     rcVcopy(cfg.bmax, bmax);
@@ -172,9 +172,9 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& geometry, const 
 
     const float bmin[3] = {low.x, low.y, low.z}, bmax[3] = {high.x, high.y, high.z};
     rcConfig cfg = MakeConfig(settings, bmin, bmax);
-    // Prism tops are flat: polygon corners carry every height there is, so sampling heights
-    // inside the polygons (the costliest part of the detail mesh) is only done for triangles.
-    if (triangleCount == 0) cfg.detailSampleDist = 0.0f;
+    // Prism tops are flat: polygon corners carry every height there is, and the detail mesh (a
+    // fifth of the build) is only made when there are triangles, which may slope.
+    const bool needsDetail = triangleCount > 0;
     if (cfg.width > kMaxGridSide || cfg.height > kMaxGridSide)
         return finish("geometry of " + std::to_string(bmax[0] - bmin[0]) + " x " + std::to_string(bmax[2] - bmin[2]) +
                       " units is too large for cellSize " + std::to_string(settings.cellSize));
@@ -212,12 +212,13 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& geometry, const 
     if (!rcBuildPolyMesh(&context, *data.contours, cfg.maxVertsPerPoly, *data.polyMesh))
         return finish("could not build polygons");
     if (data.polyMesh->npolys == 0) return finish("no walkable surface (too small, too steep or too low)");
-    if (!rcBuildPolyMeshDetail(&context, *data.polyMesh, *data.compact, cfg.detailSampleDist,
-                               cfg.detailSampleMaxError, *data.detail))
+    if (needsDetail && !rcBuildPolyMeshDetail(&context, *data.polyMesh, *data.compact, cfg.detailSampleDist,
+                                              cfg.detailSampleMaxError, *data.detail))
         return finish("could not build the detail mesh");
     // Voxel tops lie up to one cell above the geometry, and the detail heights one cell above the
     // voxel tops: lower both so that the surface lies within half a cell of the ground.
-    for (int i = 0; i < data.detail->nverts; ++i) data.detail->verts[i * 3 + 1] -= 1.5f * cfg.ch;
+    if (needsDetail)
+        for (int i = 0; i < data.detail->nverts; ++i) data.detail->verts[i * 3 + 1] -= 1.5f * cfg.ch;
     const float polygonDrop = 0.5f * cfg.ch;
 
     rcPolyMesh& pm = *data.polyMesh;
@@ -232,11 +233,13 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& geometry, const 
     params.polyFlags = pm.flags;
     params.polyCount = pm.npolys;
     params.nvp = pm.nvp;
-    params.detailMeshes = data.detail->meshes;
-    params.detailVerts = data.detail->verts;
-    params.detailVertsCount = data.detail->nverts;
-    params.detailTris = data.detail->tris;
-    params.detailTriCount = data.detail->ntris;
+    if (needsDetail) {  // without one, Detour triangulates the polygons themselves
+        params.detailMeshes = data.detail->meshes;
+        params.detailVerts = data.detail->verts;
+        params.detailVertsCount = data.detail->nverts;
+        params.detailTris = data.detail->tris;
+        params.detailTriCount = data.detail->ntris;
+    }
     params.walkableHeight = settings.agentHeight;
     params.walkableRadius = settings.agentRadius;
     params.walkableClimb = settings.agentMaxClimb;

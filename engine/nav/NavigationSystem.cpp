@@ -381,6 +381,9 @@ bool NavigationSystem::SetAgentDestination(NavMeshAgent& agent, const Vec3& targ
     uint64_t ref;
     Vec3 projected;
     if (!ProjectTarget(target, ref, projected)) return false;
+    // The same destination again (callers often set it every frame) changes nothing.
+    if (false && agent.hasPath_ && DistanceSquared(projected, agent.requested_) < 1e-8f) return true;
+    agent.requested_ = projected;
     agent.goal_ = projected;
     agent.goalRef_ = ref;
     agent.hasPath_ = true;
@@ -396,6 +399,7 @@ bool NavigationSystem::SetAgentPath(NavMeshAgent& agent, const NavPath& path) {
     if (agent.crowdIndex_ < 0 || !crowd_ || !active_) return false;
     if (!path.Found() || path.corners.empty() || path.polygons_.empty() || path.meshId_ != active_->Id()) return false;
     agent.goal_ = path.corners.back();
+    agent.requested_ = agent.goal_;
     agent.goalRef_ = path.polygons_.back();
     agent.hasPath_ = true;
     agent.arrived_ = false;

@@ -7,7 +7,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Math.h"
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {

@@ -20,9 +20,12 @@ public:
 
     std::string Read(const Json& document) {
         if (!document.is_object()) return "expected an object";
-        for (auto it = document.begin(); it != document.end(); ++it) {
+        // Features first: the name lists refer to them.
+        if (!document.contains("features")) return "/features: missing";
+        ReadFeatures(document["features"]);
+        for (auto it = document.begin(); it != document.end() && error_.empty(); ++it) {
             const std::string& key = it.key();
-            if (key == "features") ReadFeatures(it.value());
+            if (key == "features") continue;
             else if (key == "lists") ReadLists(it.value());
             else if (key == "effects") ReadNames(it.value(), "/effects", out_.effects);
             else if (key == "strings") ReadNames(it.value(), "/strings", out_.strings);
@@ -30,10 +33,8 @@ public:
             else if (key == "castSkills") ReadNames(it.value(), "/castSkills", out_.castSkills);
             else if (key == "characterParameters") ReadParameters(it.value());
             else if (key == "tuning") ReadTuning(it.value());
-            else if (key != "about") Fail("/" + key, "unknown member");
-            if (!error_.empty()) return error_;
+            else Fail("/" + key, "unknown member");
         }
-        if (!document.contains("features")) Fail("/features", "missing");
         return error_;
     }
 

@@ -64,7 +64,7 @@ def ninja_model(body, trim, band, mask):
         mesh("Head", "Sphere", (0.46, 0.46, 0.46), mask, (0, 1.62, 0)),
         mesh("Eyes", "Box", (0.32, 0.08, 0.06), SKIN_TONE, (0, 1.65, 0.2)),
         mesh("Headband", "Cylinder", (0.49, 0.07, 0.49), band, (0, 1.74, 0)),
-        mesh("BandTail", "Box", (0.06, 0.05, 0.34), band, (0.06, 1.72, -0.36), rotation=(-20, 10, 0)),
+        mesh("BandTail", "Box", (0.06, 0.05, 0.34), band, (0.06, 1.66, -0.34), rotation=(30, 12, 0)),
         mesh("Sword", "Box", (0.05, 0.05, 0.9), "#B8BCC8", (0.12, 1.12, -0.26), rotation=(50, 0, 20)),
     ])
 
@@ -85,7 +85,7 @@ def character(index, skin):
                      fxBoostL=NodeRef(boost_l), ultimateBump=NodeRef(bump)),
                 # Child 3 is the model: the reward chest hides it while its scrolls are shown.
                 children=[holder, shooting,
-                          camera("Camera", (0, 2.6, -3.6), (14, 0, 0), 1.0, "#2B2560", tag="MainCamera"),
+                          camera("Camera", (0, 3.4, -4.6), (20, 0, 0), 1.0, "#2B2560", tag="MainCamera"),
                           ninja_model(body, trim, band, mask), boost_r, boost_l, bump])
     return root
 

@@ -7,7 +7,7 @@ are the names of the menu fields they fill, so the code's references read like t
 from model import NodeRef, comp, node
 from ui import (BODY, BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, CENTER, CREAM, DIM, GOLD, GOLD_LIGHT, GREEN, HEADER,
                 INDIGO, INDIGO_DEEP, INDIGO_LIGHT, INDIGO_SOFT, LABEL, LEFT, RED, RED_DARK, SHADOW, SMALL, TITLE,
-                TOP, TOP_LEFT, TOP_RIGHT, WHITE, ad_tag, badge, button, canvas, image, label, label_button, panel,
+                TOP, TOP_LEFT, TOP_RIGHT, WHITE, ad_tag, badge, button, canvas, card, image, label, label_button, panel,
                 picture, plain_text, rect, round_button, shadowed_label, stretch, text)
 
 # Where the top bar's controls sit, clear of a phone's notch.
@@ -41,14 +41,14 @@ def square_button(name, key, strings, icon, color, layout, children=None):
 
 
 def screen_header(title_key, strings, back):
-    """The title bar of a full-screen menu: back button, title, coin counter."""
-    return panel("Header", rect((0, 1), (0, -0.0), (0, 330), pivot=(0.5, 1), anchor_max=(1, 1)), INDIGO, "",
+    """The title bar of a full-screen menu: back button and coin counter, the title below them."""
+    return panel("Header", rect((0, 1), (0, 0), (0, 400), pivot=(0.5, 1), anchor_max=(1, 1)), INDIGO, "",
                  children=[
                      picture("Trim", "", rect((0, 0), (0, 0), (0, 10), pivot=(0.5, 0), anchor_max=(1, 0)), GOLD),
                      back,
-                     shadowed_label("Title", title_key, strings, rect(BOTTOM, (0, 40), (640, 150), pivot=(0.5, 0)),
+                     coin_counter(rect(TOP_RIGHT, (-SIDE_MARGIN, -TOP_MARGIN), (400, 136))),
+                     shadowed_label("Title", title_key, strings, rect(BOTTOM, (0, 34), (1100, 140), pivot=(0.5, 0)),
                                     HEADER, GOLD_LIGHT),
-                     coin_counter(rect(TOP_RIGHT, (-SIDE_MARGIN, -TOP_MARGIN), (330, 120))),
                  ])
 
 
@@ -100,9 +100,9 @@ def menu_home(strings, first_skin_sprite):
                       rect(BOTTOM_LEFT, (80, 150), (330, 330))),
         square_button("bUpgrade", "HOME_UPGRADE", strings, "Pictures/Star", INDIGO_LIGHT,
                       rect(BOTTOM_RIGHT, (-80, 150), (330, 330)), [bubble]),
-        picture("PlayGlow", "Pictures/SoftCircle", rect(BOTTOM, (0, 480), (1200, 520), pivot=(0.5, 0.5)),
+        picture("PlayGlow", "Pictures/SoftCircle", rect(BOTTOM, (0, 700), (1200, 560), pivot=(0.5, 0.5)),
                 "#F5B82055"),
-        label_button("bPlay", "HOME_PLAY", strings, rect(BOTTOM, (0, 600), (820, 270), pivot=(0.5, 0.5)), RED,
+        label_button("bPlay", "HOME_PLAY", strings, rect(BOTTOM, (0, 700), (820, 270), pivot=(0.5, 0.5)), RED,
                      WHITE, 116, icon="Pictures/Play"),
     ])
     fields = home["components"][1]
@@ -132,19 +132,19 @@ def menu_game(strings):
         for i, name in enumerate(BONUS_SKILLS)]
     fill = picture("iFill", "Pictures/Circle", rect(CENTER, (0, 0), (190, 190)), "#F2A230E6",
                    fillMethod="Radial360", fillOrigin=2, fillAmount=0.0)
-    ki_bar = node("KiBar", rect(BOTTOM_RIGHT, (-SIDE_MARGIN, 640), (240, 240), pivot=(1, 0)),
+    ki_bar = node("KiBar", rect(BOTTOM_RIGHT, (-SIDE_MARGIN, 800), (240, 240), pivot=(1, 0)),
                   comp("KiBar", iFill=NodeRef(fill)), children=[
                       picture("Back", "Pictures/Circle", rect(CENTER, (0, 0), (200, 200)), "#140E33C0"),
                       fill,
                       picture("Frame", "Pictures/Gauge", stretch()),
                       node("bKiPower", stretch(), comp("Button"), children=[
-                          label("Label", "GAME_ULTIMATE", strings, rect(CENTER, (0, 0), (220, 70)), SMALL, WHITE,
+                          label("Label", "GAME_ULTIMATE", strings, rect(CENTER, (0, 0), (180, 60)), 34, WHITE,
                                 bold=True),
                       ]),
                   ])
     game = menu("MenuGame", "MenuGame", [
         round_button("bBack", rect(TOP_LEFT, (SIDE_MARGIN, -TOP_MARGIN), (150, 150)), "Pictures/Arrow",
-                     INDIGO_LIGHT),
+                     INDIGO_LIGHT, mirrored=True),
         plain_text("tLevel", "", rect(TOP, (0, -TOP_MARGIN), (560, 136), pivot=(0.5, 1)), LABEL, CREAM, bold=True),
         top_coin_counter(),
         label_button("bSkip", "GAME_SKIP", strings, rect(TOP_RIGHT, (-SIDE_MARGIN, -236), (420, 130)), INDIGO_SOFT,
@@ -161,10 +161,10 @@ def menu_game(strings):
               ]),
         sign_row("iPanelUltimate", "EFG", "#5A1E10E8", active=False),
         node("fingerTuto", stretch(), active=False, children=[
-            panel("Hint", rect(BOTTOM, (0, 620), (1000, 130), pivot=(0.5, 0)), "#140E33D0", children=[
-                label("Label", "GAME_TUTO", strings, stretch((20, 0, 20, 0)), BODY, GOLD_LIGHT, bold=True),
+            panel("Hint", rect(BOTTOM, (0, 610), (1100, 120), pivot=(0.5, 0)), "#140E33D0", children=[
+                label("Label", "GAME_TUTO", strings, stretch((24, 0, 24, 0)), SMALL, GOLD_LIGHT, bold=True),
             ]),
-            picture("Hand", "Pictures/Hand", rect(BOTTOM, (120, 120), (230, 230), pivot=(0.5, 0.5))),
+            picture("Hand", "Pictures/Hand", rect(BOTTOM, (-300, 150), (200, 200), pivot=(0.5, 0.5))),
         ]),
     ])
     fields = game["components"][1]
@@ -180,9 +180,7 @@ def menu_game(strings):
 # ---- lose and win --------------------------------------------------------------------------
 
 def result_card(name, layout, children):
-    return panel(name, layout, INDIGO, children=[
-        picture("Trim", "Pictures/Panel", stretch((-10, -10, -10, -10)), "#F5B82040"),
-    ] + children)
+    return card(name, layout, children)
 
 
 def menu_lose(strings):
@@ -249,9 +247,9 @@ def menu_win(strings, locked_skin_sprite):
 # ---- reward chest --------------------------------------------------------------------------
 
 def chest_scroll(index, strings, x):
-    gift = picture("iGift", "Pictures/Coin", rect(CENTER, (0, 10), (190, 190)), WHITE, fillMethod="Radial360",
+    gift = picture("iGift", "Pictures/Coin", rect(CENTER, (0, 10), (200, 200)), WHITE, fillMethod="Radial360",
                    fillOrigin=2, fillAmount=0.0)
-    scroll_ui = node("ui", rect(TOP, (0, 0), (320, 460), pivot=(0.5, 1)), children=[
+    scroll_ui = node("ui", rect(TOP, (0, 0), (360, 540), pivot=(0.5, 1)), children=[
         picture("Paper", "Pictures/Scroll", stretch()),
         gift,
         plain_text("tGift", "x0", rect(BOTTOM, (0, 40), (300, 80), pivot=(0.5, 0)), LABEL, RED_DARK, bold=True,
@@ -261,12 +259,12 @@ def chest_scroll(index, strings, x):
         label("Free", "CHEST_FREE", strings, stretch(), BODY, WHITE, bold=True),
         node("Ad", stretch(), active=False, children=[ad_tag(rect(CENTER, (0, 0), (110, 110)))]),
     ])
-    column = node("Scroll%d" % index, rect(CENTER, (x, 0), (340, 640)), children=[scroll_ui, tap])
+    column = node("Scroll%d" % index, rect(CENTER, (x, 0), (370, 720)), children=[scroll_ui, tap])
     return column, {"button": NodeRef(tap), "ui": NodeRef(scroll_ui)}
 
 
 def menu_chest(strings, preview_sprite):
-    columns, scrolls = zip(*(chest_scroll(i, strings, x) for i, x in enumerate((-380, 0, 380))))
+    columns, scrolls = zip(*(chest_scroll(i, strings, x) for i, x in enumerate((-390, 0, 390))))
     chest = menu("MenuChest", "MenuChest", [
         picture("Background", "", stretch(), INDIGO_DEEP, raycast=True),
         picture("Glow", "Pictures/SoftCircle", rect(CENTER, (0, 200), (1500, 1500)), "#F5B82038"),
@@ -278,7 +276,7 @@ def menu_chest(strings, preview_sprite):
             picture("iPreview", preview_sprite, rect(CENTER, (0, -34), (330, 330)), preserveAspect=True),
         ]),
         label("Hint", "CHEST_HINT", strings, rect(CENTER, (0, 160), (1000, 100)), LABEL, CREAM, bold=True),
-        node("Scrolls", rect(CENTER, (0, -300), (1200, 660)), children=list(columns)),
+        node("Scrolls", rect(CENTER, (0, -340), (1200, 720)), children=list(columns)),
         # The screen rewrites this button's label and fades it in, so it keeps no localised key.
         button("bNext", rect(BOTTOM, (0, 230), (640, 180), pivot=(0.5, 0.5)), "#F5B82000", children=[
             plain_text("Label", strings.english("NO_THANKS"), stretch(), LABEL, "#FFF4DC67", bold=True),
@@ -318,7 +316,7 @@ def menu_skins(strings, skin_count, first_skin_sprite):
     skins = menu("MenuSkins", "MenuSkins", [
         picture("Background", "", stretch(), INDIGO_DEEP, raycast=True),
         screen_header("SKINS_TITLE", strings, close_button()),
-        node("Content", stretch((0, 400, 0, 390)), children=[grid]),
+        node("Content", stretch((0, 400, 0, 450)), children=[grid]),
         label_button("bUnlock", "SKINS_UNLOCK", strings, rect(BOTTOM, (0, 200), (780, 210), pivot=(0.5, 0.5)),
                      GREEN, WHITE, LABEL, icon="Pictures/Ad"),
     ], money=0)
@@ -334,8 +332,8 @@ def menu_upgrade(strings):
     upgrade = menu("MenuUpgrade", "MenuUpgrade", [
         picture("Background", "", stretch(), INDIGO_DEEP, raycast=True),
         screen_header("UPGRADE_TITLE", strings, close_button()),
-        label("Hint", "UPGRADE_HINT", strings, rect(TOP, (0, -360), (1100, 90), pivot=(0.5, 1)), BODY, CREAM),
-        node("content", stretch((30, 60, 30, 480)),
+        label("Hint", "UPGRADE_HINT", strings, rect(TOP, (0, -430), (1100, 90), pivot=(0.5, 1)), BODY, CREAM),
+        node("content", stretch((30, 60, 30, 540)),
              comp("VerticalLayout", spacing=16, childAlignment="UpperCenter")),
     ])
     fields = upgrade["components"][1]

@@ -4,7 +4,7 @@ of its own so it draws above (or, for the promotion box, below) the game's menus
 
 from model import NodeRef, comp, node
 from ui import (BODY, BOTTOM, CENTER, CREAM, DIM, GOLD, GOLD_LIGHT, HEADER, INDIGO, INDIGO_DEEP, INDIGO_LIGHT,
-                LABEL, LEFT, RED, RED_DARK, RIGHT, SMALL, TITLE, TOP, TOP_RIGHT, WHITE, button, canvas, image, label,
+                LABEL, LEFT, RED, RED_DARK, RIGHT, SMALL, TITLE, TOP, TOP_RIGHT, WHITE, button, canvas, card, image, label,
                 panel, picture, plain_text, rect, round_button, shadowed_label, stretch, text)
 
 # Canvas orders: the promotion box sits with the menus (under the full-screen ones), the
@@ -78,13 +78,12 @@ def setting_manager(strings):
     music, i_music = setting_row("bMusic", "SETTINGS_MUSIC", strings, "Pictures/Music", -520)
     vibration, i_vibration = setting_row("bVibration", "SETTINGS_VIBRATION", strings, "Pictures/Vibration", -740)
     close = round_button("bClose", rect(TOP_RIGHT, (-24, -24), (140, 140), pivot=(1, 1)), "Pictures/Cross", RED)
-    card = panel("Card", rect(CENTER, (0, 60), (1000, 1060)), INDIGO, children=[
-        picture("Trim", "Pictures/Panel", stretch((-10, -10, -10, -10)), "#F5B82040"),
-        shadowed_label("Title", "SETTINGS_TITLE", strings, rect(TOP, (0, -70), (900, 150), pivot=(0.5, 1)), HEADER,
+    frame = card("Card", rect(CENTER, (0, 60), (1000, 1060)), [
+        shadowed_label("Title", "SETTINGS_TITLE", strings, rect(TOP, (0, -70), (700, 150), pivot=(0.5, 1)), HEADER,
                        GOLD_LIGHT, RED_DARK, 6),
         sound, music, vibration, close,
     ])
-    settings_panel = picture("Panel", "", stretch(), DIM, raycast=True, active=False, children=[card])
+    settings_panel = picture("Panel", "", stretch(), DIM, raycast=True, active=False, children=[frame])
     return node("SettingManager", comp("SettingManager", panel=NodeRef(settings_panel), bSound=NodeRef(sound),
                                        bMusic=NodeRef(music), bVibration=NodeRef(vibration), bClose=NodeRef(close),
                                        iSound=NodeRef(i_sound), iMusic=NodeRef(i_music),

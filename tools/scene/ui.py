@@ -83,6 +83,14 @@ def panel(name, layout, color=INDIGO, sprite="Pictures/Panel", children=None, ac
     return node(name, layout, image(sprite, color, raycast), children=children, active=active)
 
 
+def card(name, layout, children, color=INDIGO, rim=GOLD, active=None):
+    """A framed panel: a thin rim behind the panel, then the contents."""
+    return node(name, layout, active=active, children=[
+        picture("Rim", "Pictures/Panel", stretch((-10, -10, -10, -10)), rim, raycast=True),
+        picture("Fill", "Pictures/Panel", stretch(), color),
+    ] + children)
+
+
 def shadowed_label(name, key, strings, layout, size, color, shadow=SHADOW, offset=8, bold=True):
     """A title: the text over a dark copy of itself, a little lower."""
     english = strings.english(key)
@@ -100,9 +108,10 @@ def button(name, layout, color=RED, sprite="Pictures/Button", children=None, act
 
 
 def round_button(name, layout, icon, color=INDIGO_LIGHT, icon_color=WHITE, icon_scale=0.56, active=None,
-                 children=None):
+                 children=None, mirrored=False):
     width, height = layout["sizeDelta"]
-    kids = [picture("Icon", icon, rect(CENTER, (0, 4), (width * icon_scale, height * icon_scale)), icon_color)]
+    kids = [node("Icon", rect(CENTER, (0, 4), (width * icon_scale, height * icon_scale)),
+                 image(icon, icon_color, False), scale=(-1, 1, 1) if mirrored else None)]
     return node(name, layout, image("Pictures/Circle", color, True), comp("Button"),
                 children=kids + (children or []), active=active)
 

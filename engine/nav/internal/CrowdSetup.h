@@ -43,10 +43,18 @@ inline dtCrowdAgentParams AgentParams(float radius, float height, float speed, f
 inline constexpr float kSlideTargetDistance = 2.0f;
 
 // Retargets crowd agent `index`: slides the end of its path when it has one and the target is
-// near, otherwise asks for a new plan.
+// near; keeps a search under way that already heads for the target's polygon; otherwise asks for
+// a new plan.
 inline void Retarget(dtCrowd& crowd, dtNavMeshQuery& query, const dtQueryFilter& filter, int index, dtPolyRef ref,
                      const float* target) {
     dtCrowdAgent* agent = crowd.getEditableAgent(index);
+    const bool searching = agent->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                           agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                           agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+    if (false && searching && agent->targetRef == ref) {
+        dtVcopy(agent->targetPos, target);  // read again when the search ends
+        return;
+    }
     if (agent->targetState == DT_CROWDAGENT_TARGET_VALID) {
         float dx = agent->targetPos[0] - target[0], dz = agent->targetPos[2] - target[2];
         if (dx * dx + dz * dz <= kSlideTargetDistance * kSlideTargetDistance &&

@@ -13,7 +13,7 @@
 #include "engine/core/Script.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/FixedJoint.h"
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletConvert.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/io/Layers.h"
+#include "engine/core/Layers.h"
 #include "engine/io/Resources.h"
 #include "tests/engine/io/IoTestTypes.h"
 
@@ -29,8 +29,8 @@ protected:
         engine::Log::SetEcho(false);
         engine::Log::Clear();
         engine::Layers::Reset();
-        engine::Layers::Set(8, "Enemy");
-        engine::Layers::Set(9, "Decors");
+        engine::Layers::SetName(8, "Enemy");
+        engine::Layers::SetName(9, "Decors");
         ProbeJournal().clear();
     }
     void TearDown() override { engine::Layers::Reset(); }

@@ -245,18 +245,18 @@ TEST_F(ResourcesTest, EngineModuleUsesTheRootItIsGiven) {
 
 TEST(LayersTest, NamesMapToIndicesAndMasks) {
     engine::Layers::Reset();
-    EXPECT_EQ(engine::Layers::IndexOf("Default"), 0);
-    EXPECT_TRUE(engine::Layers::Set(8, "Enemy"));
-    EXPECT_TRUE(engine::Layers::Set(9, "Decors"));
-    EXPECT_FALSE(engine::Layers::Set(10, "Enemy"));  // one name, one layer
-    EXPECT_FALSE(engine::Layers::Set(32, "Far"));
-    EXPECT_EQ(engine::Layers::IndexOf("Enemy"), 8);
-    EXPECT_EQ(engine::Layers::IndexOf("enemy"), -1);
-    EXPECT_EQ(engine::Layers::NameOf(9), "Decors");
-    EXPECT_EQ(engine::Layers::Mask({"Enemy", "Decors", "Nothing"}), (1u << 8) | (1u << 9));
+    EXPECT_EQ(engine::Layers::NameToLayer("Default"), 0);
+    EXPECT_TRUE(engine::Layers::SetName(8, "Enemy"));
+    EXPECT_TRUE(engine::Layers::SetName(9, "Decors"));
+    EXPECT_FALSE(engine::Layers::SetName(10, "Enemy"));  // one name, one layer
+    EXPECT_FALSE(engine::Layers::SetName(32, "Far"));
+    EXPECT_EQ(engine::Layers::NameToLayer("Enemy"), 8);
+    EXPECT_EQ(engine::Layers::NameToLayer("enemy"), -1);
+    EXPECT_EQ(engine::Layers::LayerToName(9), "Decors");
+    EXPECT_EQ(engine::Layers::GetMask({"Enemy", "Decors", "Nothing"}), (1u << 8) | (1u << 9));
     EXPECT_EQ(engine::Layers::Names(), (std::vector<std::string>{"Default", "Enemy", "Decors"}));
     engine::Layers::Reset();
-    EXPECT_EQ(engine::Layers::IndexOf("Enemy"), -1);
+    EXPECT_EQ(engine::Layers::NameToLayer("Enemy"), -1);
 }
 
 }  // namespace

@@ -334,6 +334,37 @@ TEST_F(NavAgent, TurnsTowardItsMotionNoFasterThanItsAngularSpeed) {
     EXPECT_GT(glm::dot(agent->GetNode()->Forward(), Vec3(1, 0, 0)), 0.99f);
 }
 
+TEST_F(NavAgent, DestinationSetEveryFrameStillFindsALongWay) {
+    Put(*Serpentine());
+    NavMeshAgent* agent = AddAgent({-14, 0, -12});
+    agent->speed = 12.0f;
+    agent->acceleration = 40.0f;
+    const Vec3 destination{14, 0, -12};
+    ASSERT_GT(engine::NavMesh::CalculatePath({-14, 0, -12}, destination).Length(), 200.0f);
+    bool arrived = engine.RunUntil(
+        [&] {
+            agent->SetDestination(destination);
+            return Flat(agent->GetNode()->Position(), destination) < 0.1f;
+        },
+        60.0f);
+    EXPECT_TRUE(arrived) << "stuck at " << agent->GetNode()->Position().x << ", " << agent->GetNode()->Position().z;
+}
+
+TEST_F(NavAgent, ArrivedAgentStaysPutWhenItsDestinationIsSetAgain) {
+    Put(*FloorWithWall());
+    NavMeshAgent* agent = AddAgent({-10, 0, 8});
+    const Vec3 spot{-6, 0, 8};
+    ASSERT_TRUE(agent->SetDestination(spot));
+    ASSERT_TRUE(RunUntilStill(agent, 10.0f));
+    Vec3 at = agent->GetNode()->Position();
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(agent->SetDestination(spot));
+        engine.Step(kDt);
+        EXPECT_LT(agent->RemainingDistance(), 0.1f);
+    }
+    EXPECT_LT(glm::distance(agent->GetNode()->Position(), at), 1e-3f);
+}
+
 TEST_F(NavAgent, ManyAgentsAllGetOnTheMeshAndMove) {
     Put(*FloorWithWall());
     std::vector<NavMeshAgent*> agents;

@@ -11,7 +11,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 
 namespace test {
 
@@ -31,6 +31,8 @@ protected:
         engine::Layers::LoadText(R"({"layers": ["Default", "Ground", "Walls"]})", "test layers");
     }
     ~NavFixture() override { engine::Layers::Reset(); }
+
+public:  // map makers, for tables and helpers outside the fixture too
 
     // A map template whose surface takes "Ground" as floor and "Walls" as obstacles.
     static std::unique_ptr<Node> NewMap(const std::string& name = "Map") {
@@ -72,6 +74,17 @@ protected:
         return map;
     }
 
+    // Nine walls with gaps at alternate ends: the way from x = -14 to x = 14 snakes through them,
+    // far longer than a quick search looks.
+    static std::unique_ptr<Node> Serpentine() {
+        auto map = NewMap("Serpentine");
+        AddFloor(*map, -15, 15, -15, 15);
+        for (int i = 0; i < 9; ++i)
+            AddBox(*map, "Wall" + std::to_string(i), {-12.0f + 3.0f * i, 1, i % 2 ? 2.5f : -2.5f}, {1, 2, 25}, "Walls");
+        return map;
+    }
+
+protected:
     Node* Put(const Node& map) { return scene.Instantiate(map); }
 
     engine::NavMeshAgent* AddAgent(const Vec3& position, const std::string& name = "Agent") {

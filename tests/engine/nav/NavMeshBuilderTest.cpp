@@ -79,13 +79,48 @@ TEST(NavMeshBuilder, ConvexHullOfCornersActsLikeTheBox) {
     EXPECT_NEAR(top->y, 3.0f, 0.15f);
 }
 
-TEST(NavMeshBuilder, MirroredBoxStillFacesOutward) {
-    NavGeometry geometry;
-    engine::Mat4 mirror = glm::scale(engine::Mat4(1.0f), Vec3(-1, 1, 1));
-    geometry.AddBox(mirror, Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+TEST(NavMeshBuilder, MirroredTiltedBoxStillFacesOutward) {
+    NavGeometry geometry;  // tilted boxes go in as triangles, whose winding decides what is up
+    engine::Mat4 placement = glm::rotate(engine::Mat4(1.0f), glm::radians(5.0f), Vec3(1, 0, 0)) *
+                             glm::scale(engine::Mat4(1.0f), Vec3(-1, 1, 1));
+    geometry.AddBox(placement, Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
     auto built = NavMeshBuilder::Build(geometry);
     ASSERT_TRUE(built.Ok()) << built.error;
     EXPECT_TRUE(built.mesh->SamplePosition({0, 0, 0}, 0.5f));
+}
+
+TEST(NavMeshBuilder, TallThickWallIsSolidAllThrough) {
+    NavGeometry geometry = Floor(10);
+    geometry.AddBox(Vec3(-2, 0, -5), Vec3(2, 4, 5), Surface::Blocker);  // room for an agent inside its faces
+    auto built = NavMeshBuilder::Build(geometry);
+    ASSERT_TRUE(built.Ok()) << built.error;
+    for (float y : {0.0f, 2.0f, 4.0f}) EXPECT_FALSE(built.mesh->SamplePosition({0, y, 0}, 1.0f)) << "at height " << y;
+}
+
+TEST(NavMeshBuilder, TurnedCrateBlocksItsTurnedFootprint) {
+    NavGeometry geometry = Floor(10);
+    engine::Mat4 turned = glm::rotate(engine::Mat4(1.0f), glm::radians(45.0f), Vec3(0, 1, 0));
+    geometry.AddBox(turned, Vec3(0, 1, 0), Vec3(4, 2, 4), Surface::Blocker);  // a diamond: |x| + |z| < 2.83
+    auto built = NavMeshBuilder::Build(geometry);
+    ASSERT_TRUE(built.Ok()) << built.error;
+    EXPECT_FALSE(built.mesh->SamplePosition({2.5f, 0, 0}, 0.2f)) << "under its corner";
+    EXPECT_TRUE(built.mesh->SamplePosition({2, 0, 2}, 0.2f)) << "beside its edge";
+}
+
+TEST(NavMeshBuilder, TiltedBoxIsARampUpToAPlatform) {
+    NavGeometry geometry = Floor(10);
+    geometry.AddBox(Vec3(5, 0, -2), Vec3(10, 1.5f, 2));  // too high to step onto
+    const float angle = std::atan2(1.5f, 4.7f), length = std::hypot(1.5f, 4.7f) + 0.2f;
+    const Vec3 up(-std::sin(angle), std::cos(angle), 0), topCentre(2.65f, 0.75f, 0);
+    engine::Mat4 ramp = glm::translate(engine::Mat4(1.0f), topCentre - up * 0.1f) *
+                        glm::rotate(engine::Mat4(1.0f), angle, Vec3(0, 0, 1));
+    geometry.AddBox(ramp, Vec3(0.0f), Vec3(length, 0.2f, 4));
+    auto built = NavMeshBuilder::Build(geometry);
+    ASSERT_TRUE(built.Ok()) << built.error;
+    auto onRamp = built.mesh->SamplePosition({2.65f, 1.5f, 0}, 1.0f);
+    ASSERT_TRUE(onRamp);
+    EXPECT_NEAR(onRamp->y, 0.75f, 0.15f);
+    EXPECT_EQ(built.mesh->CalculatePath({-5, 0, 0}, {8, 1.5f, 0}).status, NavPathStatus::Complete);
 }
 
 struct BadBuild {
@@ -114,6 +149,12 @@ NavGeometry WithNan() {
     return geometry;
 }
 
+NavGeometry Tower() {
+    NavGeometry geometry = Floor();
+    geometry.AddBox(Vec3(-1, 0, -1), Vec3(1, 2000, 1), Surface::Blocker);
+    return geometry;
+}
+
 NavGeometry OnlyBlockers() {
     NavGeometry geometry;
     geometry.AddBox(Vec3(-5, -1, -5), Vec3(5, 0, 5), Surface::Blocker);
@@ -139,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBuild{"TooSteep", Steep(), {}, "no walkable surface"},
         BadBuild{"NotANumber", WithNan(), {}, "not a finite number"},
         BadBuild{"TooLarge", Floor(1000), {}, "too large for cellSize"},
+        BadBuild{"TooTall", Tower(), {}, "too tall for cellHeight"},
         BadBuild{"ZeroCell", Floor(), With([](NavBuildSettings& s) { s.cellSize = 0; }), "cellSize must be above 0"},
         BadBuild{"NegativeRadius", Floor(), With([](NavBuildSettings& s) { s.agentRadius = -1; }),
                  "agentRadius must not be negative"},

@@ -1,7 +1,7 @@
 // The layer table and collision matrix read from content.
 #include <gtest/gtest.h>
 
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 
 namespace {
 

@@ -213,6 +213,18 @@ TEST_F(GameContent, NoScreenOpenedFromHomeTrapsThePlayer) {
     }
 }
 
+// The counters of the skin and upgrade screens show the stored coins when the screens open.
+TEST_F(GameContent, ScreensOpenedFromHomeShowTheStoredCoins) {
+    Frames(5);
+    kuji::VDBehaviour::dataManager()->SetCoins(1234);
+    ASSERT_TRUE(Click(game()->menuHome->bSkins.Get()));
+    EXPECT_EQ(game()->menuSkins->coinDisplay->tCoin->GetText(), "1234");
+    ASSERT_TRUE(Click(game()->menuSkins->bBack.Get()));
+    ASSERT_TRUE(Click(game()->menuHome->bUpgrade.Get()));
+    EXPECT_EQ(game()->menuUpgrade->coinDisplay->tCoin->GetText(), "1234");
+    EXPECT_EQ(game()->menuHome->coinDisplay->tCoin->GetText(), "1234") << "home mirrors the store";
+}
+
 // Stages without enemies clear themselves: a level plays through its jumps to the win screen.
 // Three wins in a row play maps 0, 1 and 2; the second reaches level 3, where the chest opens.
 TEST_F(GameContent, EveryMapPlaysToItsWinAndEveryWinLeadsHome) {
@@ -227,7 +239,7 @@ TEST_F(GameContent, EveryMapPlaysToItsWinAndEveryWinLeadsHome) {
         ASSERT_EQ(game()->state(), Game::States::Playing);
         ASSERT_TRUE(RunUntilState(Game::States::Win, 30.0f)) << "the level never ends";
         EXPECT_EQ(kuji::VDBehaviour::dataManager()->GetLevel(), map + 2);
-        Frames(2);  // the win screen wires its buttons before its first frame
+        engine.RunFor(1.5f);  // a player reads the win screen a moment
         ASSERT_TRUE(Click(game()->menuWin->bNext.Get()));
         if (map + 2 == kuji::MenuChest::LVL_RATE) {
             ASSERT_TRUE(game()->menuChest->GetNode()->ActiveSelf()) << "the chest opens at its level";

@@ -1,4 +1,4 @@
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 
 #include <array>
 #include <fstream>
@@ -177,7 +177,24 @@ std::vector<ContentError> Layers::LoadContent(const std::string& contentRoot) {
     return LoadFile(contentRoot + "/Physics.json", "content/Physics.json");
 }
 
-void Layers::Reset() { Table().SetDefaults(); }
+void Layers::ResetToBuiltIn() { Table().SetDefaults(); }
+
+bool Layers::SetName(int layer, std::string name) {
+    LayerTable& table = Table();
+    if (!InRange(layer) || name.empty()) return false;
+    int existing = FindIn(table, name);
+    if (existing >= 0 && existing != layer) return false;
+    table.names[layer] = std::move(name);
+    ++table.version;
+    return true;
+}
+
+std::vector<std::string> Layers::Names() {
+    std::vector<std::string> names;
+    for (const auto& name : Table().names)
+        if (!name.empty()) names.push_back(name);
+    return names;
+}
 
 uint64_t Layers::Version() { return Table().version; }
 

@@ -42,7 +42,13 @@ public:
     static std::vector<ContentError> LoadContent(const std::string& contentRoot);
 
     // Back to the built-in table: only "Default" (layer 0) named, every pair colliding.
-    static void Reset();
+    static void Reset() { ResetToBuiltIn(); }
+    // Names one layer; false (nothing changes) out of range, for an empty name, or a name that
+    // another layer already has.
+    static bool SetName(int layer, std::string name);
+    // The named layers, in index order.
+    static std::vector<std::string> Names();
+    static void ResetToBuiltIn();
     // Changes whenever the table or the matrix changes.
     static uint64_t Version();
 };
