@@ -1,7 +1,6 @@
 #include "app/DemoScene.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 #include <string>
@@ -349,8 +348,8 @@ void BuildUi(engine::Scene& scene) {
 
 void DemoScene::Build(engine::Engine& engine) {
     engine::Scene& scene = engine.GetScene();
-    if (!std::getenv("NOWORLD")) BuildWorld(scene);
-    if (!std::getenv("NOUI")) BuildUi(scene);
+    BuildWorld(scene);
+    BuildUi(scene);
 }
 
 }  // namespace kuji::app

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+
 #include "app/FrameStats.h"
 #include "app/SceneEnvironment.h"
 
@@ -130,11 +132,13 @@ void MeshPass::Use() {
     glBindTexture(GL_TEXTURE_2D, atlas_);
 }
 
-void MeshPass::AddOpaque(const engine::MeshShape& shape, const Instance& instance) {
+void MeshPass::AddOpaque(const engine::MeshShape& shape, const Instance& instance, float distance) {
     const MeshCache::GpuMesh& mesh = cache_.Get(shape);
     bool mirrored = glm::determinant(glm::mat3(instance.model)) < 0.0f;
     Batch& batch = opaque_[{&mesh, mirrored}];
     batch.mesh = &mesh;
+    batch.mirrored = mirrored;
+    batch.nearest = batch.count == 0 ? distance : std::min(batch.nearest, distance);
     Pack(instance, batch.data);
     ++batch.count;
     if (stats_) ++stats_->meshes;
@@ -152,9 +156,13 @@ void MeshPass::Draw(const MeshCache::GpuMesh& mesh, const float* data, int count
 }
 
 void MeshPass::FlushOpaque() {
+    order_.clear();
+    for (auto& [key, batch] : opaque_)
+        if (batch.count > 0) order_.push_back(&batch);
+    std::sort(order_.begin(), order_.end(), [](const Batch* a, const Batch* b) { return a->nearest < b->nearest; });
     bool used = false;
-    for (auto& [key, batch] : opaque_) {
-        if (batch.count == 0) continue;
+    for (Batch* next : order_) {
+        Batch& batch = *next;
         if (!used) {
             Use();
             glEnable(GL_DEPTH_TEST);
@@ -163,7 +171,7 @@ void MeshPass::FlushOpaque() {
             glDisable(GL_BLEND);
             used = true;
         }
-        Draw(*batch.mesh, batch.data.data(), batch.count, key.second);
+        Draw(*batch.mesh, batch.data.data(), batch.count, batch.mirrored);
         batch.data.clear();
         batch.count = 0;
     }

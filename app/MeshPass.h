@@ -36,7 +36,9 @@ public:
 
     bool Valid() const { return shader_.Valid(); }
     void Begin(const SceneEnvironment& environment, GLuint atlasTexture, FrameStats* stats);
-    void AddOpaque(const engine::MeshShape& shape, const Instance& instance);
+    // `distance`: how far in front of the camera; the nearest shapes draw first so that what
+    // they hide is never shaded.
+    void AddOpaque(const engine::MeshShape& shape, const Instance& instance, float distance);
     void FlushOpaque();
     // Depth test on, depth writes off, alpha blended.
     void DrawTransparent(const engine::MeshShape& shape, const Instance& instance);
@@ -46,6 +48,8 @@ private:
         const MeshCache::GpuMesh* mesh;
         std::vector<float> data;
         int count = 0;
+        float nearest = 0.0f;
+        bool mirrored = false;
     };
     void Use();
     void Draw(const MeshCache::GpuMesh& mesh, const float* data, int count, bool mirrored);
@@ -60,6 +64,7 @@ private:
     // Mirrored instances (negative scale) turn their faces inside out, so they go apart.
     std::map<std::pair<const MeshCache::GpuMesh*, bool>, Batch> opaque_;
     std::vector<float> scratch_;
+    std::vector<Batch*> order_;
 };
 
 }  // namespace kuji::app

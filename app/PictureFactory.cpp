@@ -106,9 +106,14 @@ D PlayTriangle(Vec2 o, float r) {
 }
 
 D Flame(Vec2 o, float r) {
-    return PictureCanvas::Union(PictureCanvas::Circle(o + Vec2{0, r * 0.35f}, r * 0.62f),
-                                PictureCanvas::Polygon({o + Vec2{-r * 0.6f, r * 0.3f}, o + Vec2{0, -r},
-                                                        o + Vec2{r * 0.6f, r * 0.3f}}));
+    D core = PictureCanvas::Union(PictureCanvas::Circle(o + Vec2{0, r * 0.4f}, r * 0.55f),
+                                  PictureCanvas::Polygon({o + Vec2{-r * 0.53f, r * 0.25f}, o + Vec2{r * 0.1f, -r},
+                                                          o + Vec2{r * 0.53f, r * 0.25f}}));
+    D left = PictureCanvas::Polygon({o + Vec2{-r * 0.62f, r * 0.45f}, o + Vec2{-r * 0.62f, -r * 0.5f}, o + Vec2{-r * 0.1f, r * 0.1f}});
+    D right = PictureCanvas::Polygon({o + Vec2{r * 0.15f, r * 0.1f}, o + Vec2{r * 0.68f, -r * 0.35f}, o + Vec2{r * 0.62f, r * 0.45f}});
+    // A hollow at the bottom reads as the flame's bright heart.
+    return PictureCanvas::Subtract(PictureCanvas::Union(core, PictureCanvas::Union(left, right)),
+                                   PictureCanvas::Circle(o + Vec2{0, r * 0.5f}, r * 0.22f));
 }
 
 D Bolt(Vec2 o, float r) {
@@ -371,6 +376,36 @@ const std::map<std::string, std::function<Picture()>, std::less<>>& Plain() {
              c.Fill(PictureCanvas::Ring({64, 64}, 54, 5), Hex(0xfff09a));
          }); }},
         {"Arrow", [] { return Simple([](PictureCanvas& c) { c.Fill(Arrow({64, 64}, 54), Color::white); }); }},
+        {"Sound", [] { return Simple([](PictureCanvas& c) {
+             // A speaker with two waves.
+             c.Fill(PictureCanvas::Polygon({{18, 48}, {40, 48}, {66, 24}, {66, 104}, {40, 80}, {18, 80}}), Color::white);
+             D waves = PictureCanvas::Union(PictureCanvas::Ring({70, 64}, 18, 7), PictureCanvas::Ring({70, 64}, 36, 7));
+             c.Fill(PictureCanvas::Subtract(waves, PictureCanvas::Polygon({{76, -10}, {76, 138}, {-10, 138}, {-10, -10}})),
+                    Color::white);
+         }); }},
+        {"Music", [] { return Simple([](PictureCanvas& c) {
+             // Two beamed notes.
+             c.Fill(PictureCanvas::Circle({38, 96}, 14), Color::white);
+             c.Fill(PictureCanvas::Circle({90, 84}, 14), Color::white);
+             c.Fill(PictureCanvas::Segment({50, 96}, {50, 30}, 4), Color::white);
+             c.Fill(PictureCanvas::Segment({102, 84}, {102, 20}, 4), Color::white);
+             c.Fill(PictureCanvas::Polygon({{46, 26}, {106, 14}, {106, 32}, {46, 44}}), Color::white);
+         }); }},
+        {"Vibration", [] { return Simple([](PictureCanvas& c) {
+             // A phone between shaking marks.
+             c.Fill(PictureCanvas::Subtract(PictureCanvas::RoundedRect({40, 14}, {88, 114}, 10),
+                                            PictureCanvas::RoundedRect({48, 26}, {80, 98}, 3)),
+                    Color::white);
+             for (float side : {-1.0f, 1.0f}) {
+                 float x = 64 + side * 38;
+                 c.Fill(PictureCanvas::Union(PictureCanvas::Segment({x, 40}, {x + side * 6, 52}, 3.5f),
+                                             PictureCanvas::Segment({x + side * 6, 52}, {x, 64}, 3.5f)),
+                        Color::white);
+                 c.Fill(PictureCanvas::Union(PictureCanvas::Segment({x, 64}, {x + side * 6, 76}, 3.5f),
+                                             PictureCanvas::Segment({x + side * 6, 76}, {x, 88}, 3.5f)),
+                        Color::white);
+             }
+         }); }},
         {"Hand", [] { return Simple([](PictureCanvas& c) {
              c.Fill(PictureCanvas::Union(PictureCanvas::RoundedRect({34, 60}, {94, 118}, 20), PictureCanvas::Segment({52, 20}, {52, 80}, 9)),
                     Color::white);

@@ -19,7 +19,7 @@ struct Picture {
 
 // Paints pictures by id. Ids may carry the "Pictures/" prefix of the content paths.
 //   Plain:    Coin, Panel, Button, Circle, Ring, SoftCircle, Shadow, Star, Lock, Play, Check, Cross,
-//             Heart, Gear, Chest, Scroll, Ad, Gauge, GaugeFull, Arrow, Hand
+//             Heart, Gear, Chest, Scroll, Ad, Gauge, GaugeFull, Arrow, Hand, Sound, Music, Vibration
 //   Families: Skills/<SkillName>/<level>   the upgrade screen's level pictures (level from 0)
 //             Skills/<SkillName>           the skill's badge
 //             Bonus/<BonusName>            bonus icons (Meteor, IceBall, Dog, ...)

@@ -34,7 +34,8 @@ void main() {
     // One triangle covering the viewport.
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
     vHeight = p.y * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.999, 1.0);
+    // On the far plane: drawn after the opaque meshes, it only fills what they left empty.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -92,7 +93,7 @@ bool SceneRenderer::Draw(engine::Engine& engine, const PixelRect& area, const st
     if (cameras.empty()) {
         Color background{0.19f, 0.30f, 0.47f, 1.0f};
         glViewport(area.x, area.y, area.width, area.height);
-        DrawSky(background);
+        DrawSky(background, false);
         return false;
     }
     bool first = true;
@@ -103,9 +104,15 @@ bool SceneRenderer::Draw(engine::Engine& engine, const PixelRect& area, const st
     return true;
 }
 
-void SceneRenderer::DrawSky(const Color& background) {
+void SceneRenderer::DrawSky(const Color& background, bool behindScene) {
     Color top = SkyTop(background), horizon = SkyHorizon(background);
-    glDisable(GL_DEPTH_TEST);
+    if (behindScene) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     sky_.Use();
@@ -114,6 +121,8 @@ void SceneRenderer::DrawSky(const Color& background) {
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::BuildEnvironment(engine::RenderSystem& system, engine::Camera& camera) {
@@ -319,7 +328,6 @@ void SceneRenderer::DrawCamera(engine::RenderSystem& system, engine::Camera& cam
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
-    if (first) DrawSky(camera.backgroundColor);
     glClear(GL_DEPTH_BUFFER_BIT);
 
     BuildEnvironment(system, camera);
@@ -340,7 +348,7 @@ void SceneRenderer::DrawCamera(engine::RenderSystem& system, engine::Camera& cam
                 MaterialLook look = MaterialLook::Of(renderer->GetSharedMaterial());
                 CollectBlob(*renderer, bounds, look.blobRadius);
                 if (look.transparent) queue_.push_back({renderer, distance, sequence++});
-                else meshes_.AddOpaque(static_cast<engine::ShapeRenderer*>(renderer)->Shape(), InstanceFor(*renderer, look));
+                else meshes_.AddOpaque(static_cast<engine::ShapeRenderer*>(renderer)->Shape(), InstanceFor(*renderer, look), distance);
                 break;
             }
             case engine::RendererKind::Particles:
@@ -348,6 +356,7 @@ void SceneRenderer::DrawCamera(engine::RenderSystem& system, engine::Camera& cam
         }
     }
     meshes_.FlushOpaque();
+    if (first) DrawSky(camera.backgroundColor, true);
     DrawBlobs(stats);
 
     // Back to front within each sorting layer and order (the list is already in that order).

@@ -55,6 +55,14 @@ std::unique_ptr<Window> Window::Open(const LaunchOptions& options) {
         size = WindowLayout::DefaultSize(usable.w, usable.h);
     }
 
+    // Without a display SDL falls back to drawing off screen: fine for a fixed run that saves a
+    // screenshot, useless for a player, who would get a game nobody can see or close.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "offscreen" && options.frames == 0) {
+        engine::Log::Error("window: no display to open a window on (is DISPLAY set?); --headless runs without one");
+        return nullptr;
+    }
+
     std::unique_ptr<Window> window(new Window());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window->window_ = SDL_CreateWindow("Kuji", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
@@ -77,6 +85,8 @@ std::unique_ptr<Window> Window::Open(const LaunchOptions& options) {
     KeepLoadedLibraries();
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     window->rendererName_ = renderer ? renderer : "unknown";
+    engine::Log::Info(std::string("window: ") + std::to_string(size.width) + " x " + std::to_string(size.height) + " on " +
+                      (driver ? driver : "?") + ", " + window->rendererName_);
     window->SetVsync(options.frames == 0);
     return window;
 }

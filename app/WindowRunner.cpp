@@ -14,6 +14,7 @@
 #include "app/Screenshot.h"
 #include "app/Window.h"
 #include "engine/core/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Screen.h"
@@ -46,6 +47,7 @@ struct FrameTimes {
 
 int WindowRunner::Run() {
     const LaunchOptions& options = host_.Options();
+    bool fixedRun = options.frames > 0;
     std::unique_ptr<Window> window = Window::Open(options);
     if (!window) {
         std::fprintf(stderr, "kuji: cannot open the window (see the log above); --headless runs without one\n");
@@ -59,8 +61,9 @@ int WindowRunner::Run() {
         return 1;
     }
     renderer.Overlay().SetVisible(options.overlay);
+    // Sound for players; fixed runs (screenshots, CI) stay silent and the same on every machine.
+    if (!fixedRun) host_.GetEngine().GetSystem<engine::AudioSystem>().OpenDevice();
     InputBridge input;
-    bool fixedRun = options.frames > 0;
     FrameTimes times;
     Clock::time_point last = Clock::now();
     bool quit = false;

@@ -107,10 +107,17 @@ void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) 
 }
 
 void TypeInfo::ReadFields(Component& component, const Json& fields, LoadContext& context,
-                          const std::string& jsonPath) const {
+                          const std::string& jsonPath, bool componentEntry) const {
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "type" || key == "enabled") continue;
+        if (componentEntry && (key == "type" || key == "enabled")) continue;
+        if (componentEntry && key == "fields") {
+            if (it.value().is_object())
+                ReadFields(component, it.value(), context, JoinPath(jsonPath, key), false);
+            else
+                context.Error(JoinPath(jsonPath, key), "expected an object of fields, got " + DescribeJson(it.value()));
+            continue;
+        }
         const FieldInfo* field = FindField(key);
         if (!field) {
             context.Error(JoinPath(jsonPath, key), "unknown field of " + name_);

@@ -80,9 +80,11 @@ public:
     const OperationInfo* FindOperation(std::string_view name) const;
     void ForEachField(const std::function<void(const FieldInfo&)>& visit) const;  // base first
 
-    // Reads every member of `fields` except "type" onto `component`.
-    void ReadFields(Component& component, const Json& fields, LoadContext& context,
-                    const std::string& jsonPath) const;
+    // Reads the members of `fields` onto `component`. In a component entry ("type" names the
+    // component) the reserved members "type", "enabled" and "fields" are skipped: a field whose
+    // name is reserved is written inside the entry's "fields" object instead.
+    void ReadFields(Component& component, const Json& fields, LoadContext& context, const std::string& jsonPath,
+                    bool componentEntry = true) const;
     void CopyFields(const Component& from, Component& to, const CloneMap& map) const;
 
     // Registration.

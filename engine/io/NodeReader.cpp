@@ -221,13 +221,13 @@ void NodeReader::ReadOverrideFields(Component& component, const Json& fields, co
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         std::string fieldPath = JoinPath(path, it.key());
         auto [entry, added] = overridden_.try_emplace({&component, it.key()}, fieldPath);
-        if (added)
-            fresh[it.key()] = it.value();
-        else
+        if (!added)
             context_.Error(fieldPath, "already overridden at " + entry->second);
+        else if (it.key() != "enabled")
+            fresh[it.key()] = it.value();
     }
-    component.Type()->ReadFields(component, fresh, context_, path);
-    ReadEnabled(component, fresh, path);
+    component.Type()->ReadFields(component, fresh, context_, path, false);
+    ReadEnabled(component, fields, path);
 }
 
 void NodeReader::ReadComponents(Node& node, const Json& list, const std::string& path) {

@@ -35,7 +35,7 @@ bool NavMeshAgent::CalculatePath(const Vec3& target, NavPath& path) const {
         path.Clear();
         return false;
     }
-    return system_->CalculatePath(lastWritten_, target, path);
+    return system_->CalculatePath(GetNode()->Position(), target, path);
 }
 
 float NavMeshAgent::RemainingDistance() const {

@@ -57,7 +57,7 @@ struct NavigationSystem::Crowd {
     ~Crowd() { dtFreeCrowd(crowd); }
 };
 
-NavigationSystem::NavigationSystem(Engine& engine) : engine_(engine) {}
+NavigationSystem::NavigationSystem(Engine&) {}
 
 NavigationSystem::~NavigationSystem() {
     for (const Ref<NavMeshAgent>& ref : agents_)
@@ -93,7 +93,7 @@ bool NavigationSystem::CalculatePath(const Vec3& from, const Vec3& to, NavPath& 
 
 void NavigationSystem::SetSurfaceMesh(NavMeshSurface& surface, std::shared_ptr<NavMeshData> mesh) {
     std::erase_if(meshes_, [&](const SurfaceMesh& entry) { return entry.surface.Get() == &surface; });
-    if (mesh) meshes_.push_back({Ref<NavMeshSurface>(&surface), false, std::move(mesh)});
+    if (mesh) meshes_.push_back({Ref<NavMeshSurface>(&surface), std::move(mesh)});
     ActivateTopMesh();
 }
 
@@ -102,14 +102,8 @@ void NavigationSystem::RemoveSurface(NavMeshSurface& surface) {
     ActivateTopMesh();
 }
 
-void NavigationSystem::SetMesh(std::shared_ptr<NavMeshData> mesh) {
-    std::erase_if(meshes_, [](const SurfaceMesh& entry) { return entry.direct; });
-    if (mesh) meshes_.push_back({Ref<NavMeshSurface>(), true, std::move(mesh)});
-    ActivateTopMesh();
-}
-
 void NavigationSystem::ActivateTopMesh() {
-    std::erase_if(meshes_, [](const SurfaceMesh& entry) { return !entry.direct && !entry.surface; });
+    std::erase_if(meshes_, [](const SurfaceMesh& entry) { return !entry.surface; });
     std::shared_ptr<NavMeshData> top = meshes_.empty() ? nullptr : meshes_.back().mesh;
     if (top == active_) return;
 
@@ -257,9 +251,9 @@ void NavigationSystem::PrepareAgent(NavMeshAgent& agent) {
         if (DistanceSquared(position, agent.lastWritten_) > kMoveTolerance * kMoveTolerance) {
             // Moved from outside: back on the mesh where it now stands, still heading for its goal.
             Unplace(agent);
+            agent.arrived_ = false;
             if (!Place(agent, position)) {
                 agent.hasPath_ = false;
-                agent.arrived_ = false;
                 return;
             }
         } else {
@@ -382,7 +376,7 @@ bool NavigationSystem::SetAgentDestination(NavMeshAgent& agent, const Vec3& targ
     Vec3 projected;
     if (!ProjectTarget(target, ref, projected)) return false;
     // The same destination again (callers often set it every frame) changes nothing.
-    if (false && agent.hasPath_ && DistanceSquared(projected, agent.requested_) < 1e-8f) return true;
+    if (agent.hasPath_ && DistanceSquared(projected, agent.requested_) < 1e-8f) return true;
     agent.requested_ = projected;
     agent.goal_ = projected;
     agent.goalRef_ = ref;
@@ -404,7 +398,7 @@ bool NavigationSystem::SetAgentPath(NavMeshAgent& agent, const NavPath& path) {
     agent.hasPath_ = true;
     agent.arrived_ = false;
     agent.partial_ = path.status == NavPathStatus::Partial;
-    agent.moving_ = false;
+    if (agent.moving_) StopAgent(agent, false);
     if (agent.isStopped || !(agent.speed > 0.0f)) return true;  // taken up when it may move again
 
     dtCrowdAgent& crowdAgent = *crowd_->crowd->getEditableAgent(agent.crowdIndex_);

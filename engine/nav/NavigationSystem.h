@@ -45,15 +45,12 @@ public:
     // Surfaces offer and withdraw their meshes.
     void SetSurfaceMesh(NavMeshSurface& surface, std::shared_ptr<NavMeshData> mesh);
     void RemoveSurface(NavMeshSurface& surface);
-    // A mesh not owned by a surface (tools, tests); null withdraws it.
-    void SetMesh(std::shared_ptr<NavMeshData> mesh);
 
 private:
     friend class NavMeshAgent;
     struct Crowd;
     struct SurfaceMesh {
-        Ref<NavMeshSurface> surface;  // empty for a mesh set directly
-        bool direct = false;
+        Ref<NavMeshSurface> surface;
         std::shared_ptr<NavMeshData> mesh;
     };
 
@@ -79,7 +76,6 @@ private:
     void ApplyAgent(NavMeshAgent& agent, float dt);
     bool ProjectTarget(const Vec3& target, uint64_t& ref, Vec3& projected);
 
-    Engine& engine_;
     std::vector<SurfaceMesh> meshes_;       // the top one is active
     std::shared_ptr<NavMeshData> active_;
     std::unique_ptr<Crowd> crowd_;

@@ -35,12 +35,17 @@ const char* ToString(Game::States state) {
     return "?";
 }
 
-void Game::Start() { game()->setState(States::Home); }
+void Game::Start() {
+    if (Game* current = game()) current->setState(States::Home);
+}
 
 void Game::setState(States value) {
     if (value == _state) return;
     _state = value;
     onStateChanged.Invoke(value);
+    // A handler that moved the state on has run the newer transition already; this one's
+    // menus and notices are stale.
+    if (_state != value) return;
     switch (value) {
         case States::Home: EnterHome(); break;
         case States::Playing: EnterPlaying(); break;
@@ -71,7 +76,7 @@ void Game::EnterLose() {
     if (VDManager* services = vdManager()) services->OnGameFinished(false, 0);
     HideAllMenus();
     if (menuLose) menuLose->Display();
-    if (VDManager* services = vdManager()) services->soundManager->PlayEffect("Lose", 1.0f, "", 0.03f);
+    PlayEffect("Lose");
 }
 
 void Game::EnterWin() {
@@ -80,7 +85,12 @@ void Game::EnterWin() {
     dataManager()->NextLevel();
     HideAllMenus();
     if (menuWin) menuWin->Display();
-    if (VDManager* services = vdManager()) services->soundManager->PlayEffect("Win", 1.0f, "", 0.03f);
+    PlayEffect("Win");
+}
+
+void Game::PlayEffect(const std::string& name) {
+    if (VDManager* services = vdManager())
+        if (services->soundManager) services->soundManager->PlayEffect(name, 1.0f, "", 0.03f);
 }
 
 void Game::HideAllMenus() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
@@ -60,6 +62,7 @@ private:
     void EnterPlaying();
     void EnterLose();
     void EnterWin();
+    void PlayEffect(const std::string& name);
 
     States _state = States::None;
 };

@@ -39,7 +39,8 @@ int ResourcesManager::CountMapTemplates() {
 int ResourcesManager::ChooseMapIndex() const {
     int i = dataManager()->GetLevel() - 1;
     if (i <= _numberMaps) return ((i % _numberMaps) + _numberMaps) % _numberMaps;
-    return engine::Random::Range(std::min(ignoreFirstMapRandom, _numberMaps - 1), _numberMaps);
+    // A lowest index out of range would draw a map that does not exist.
+    return engine::Random::Range(std::clamp(ignoreFirstMapRandom, 0, _numberMaps - 1), _numberMaps);
 }
 
 Map* ResourcesManager::GetMap() {

@@ -6,7 +6,7 @@
 namespace Vandrel::GameUtils {
 
 void Ads::Awake() {
-    SetCrossPromo(this);
+    if (!CROSSPROMO()) SetCrossPromo(this);  // a second services copy removes itself
     if (box) box->SetActive(false);
     Request();
 }

@@ -32,6 +32,15 @@ std::string Format(std::string text, int seconds) {
 
 }  // namespace
 
+void AdsManager::SetProviderMode(ProviderMode mode) {
+    providerMode_ = mode;
+    VDManager* services = VDManager::instance.Get();
+    if (AdsManager* live = services ? services->adsManager.Get() : nullptr) {
+        if (!live->IsRewardedShowing()) live->RequestRewarded();
+        if (live->_showing != Kind::Interstitial) live->RequestInterstitial();
+    }
+}
+
 VDConfig* AdsManager::Config() const {
     VDManager* services = VDManager::instance.Get();
     return services ? services->vdConfig.Get() : nullptr;
@@ -66,19 +75,20 @@ void AdsManager::RequestInterstitial() {
 
 bool AdsManager::IsRewardBasedVideo() const {
     bool enabled = !Config() || Config()->Rewardeds;
-    return enabled && _rewardedReady && _showing == Kind::None;
+    // Not while another advertisement is on screen or waiting to come up.
+    return enabled && _rewardedReady && _showing == Kind::None && _pendingDelay < 0.0f;
 }
 
 bool AdsManager::IsInterstitialReady() const { return _interstitialReady; }
 
 bool AdsManager::ShowRewarded(std::function<void(bool)> callback) {
-    _rewardedCallback = std::move(callback);
     if (!IsRewardBasedVideo()) {
-        auto report = std::move(_rewardedCallback);
-        _rewardedCallback = nullptr;
-        if (report) report(false);
+        // The caller hears at once; an advertisement already on screen keeps its own caller,
+        // who is still owed an answer.
+        if (callback) callback(false);
         return false;
     }
+    _rewardedCallback = std::move(callback);
     if (SoundManager* sound = Sound()) sound->PauseMusic();
     _earned = false;
     if (!Display(Kind::Rewarded)) {

@@ -18,7 +18,8 @@ class AdsManager : public BaseManager {
 public:
     // How the local provider behaves: ads load and show, never load, or load and fail to show.
     enum class ProviderMode { Ready, None, Fail };
-    static void SetProviderMode(ProviderMode mode) { providerMode_ = mode; }
+    // Takes effect at once: the live manager asks its provider again.
+    static void SetProviderMode(ProviderMode mode);
     static ProviderMode GetProviderMode() { return providerMode_; }
 
     // The overlay (content).
@@ -36,6 +37,7 @@ public:
     bool IsInterstitialReady() const;
 
     bool IsShowing() const { return _showing != Kind::None; }
+    bool IsInterstitialPending() const { return _pendingDelay >= 0.0f; }
     bool IsRewardedShowing() const { return _showing == Kind::Rewarded; }
     float InterstitialCooldown() const { return _cooldown; }
     // A rating prompt would hold interstitials back; the local build has none.

@@ -14,10 +14,14 @@
 
 namespace Vandrel::GameUtils {
 
+bool I18nManager::IsSupported(const std::string& language) {
+    return std::find(kLanguages.begin(), kLanguages.end(), language) != kLanguages.end();
+}
+
 std::string I18nManager::LanguageFromLocale(const std::string& locale) {
     std::string code = locale.substr(0, std::min(locale.find_first_of("_.@-"), locale.size()));
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
-    return std::find(kLanguages.begin(), kLanguages.end(), code) != kLanguages.end() ? code : std::string{};
+    return IsSupported(code) ? code : std::string{};
 }
 
 std::string I18nManager::SystemLanguage() {
@@ -32,7 +36,7 @@ void I18nManager::Awake() {
     std::string language;
     VDManager* services = VDManager::instance.Get();
     if (services && services->dataManager) language = services->dataManager->GetString(VDDataManager::LANGUAGE, "");
-    if (language.empty()) language = SystemLanguage();
+    if (!IsSupported(language)) language = SystemLanguage();
     if (language.empty()) language = defaultLanguage;
     LoadTable(language);
 }
@@ -45,8 +49,7 @@ void I18nManager::SetLanguage(const std::string& language) {
 }
 
 void I18nManager::LoadTable(const std::string& language) {
-    bool known = std::find(kLanguages.begin(), kLanguages.end(), language) != kLanguages.end();
-    _language = known ? language : defaultLanguage;
+    _language = IsSupported(language) ? language : defaultLanguage;
     _table.clear();
     auto& resources = engine::Engine::Current().GetSystem<engine::Resources>();
     auto* asset = resources.Load<engine::JsonAsset>("Strings/" + _language);

@@ -24,6 +24,7 @@ public:
     // "fr" from "fr_FR.UTF-8"; "" when the locale names no supported language.
     static std::string LanguageFromLocale(const std::string& locale);
     static std::string SystemLanguage();
+    static bool IsSupported(const std::string& language);
 
     void Awake() override;
 

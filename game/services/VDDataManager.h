@@ -15,9 +15,10 @@ public:
 
     VDDataManager() : ADataManager("", 1) {}
 
-    bool IsVibrationOn() const { return GetInt(VIBRATION, 1) == 1; }
-    bool IsSoundEffectOn() const { return GetInt(SOUNDEFFECT, 1) == 1; }
-    bool IsSoundMusicOn() const { return GetInt(SOUNDMUSIC, 1) == 1; }
+    // A switch is off only when stored as 0.
+    bool IsVibrationOn() const { return GetInt(VIBRATION, 1) != 0; }
+    bool IsSoundEffectOn() const { return GetInt(SOUNDEFFECT, 1) != 0; }
+    bool IsSoundMusicOn() const { return GetInt(SOUNDMUSIC, 1) != 0; }
     void SetVibration(bool on) { SetInt(VIBRATION, on ? 1 : 0); }
     void SetSoundEffect(bool on) { SetInt(SOUNDEFFECT, on ? 1 : 0); }
     void SetSoundMusic(bool on) { SetInt(SOUNDMUSIC, on ? 1 : 0); }

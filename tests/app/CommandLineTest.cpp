@@ -149,7 +149,7 @@ TEST(AppCommandLine, HelpWinsOverOtherFlagsAndListsEveryFlag) {
     }
     std::string help = CommandLine::HelpText();
     for (const char* flag : {"--headless", "--autoplay", "--levels N", "--seed S", "--data-dir DIR", "--frames N",
-                             "--screenshot FILE.png", "--ads ready|none|fail", "--offline", "--content DIR", "--demo",
+                             "--screenshot FILE.png", "--ads ready|none|fail", "--offline", "--content DIR", "--demo", "--overlay",
                              "--window-size WxH", "--help"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }

@@ -51,34 +51,30 @@ void CatalogueCheck::Run(const CheckContext& context) {
         return;
     }
     const ResourcesManager& catalogue = *catalogues.front();
-    const nlohmann::json* scene = context.content.SceneDocument();
-    std::string where = scene ? JsonLocator::SceneComponent(*scene, catalogue) : "";
-    CheckList(context, catalogue, where, "prefabs", catalogue.prefabs);
-    CheckList(context, catalogue, where, "fxPrefab", catalogue.fxPrefab);
-    CheckList(context, catalogue, where, "skills", catalogue.skills);
-    CheckList(context, catalogue, where, "explosions", catalogue.explosions);
+    std::string where = JsonLocator::SceneComponentOrNode(context.content.SceneDocument(), catalogue);
+    CheckList(context, where, "prefabs", catalogue.prefabs);
+    CheckList(context, where, "fxPrefab", catalogue.fxPrefab);
+    CheckList(context, where, "skills", catalogue.skills);
+    CheckList(context, where, "explosions", catalogue.explosions);
     CheckMaps(context, catalogue);
 }
 
-void CatalogueCheck::CheckList(const CheckContext& context, const ResourcesManager& catalogue, const std::string& where,
+void CatalogueCheck::CheckList(const CheckContext& context, const std::string& where,
                                const std::string& list, const std::vector<Dictionary>& entries) {
     const std::string file = context.content.SceneFile();
-    const std::string listPath = where.empty() ? "" : where + "/" + list;
-    const std::string prefix = where.empty() ? "ResourcesManager on \"" + JsonLocator::NodePath(*catalogue.GetNode()) +
-                                                   "\": " + list + ": "
-                                             : "";
+    const std::string listPath = where + "/" + list;
     std::map<std::string, size_t> first;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Dictionary& entry = entries[i];
-        std::string entryPath = listPath.empty() ? "" : listPath + "/" + std::to_string(i);
+        std::string entryPath = listPath + "/" + std::to_string(i);
         auto [at, added] = first.emplace(entry.name, i);
         if (!added) {
-            context.report.AddError(file, entryPath.empty() ? "" : entryPath + "/name",
-                                    prefix + "entry \"" + entry.name + "\" repeats entry " + std::to_string(at->second) +
+            context.report.AddError(file, entryPath + "/name",
+                                    "entry \"" + entry.name + "\" repeats entry " + std::to_string(at->second) +
                                         ": lookups return the first one");
         } else if (!entry.element) {
-            context.report.AddError(file, entryPath.empty() ? "" : entryPath + "/element",
-                                    prefix + "entry \"" + entry.name + "\" has no template");
+            context.report.AddError(file, entryPath + "/element",
+                                    "entry \"" + entry.name + "\" has no template");
         }
     }
     auto needs = context.names.lists.find(list);
@@ -87,7 +83,7 @@ void CatalogueCheck::CheckList(const CheckContext& context, const ResourcesManag
         auto found = first.find(need.name);
         if (found != first.end()) continue;  // an entry without a template is reported above
         context.report.AddNeed(context.names.AnyLanded(need.features), context.names.Label(need.features), file,
-                               listPath, prefix + "no entry named \"" + need.name + "\"");
+                               listPath, "no entry named \"" + need.name + "\"");
     }
 }
 

@@ -19,8 +19,8 @@ public:
     static void Run(const CheckContext& context);
 
 private:
-    static void CheckList(const CheckContext& context, const ResourcesManager& catalogue, const std::string& where,
-                          const std::string& list, const std::vector<Dictionary>& entries);
+    static void CheckList(const CheckContext& context, const std::string& where, const std::string& list,
+                          const std::vector<Dictionary>& entries);
     static void CheckResources(const CheckContext& context);
     static void CheckCharacters(const CheckContext& context);
     static void CheckMaps(const CheckContext& context, const ResourcesManager& catalogue);

@@ -1,5 +1,6 @@
 #include "tools/content_check/ContentReport.h"
 
+#include <map>
 #include <ostream>
 
 namespace kuji::content_check {
@@ -57,6 +58,25 @@ void ContentReport::Print(std::ostream& out, bool strict) const {
     std::vector<Finding> pending = Pending();
     for (const Finding& finding : errors) out << "error: " << finding.ToString() << "\n";
     for (const Finding& finding : pending) out << (strict ? "error: " : "pending: ") << finding.ToString() << "\n";
+    std::map<std::string, int> byFeature;
+    for (const Finding& finding : pending) {
+        // A name several features ask for counts for each of them.
+        for (size_t start = 0; start <= finding.feature.size();) {
+            size_t comma = finding.feature.find(", ", start);
+            if (comma == std::string::npos) comma = finding.feature.size();
+            ++byFeature[finding.feature.substr(start, comma - start)];
+            start = comma + 2;
+        }
+    }
+    if (!byFeature.empty()) {
+        out << "pending until their features are built:";
+        const char* separator = " ";
+        for (const auto& [feature, count] : byFeature) {
+            out << separator << feature << " (" << count << ")";
+            separator = ", ";
+        }
+        out << "\n";
+    }
     out << errors.size() << " error(s), " << pending.size() << " pending"
         << (strict ? " (strict: pending counts as an error)" : "") << "\n";
 }

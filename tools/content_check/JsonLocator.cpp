@@ -76,6 +76,13 @@ std::string JsonLocator::SceneComponent(const Json& scene, const engine::Compone
     return ComponentIn(*current, path, component);
 }
 
+std::string JsonLocator::SceneComponentOrNode(const Json* scene, const engine::Component& component) {
+    std::string path = scene ? SceneComponent(*scene, component) : "";
+    if (!path.empty()) return path;
+    std::string type = component.Type() ? component.Type()->Name() : "component";
+    return "(" + type + " on \"" + NodePath(*component.GetNode()) + "\")";
+}
+
 std::string JsonLocator::PrefabComponent(const Json& prefab, const engine::Component& component) {
     return ComponentIn(prefab, "", component);
 }

@@ -19,6 +19,9 @@ public:
     static std::string NodePath(const engine::Node& node);
     // "/roots/0/components/2" in a scene file ({"roots": [...]}).
     static std::string SceneComponent(const nlohmann::json& scene, const engine::Component& component);
+    // The same, or "(ResourcesManager on \"Game/Catalogue\")" when the scene file cannot tell it
+    // apart, so that a finding still says where to look.
+    static std::string SceneComponentOrNode(const nlohmann::json* scene, const engine::Component& component);
     // "/components/1" of a component on the root node of a prefab file.
     static std::string PrefabComponent(const nlohmann::json& prefab, const engine::Component& component);
     // "/states/3" of the state named `state` in an animator controller file.

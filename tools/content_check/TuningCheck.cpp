@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "game/player/UpgradesManager.h"
 #include "tools/content_check/ContentReport.h"
@@ -50,9 +51,7 @@ void TuningCheck::Run(const CheckContext& context) {
                                "no UpgradesManager in the scene: the skills have no tuning records");
         return;
     }
-    const nlohmann::json* scene = context.content.SceneDocument();
-    std::string where = scene ? JsonLocator::SceneComponent(*scene, *manager) : "";
-    if (where.empty()) where = "(UpgradesManager on \"" + JsonLocator::NodePath(*manager->GetNode()) + "\")";
+    std::string where = JsonLocator::SceneComponentOrNode(context.content.SceneDocument(), *manager);
     std::map<std::string, size_t> first;
     for (size_t i = 0; i < manager->skillsDatas.size(); ++i) {
         const SkillsDictionary& entry = manager->skillsDatas[i];
@@ -101,8 +100,11 @@ void TuningCheck::CheckNeeds(const CheckContext& context, const UpgradesManager&
     const std::string file = context.content.SceneFile();
     for (const TuningNeed& need : context.names.tuning) {
         const bool landed = context.names.Landed(need.feature);
+        std::set<std::string> seen;
         for (size_t i = 0; i < manager.skillsDatas.size(); ++i) {
             const SkillsDictionary& entry = manager.skillsDatas[i];
+            // Only the first record of a name is ever read.
+            if (!seen.insert(entry.name).second) continue;
             if (need.skill != kEveryRecord && entry.name != need.skill) continue;
             const SkillDatas& record = entry.element;
             std::string recordPath = Join(where, "skillsDatas/" + std::to_string(i) + "/element");
@@ -114,7 +116,7 @@ void TuningCheck::CheckNeeds(const CheckContext& context, const UpgradesManager&
                 context.report.AddNeed(landed, need.feature, file, Join(recordPath, field),
                                        Quoted(entry.name) + " has no " + field + " entries: they are read at every level");
             }
-            if (need.skill != kEveryRecord) break;  // later records of the name are never read
+            if (need.skill != kEveryRecord) break;
         }
         if (need.skill == kEveryRecord) continue;
         bool present = std::any_of(manager.skillsDatas.begin(), manager.skillsDatas.end(),

@@ -1,9 +1,9 @@
 """Content templates: the level maps, the playable characters, the sign buttons and the skill
 upgrade row. The 3D parts are simple shapes drawn by the engine's procedural meshes."""
 
-from model import NodeRef, comp, node
-from ui import (BODY, BOTTOM, CENTER, GOLD, GOLD_LIGHT, INDIGO_DEEP, INDIGO_LIGHT, RED, SMALL, TOP, TOP_RIGHT, WHITE,
-                button, image, picture, plain_text, rect, stretch)
+from model import NodeRef, comp, node, set_layer
+from ui import (BODY, BOTTOM, CENTER, GOLD, INDIGO_DEEP, TOP, TOP_RIGHT, WHITE, button, image, picture, plain_text,
+                rect)
 
 
 def pending(component):
@@ -87,7 +87,7 @@ def character(index, skin):
                 children=[holder, shooting,
                           camera("Camera", (0, 3.4, -4.6), (20, 0, 0), 1.0, "#2B2560", tag="MainCamera"),
                           ninja_model(body, trim, band, mask), boost_r, boost_l, bump])
-    return root
+    return set_layer(root, "Player")
 
 
 def skin_summaries():
@@ -144,21 +144,22 @@ def gate(name, position, yaw, theme):
 
 
 def map_template(index, layout, theme):
-    steps = []
-    decor = []
+    steps, pads, decor = [], [], []
     for k, (x, z, yaw) in enumerate(layout):
         start = node("startPos", position=(0, 0.5, 0), rotation=(0, yaw, 0))
         steps.append(node("Step%d" % k, comp("Step", startPos=NodeRef(start), jumpDuration=2.0, jumpPower=4.0),
                           position=(x, 0, z), children=[start]))
-        decor.append(mesh("Pad%d" % k, "Cylinder", (3.4, 0.2, 3.4), theme.stone, (x, 0.1, z)))
+        pads.append(mesh("Pad%d" % k, "Cylinder", (3.4, 0.2, 3.4), theme.stone, (x, 0.1, z)))
         decor.append(lantern("LanternL%d" % k, (x - 3.2, 0, z + 1.5), theme))
         decor.append(lantern("LanternR%d" % k, (x + 3.2, 0, z + 1.5), theme))
         if k > 0:
             decor.append(gate("Gate%d" % k, (x, 0, z - 3.5), yaw, theme))
     length = layout[-1][1] + 30
-    decor[:0] = [
+    ground = [
         mesh("Ground", "Plane", (60, 1, length + 30), theme.ground, (0, 0, length / 2 - 15)),
         mesh("Path", "Box", (3.0, 0.06, length), theme.path, (0, 0.03, length / 2 - 10)),
+    ] + pads
+    decor += [
         mesh("WallL", "Box", (1.0, 2.4, length), theme.wall, (-13, 1.2, length / 2 - 10)),
         mesh("WallR", "Box", (1.0, 2.4, length), theme.wall, (13, 1.2, length / 2 - 10)),
         mesh("BackWall", "Box", (27, 5, 1.0), theme.wall, (0, 2.5, length - 6)),
@@ -168,8 +169,9 @@ def map_template(index, layout, theme):
         decor.append(tree("TreeR%d" % t, (9.5, 0, t + 4), theme, 3.4 - (t % 3) * 0.3))
     decor.append(mesh("Rock0", "Sphere", (1.6, 1.0, 1.3), theme.stone, (-5.5, 0.3, 8)))
     decor.append(mesh("Rock1", "Sphere", (1.2, 0.8, 1.0), theme.stone, (6, 0.25, 19)))
+    scenery = [set_layer(node("Ground", children=ground), "Ground"), set_layer(node("Decor", children=decor), "Decors")]
     # The stages must be the map's first child: the map counts and plays them in sibling order.
-    return node("Map%d" % index, comp("Map"), children=[node("Steps", children=steps), node("Decor", children=decor)])
+    return node("Map%d" % index, comp("Map"), children=[node("Steps", children=steps)] + scenery)
 
 
 def maps():

@@ -6,9 +6,9 @@ are the names of the menu fields they fill, so the code's references read like t
 
 from model import NodeRef, comp, node
 from ui import (BODY, BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, CENTER, CREAM, DIM, GOLD, GOLD_LIGHT, GREEN, HEADER,
-                INDIGO, INDIGO_DEEP, INDIGO_LIGHT, INDIGO_SOFT, LABEL, LEFT, RED, RED_DARK, SHADOW, SMALL, TITLE,
-                TOP, TOP_LEFT, TOP_RIGHT, WHITE, ad_tag, badge, button, canvas, card, image, label, label_button, panel,
-                picture, plain_text, rect, round_button, shadowed_label, stretch, text)
+                INDIGO, INDIGO_DEEP, INDIGO_LIGHT, INDIGO_SOFT, LABEL, LEFT, RED, RED_DARK, SMALL, TITLE, TOP,
+                TOP_LEFT, TOP_RIGHT, WHITE, ad_tag, badge, button, canvas, card, image, label, label_button, panel,
+                picture, plain_text, rect, round_button, shadowed_label, stretch)
 
 # Where the top bar's controls sit, clear of a phone's notch.
 TOP_MARGIN = 70
@@ -46,7 +46,7 @@ def screen_header(title_key, strings, back):
                  children=[
                      picture("Trim", "", rect((0, 0), (0, 0), (0, 10), pivot=(0.5, 0), anchor_max=(1, 0)), GOLD),
                      back,
-                     coin_counter(rect(TOP_RIGHT, (-SIDE_MARGIN, -TOP_MARGIN), (400, 136))),
+                     top_coin_counter(),
                      shadowed_label("Title", title_key, strings, rect(BOTTOM, (0, 34), (1100, 140), pivot=(0.5, 0)),
                                     HEADER, GOLD_LIGHT),
                  ])

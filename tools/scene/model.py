@@ -55,21 +55,12 @@ def comp(type_name, **fields):
     return result
 
 
-def add_children(parent, *children):
-    parent.setdefault("children", []).extend(c for c in children if c is not None)
-    return parent
-
-
-def add_components(target, *components):
-    target.setdefault("components", []).extend(c for c in components if c is not None)
-    return target
-
-
-def find_component(target, type_name):
-    for component in target.get("components", []):
-        if component["type"] == type_name:
-            return component
-    return None
+def set_layer(tree, layer):
+    """Puts a node and all its descendants on a named layer."""
+    tree["layer"] = layer
+    for child in tree.get("children", []):
+        set_layer(child, layer)
+    return tree
 
 
 class FileWriter:

@@ -4,8 +4,8 @@ of its own so it draws above (or, for the promotion box, below) the game's menus
 
 from model import NodeRef, comp, node
 from ui import (BODY, BOTTOM, CENTER, CREAM, DIM, GOLD, GOLD_LIGHT, HEADER, INDIGO, INDIGO_DEEP, INDIGO_LIGHT,
-                LABEL, LEFT, RED, RED_DARK, RIGHT, SMALL, TITLE, TOP, TOP_RIGHT, WHITE, button, canvas, card, image, label,
-                panel, picture, plain_text, rect, round_button, shadowed_label, stretch, text)
+                LABEL, LEFT, RED, RED_DARK, RIGHT, SMALL, TOP, TOP_RIGHT, WHITE, button, canvas, card, label,
+                panel, picture, plain_text, rect, round_button, shadowed_label, stretch)
 
 # Canvas orders: the promotion box sits with the menus (under the full-screen ones), the
 # settings panel above them, the no-network overlay above that, advertisements above all.

@@ -51,7 +51,7 @@ inline void Retarget(dtCrowd& crowd, dtNavMeshQuery& query, const dtQueryFilter&
     const bool searching = agent->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
                            agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
                            agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-    if (false && searching && agent->targetRef == ref) {
+    if (searching && agent->targetRef == ref) {
         dtVcopy(agent->targetPos, target);  // read again when the search ends
         return;
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Serialization.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshData.h"
 #include "tests/engine/nav/NavFixture.h"
 
 namespace test {
@@ -363,6 +364,35 @@ TEST_F(NavAgent, ArrivedAgentStaysPutWhenItsDestinationIsSetAgain) {
         EXPECT_LT(agent->RemainingDistance(), 0.1f);
     }
     EXPECT_LT(glm::distance(agent->GetNode()->Position(), at), 1e-3f);
+}
+
+TEST_F(NavAgent, CopiesKeepTheAgentAndSurfaceSettings) {
+    auto map = FloorWithWall();
+    map->GetComponent<engine::NavMeshSurface>()->settings.agentRadius = 1.0f;
+    Node* mapCopy = Put(*map);
+    EXPECT_EQ(mapCopy->GetComponent<engine::NavMeshSurface>()->Mesh()->Settings().agentRadius, 1.0f);
+
+    auto prefab = Node::CreateDetached("Walker");
+    auto* original = prefab->AddComponent<NavMeshAgent>();
+    original->speed = 2.0f;
+    original->angularSpeed = 45.0f;
+    original->acceleration = 3.0f;
+    original->stoppingDistance = 1.5f;
+    original->radius = 0.3f;
+    original->height = 1.2f;
+    original->isStopped = true;
+    original->updateRotation = false;
+    Node* copy = scene.Instantiate(*prefab, Vec3(-5, 0, 5), engine::math::kIdentity);
+    auto* agent = copy->GetComponent<NavMeshAgent>();
+    EXPECT_EQ(agent->speed, 2.0f);
+    EXPECT_EQ(agent->angularSpeed, 45.0f);
+    EXPECT_EQ(agent->acceleration, 3.0f);
+    EXPECT_EQ(agent->stoppingDistance, 1.5f);
+    EXPECT_EQ(agent->radius, 0.3f);
+    EXPECT_EQ(agent->height, 1.2f);
+    EXPECT_TRUE(agent->isStopped);
+    EXPECT_FALSE(agent->updateRotation);
+    EXPECT_TRUE(agent->IsOnNavMesh());
 }
 
 TEST_F(NavAgent, ManyAgentsAllGetOnTheMeshAndMove) {

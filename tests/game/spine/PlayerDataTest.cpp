@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "engine/io/SettingsSystem.h"
 #include "tests/game/spine/SpineWorld.h"
 
 namespace {
 
 using namespace spine;
+
+std::filesystem::path FreshDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("kuji-spine-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    return dir;
+}
 
 TEST(PlayerData, FreshInstallDefaults) {
     SpineWorld world;
@@ -56,6 +64,49 @@ TEST(PlayerData, DeleteAllNeedsForce) {
     EXPECT_EQ(world.data->GetCoins(), 50);
     world.data->DeleteAll(true);
     EXPECT_EQ(world.data->GetCoins(), 0);
+}
+
+TEST(PlayerData, ARefusedSaveIsLoggedAndEveryValueStaysReadable) {
+    auto dir = FreshDir("refused");
+    {
+        SpineWorld world;
+        // A disk that takes a few pages and no more.
+        ASSERT_TRUE(kuji::ADataManager::Store().Open(dir, {0.0, 16 * 1024}));
+        world.Frames(1);
+        engine::Log::Clear();
+        world.data->SetString("NOTE", std::string(200000, 'x'));
+        world.data->SetCoins(120);
+        EXPECT_EQ(world.data->NextLevel(), 2);
+        world.data->ForceSave();
+        world.Frames(3);  // the store keeps retrying at the end of frames
+        EXPECT_TRUE(engine::Log::Contains("cannot save")) << "a refused write is reported";
+        EXPECT_EQ(world.data->GetCoins(), 120);
+        EXPECT_EQ(world.data->GetLevel(), 2);
+        EXPECT_EQ(world.data->GetString("NOTE", "").size(), 200000u);
+        world.game->setState(kuji::Game::States::Playing);  // play goes on
+        world.game->setState(kuji::Game::States::Win);
+        EXPECT_EQ(world.data->GetLevel(), 3);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(PlayerData, ValuesSurviveARestart) {
+    auto dir = FreshDir("restart");
+    {
+        SpineWorld world(3, AdsManager::ProviderMode::Ready, dir);
+        world.data->NextLevel();
+        world.data->SetCoins(75);
+        world.data->SetSkillLevel("Laser", 2);
+        world.services->dataManager->SetVibration(false);
+    }  // the engine saves when it goes
+    {
+        SpineWorld world(3, AdsManager::ProviderMode::Ready, dir);
+        EXPECT_EQ(world.data->GetLevel(), 2);
+        EXPECT_EQ(world.data->GetCoins(), 75);
+        EXPECT_EQ(world.data->GetSkillLevel("Laser"), 2);
+        EXPECT_FALSE(world.services->dataManager->IsVibrationOn());
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -25,11 +25,16 @@ TEST(Registry, FirstInRootThenDepthFirstOrderWinsWhenSlotsAreEmpty) {
     engine::Engine engine;
     engine::Log::SetEcho(false);
     kuji::VDBehaviour::ClearRegistry();
+    // Root A: x (holding an inactive deep one), then y holding a shallower one; root B last.
+    // Depth-first in child order reaches the deep one first; breadth-first would take y's.
     auto first = engine::Node::CreateDetached("A");
+    auto x = engine::Node::CreateDetached("x");
     auto deep = engine::Node::CreateDetached("deep");
     deep->SetActive(false);
     auto* inactiveDeep = deep->AddComponent<kuji::DataManager>();
-    first->AdoptChild(std::move(deep));
+    x->AdoptChild(std::move(deep));
+    first->AdoptChild(std::move(x));
+    first->AdoptChild(engine::Node::CreateDetached("y"))->AddComponent<kuji::DataManager>();
     engine.GetScene().Adopt(std::move(first));
     engine.GetScene().CreateNode("B")->AddComponent<kuji::DataManager>();
     EXPECT_EQ(kuji::VDBehaviour::dataManager(), inactiveDeep);
@@ -88,6 +93,31 @@ TEST(Registry, InvokeCallbackWaitsAFrameAndFollowsGameTime) {
     engine::Time::SetTimeScale(1.0f);
     world.Frames(15);
     EXPECT_TRUE(scaled);
+}
+
+TEST(Registry, InvokeCallbackDiesWithItsOwner) {
+    struct Case {
+        const char* name;
+        void (*end)(engine::Node*);
+        bool reactivate;  // coming back does not revive a dropped callback
+    };
+    const Case cases[] = {
+        {"deactivated", [](engine::Node* node) { node->SetActive(false); }, true},
+        {"destroyed", [](engine::Node* node) { engine::Destroy(node); }, false},
+    };
+    for (const Case& c : cases) {
+        SpineWorld world;
+        engine::Node* node = world.engine.GetScene().CreateNode("owner");
+        auto* owner = node->AddComponent<kuji::Enemy>();
+        bool ran = false;
+        owner->InvokeCallback(0.1f, [&] { ran = true; });
+        world.Frames(1);
+        c.end(node);
+        world.Frames(3);
+        if (c.reactivate) node->SetActive(true);
+        world.Frames(12);
+        EXPECT_FALSE(ran) << c.name;
+    }
 }
 
 TEST(Registry, ScreenScalesFollowTheScreenSize) {

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.h"
 #include "tests/game/spine/SpineWorld.h"
@@ -114,6 +119,89 @@ TEST(Ads, AcceptedButFailingAdvertisementsReportExactlyOnce) {
     EXPECT_EQ(rewardedCalls, 1);
     EXPECT_FALSE(rewarded);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+
+    int interstitialCalls = 0;
+    world.ads->ShowInterstitial([] {});  // arms
+    EXPECT_TRUE(world.ads->ShowInterstitial([&] { ++interstitialCalls; }, -1.0f, true));
+    world.engine.RunFor(1.0f);
+    EXPECT_EQ(interstitialCalls, 1);
+    EXPECT_FALSE(world.ads->IsShowing());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST(Ads, ASecondRewardedRequestWhileOneShowsLeavesTheFirstCallerItsAnswer) {
+    SpineWorld world;
+    std::vector<std::string> heard;
+    ASSERT_TRUE(world.ads->ShowRewarded([&](bool ok) { heard.push_back(std::string("first:") + (ok ? "1" : "0")); }));
+    EXPECT_FALSE(world.ads->ShowRewarded([&](bool ok) { heard.push_back(std::string("second:") + (ok ? "1" : "0")); }));
+    EXPECT_EQ(heard, (std::vector<std::string>{"second:0"}));
+    world.engine.RunFor(1.1f);
+    world.ads->Close();
+    EXPECT_EQ(heard, (std::vector<std::string>{"second:0", "first:1"}));
+}
+
+TEST(Ads, TheProviderModeTakesEffectOnTheLiveManager) {
+    SpineWorld world;
+    world.Frames(1);
+    AdsManager::SetProviderMode(AdsManager::ProviderMode::None);  // as the launcher does after loading
+    EXPECT_FALSE(world.ads->IsRewardBasedVideo());
+    AdsManager::SetProviderMode(AdsManager::ProviderMode::Ready);
+    EXPECT_TRUE(world.ads->IsRewardBasedVideo());
+}
+
+TEST(Ads, AnInterstitialIsDeclinedUnlessEveryConditionHolds) {
+    struct Case {
+        const char* name;
+        void (*setUp)(SpineWorld&);
+        bool force;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"all hold", [](SpineWorld&) {}, true, true},
+        {"cool-down over", [](SpineWorld& w) { w.engine.RunFor(w.config->InterstitialInterval + 0.1f); }, false, true},
+        {"cool-down running", [](SpineWorld&) {}, false, false},
+        {"interstitials off", [](SpineWorld& w) { w.config->Interstitials = false; }, true, false},
+        {"rating prompt up", [](SpineWorld& w) { w.ads->ratingPromptVisible = true; }, true, false},
+        {"nothing loaded", [](SpineWorld&) { AdsManager::SetProviderMode(AdsManager::ProviderMode::None); }, true,
+         false},
+        {"another one showing", [](SpineWorld& w) { w.ads->ShowRewarded([](bool) {}); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SpineWorld world;
+        world.config->InterstitialInterval = 1.0f;
+        world.Frames(1);
+        int calls = 0;
+        EXPECT_FALSE(world.ads->ShowInterstitial([&] { ++calls; }, -1.0f, true)) << "the first request only arms";
+        c.setUp(world);
+        bool accepted = world.ads->ShowInterstitial([&] { ++calls; }, -1.0f, c.force);
+        EXPECT_EQ(accepted, c.shows) << c.name;
+        EXPECT_EQ(calls, c.shows ? 1 : 2) << c.name << ": a declined request continues at once";
+        if (c.shows) {
+            EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << c.name;
+            EXPECT_FALSE(world.ads->cover->ActiveSelf()) << c.name << ": no cover without a delay";
+        }
+    }
+}
+
+TEST(Ads, ADelayedInterstitialShowsTheCoverFirstAndHoldsRewardedsBack) {
+    SpineWorld world;
+    world.Frames(1);
+    world.ads->ShowInterstitial([] {});  // arms
+    int calls = 0;
+    ASSERT_TRUE(world.ads->ShowInterstitial([&] { ++calls; }, 0.5f, true));
+    EXPECT_TRUE(world.ads->cover->ActiveSelf());
+    EXPECT_FALSE(world.ads->IsShowing());
+    bool rewarded = true;
+    EXPECT_FALSE(world.ads->ShowRewarded([&](bool ok) { rewarded = ok; }));  // one at a time
+    EXPECT_FALSE(rewarded);
+    world.engine.RunFor(0.6f);
+    EXPECT_TRUE(world.ads->IsShowing());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    world.engine.RunFor(0.6f);
+    world.ads->Close();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(world.ads->cover->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
 TEST(Ads, FirstInterstitialNeverShowsAndTheCooldownHoldsLaterOnes) {
@@ -137,6 +225,28 @@ TEST(Ads, FirstInterstitialNeverShowsAndTheCooldownHoldsLaterOnes) {
     EXPECT_FALSE(world.ads->ShowInterstitial([&] { ++calls; }));  // cool-down restarted
     world.engine.RunFor(2.1f);
     EXPECT_TRUE(world.ads->ShowInterstitial([&] { ++calls; }));
+}
+
+TEST(LevelNotices, EventsAreAppendedAsJsonLinesInTheDataDirectory) {
+    auto dir = std::filesystem::temp_directory_path() / ("kuji-spine-analytics-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        SpineWorld world(3, AdsManager::ProviderMode::Ready, dir);
+        world.services->OnGameStarted(4);
+        world.services->OnGameFinished(true, 0);
+        EXPECT_EQ(world.services->Analytics().FilePath().parent_path(), dir);
+    }
+    std::ifstream in(dir / Vandrel::GameUtils::AnalyticsLog::kFileName);
+    std::vector<nlohmann::json> events;
+    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0]["event"], "launch");
+    EXPECT_EQ(events[1]["event"], "level_start");
+    EXPECT_EQ(events[1]["level"], 4);
+    EXPECT_EQ(events[1]["game_count"], 1);
+    EXPECT_EQ(events[2]["event"], "level_finish");
+    EXPECT_EQ(events[2]["complete"], true);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(LevelNotices, FinishWithoutStartIsDroppedAndStartsAreCounted) {
@@ -163,6 +273,85 @@ TEST(Strings, MissingOrEmptyTranslationsReturnTheirKey) {
     EXPECT_EQ(kuji::ADataManager::Store().GetString("LANGUAGE1", ""), "fr");
     EXPECT_EQ(I18nManager::LanguageFromLocale("de_DE.UTF-8"), "de");
     EXPECT_EQ(I18nManager::LanguageFromLocale("C"), "");
+}
+
+// Sets LC_ALL for one scope.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* value) {
+        if (const char* old = std::getenv("LC_ALL")) saved_ = old, had_ = true;
+        setenv("LC_ALL", value, 1);
+    }
+    ~ScopedLocale() { had_ ? setenv("LC_ALL", saved_.c_str(), 1) : unsetenv("LC_ALL"); }
+
+private:
+    std::string saved_;
+    bool had_ = false;
+};
+
+TEST(Strings, TheLanguageComesFromTheStoreElseTheSystemLocale) {
+    struct Case {
+        const char* stored;  // nullptr: no LANGUAGE key
+        const char* locale;
+        const char* language;
+    };
+    const Case cases[] = {
+        {nullptr, "fr_FR.UTF-8", "fr"},
+        {"en", "fr_FR.UTF-8", "en"},
+        {"xx", "fr_FR.UTF-8", "fr"},  // an unsupported stored choice falls to the locale
+        {nullptr, "C", "en"},         // then to the default
+    };
+    for (const Case& c : cases) {
+        ScopedLocale locale(c.locale);
+        SpineWorld world;
+        if (c.stored) world.services->dataManager->SetString(VDDataManager::LANGUAGE, c.stored);
+        world.i18n->Awake();  // as at start-up, with this store
+        EXPECT_EQ(world.i18n->Language(), c.language) << (c.stored ? c.stored : "-") << " / " << c.locale;
+    }
+}
+
+TEST(NoInternet, TheOverlayFollowsReachabilityWhileTheHomeScreenIsUp) {
+    SpineWorld world;
+    world.Frames(1);
+    EXPECT_FALSE(world.noInternet->overlay->ActiveSelf());
+    NoInternetManager::SetOffline(true);
+    world.Frames(1);
+    EXPECT_TRUE(world.noInternet->overlay->ActiveSelf());
+    NoInternetManager::SetOffline(false);
+    world.Frames(1);
+    EXPECT_FALSE(world.noInternet->overlay->ActiveSelf());
+}
+
+TEST(Settings, TheSwitchesAreStoredAndSilenceTheirFeature) {
+    SpineWorld world;
+    world.Frames(1);
+    world.home->GetNode()->SetActive(true);
+    world.settings->Show();
+    EXPECT_TRUE(world.settings->IsShown());
+    world.settings->ToggleSound();
+    world.settings->ToggleMusic();
+    world.settings->ToggleVibration();
+    auto& store = kuji::ADataManager::Store();
+    EXPECT_EQ(store.GetInt("SOUNDEFFECT1", -1), 0);
+    EXPECT_EQ(store.GetInt("SOUNDMUSIC1", -1), 0);
+    EXPECT_EQ(store.GetInt("VIBRATION1", -1), 0);
+    world.sound->PlayEffect("Blip");
+    world.vibration->HeavyImpact();
+    EXPECT_EQ(ChannelSource(world.sound, "Blip"), nullptr);
+    EXPECT_EQ(world.haptics.Count(engine::ImpactKind::Heavy), 0u);
+    world.settings->ToggleSound();
+    world.sound->PlayEffect("Blip");
+    EXPECT_NE(ChannelSource(world.sound, "Blip"), nullptr);
+}
+
+TEST(CrossPromo, TheBoxShowsWithTheHomeScreenAndAskForANewOneWhenHidden) {
+    SpineWorld world;
+    world.Frames(1);
+    ASSERT_EQ(Vandrel::GameUtils::BaseManager::CROSSPROMO(), world.promo);
+    EXPECT_TRUE(world.promo->box->ActiveSelf());
+    world.game->setState(kuji::Game::States::Playing);
+    EXPECT_FALSE(world.promo->box->ActiveSelf());
+    EXPECT_TRUE(world.promo->IsReady());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A headless game spine built in code: services, the six game components, the seven menus with
 // their buttons on a screen canvas, and the fixture content (ten maps, three characters).
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/io/SettingsSystem.h"
 #include "game/enemies/Enemy.h"
 #include "engine/audio/RecordingHaptics.h"
 #include "engine/core/Engine.h"
@@ -37,8 +39,11 @@
 #include "game/player/Character.h"
 #include "game/player/Player.h"
 #include "game/player/UpgradesManager.h"
+#include "game/services/Ads.h"
 #include "game/services/AdsManager.h"
 #include "game/services/I18nManager.h"
+#include "game/services/NoInternetManager.h"
+#include "game/services/SettingManager.h"
 #include "game/services/SoundManager.h"
 #include "game/services/VDConfig.h"
 #include "game/services/VDDataManager.h"
@@ -47,8 +52,11 @@
 
 namespace spine {
 
+using Vandrel::GameUtils::Ads;
 using Vandrel::GameUtils::AdsManager;
 using Vandrel::GameUtils::I18nManager;
+using Vandrel::GameUtils::NoInternetManager;
+using Vandrel::GameUtils::SettingManager;
 using Vandrel::GameUtils::SoundManager;
 using Vandrel::GameUtils::VDConfig;
 using Vandrel::GameUtils::VDDataManager;
@@ -78,11 +86,15 @@ Menu* MakeMenu(engine::Node* canvas, const std::string& name) {
 
 class SpineWorld {
 public:
-    explicit SpineWorld(int numberMaps = 3, AdsManager::ProviderMode ads = AdsManager::ProviderMode::Ready) {
+    // With a data directory the settings store (and the analytics log beside it) lives on disk.
+    explicit SpineWorld(int numberMaps = 3, AdsManager::ProviderMode ads = AdsManager::ProviderMode::Ready,
+                        const std::filesystem::path& dataDir = {}) {
         engine::Log::SetEcho(false);
         engine::Random::Seed(11);
         kuji::VDBehaviour::ClearRegistry();
         AdsManager::SetProviderMode(ads);
+        NoInternetManager::SetOffline(false);
+        if (!dataDir.empty()) engine.GetSystem<engine::SettingsSystem>().Open(dataDir);
         engine::Screen::SetSize(624, 1344);
         engine::AudioLibrary::SetContentRoot(kContent);
         engine.GetSystem<engine::Resources>().SetRoot(kContent);
@@ -110,6 +122,9 @@ public:
     AdsManager* ads = nullptr;
     I18nManager* i18n = nullptr;
     VDConfig* config = nullptr;
+    NoInternetManager* noInternet = nullptr;
+    SettingManager* settings = nullptr;
+    Ads* promo = nullptr;
     kuji::Game* game = nullptr;
     kuji::DataManager* data = nullptr;
     kuji::ResourcesManager* catalogue = nullptr;
@@ -122,6 +137,16 @@ public:
     engine::Node* trash = nullptr;
 
 private:
+    // A services component on its own child of `root`, with one panel node below it.
+    template <class T>
+    static T* AddPanelOwner(engine::Node& root, const std::string& name) {
+        auto owner = engine::Node::CreateDetached(name);
+        owner->AdoptChild(engine::Node::CreateDetached(name + "Panel"));
+        auto* component = owner->AddComponent<T>();
+        root.AdoptChild(std::move(owner));
+        return component;
+    }
+
     void BuildServices() {
         // Built detached and adopted at once, so the root finds its sub-managers when it wakes.
         auto root = engine::Node::CreateDetached("VDManager");
@@ -145,6 +170,13 @@ private:
         ads->bClose = close;
         ads->rewardedDuration = 1.0f;
         ads->interstitialDuration = 0.5f;
+        ads->cover = root->AdoptChild(engine::Node::CreateDetached("AdCover"));
+        noInternet = AddPanelOwner<NoInternetManager>(*root, "NoInternetManager");
+        noInternet->overlay = noInternet->GetNode()->Child(0);
+        settings = AddPanelOwner<SettingManager>(*root, "SettingManager");
+        settings->panel = settings->GetNode()->Child(0);
+        promo = AddPanelOwner<Ads>(*root, "CrossPromo");
+        promo->box = promo->GetNode()->Child(0);
         services = manager;
         engine.GetScene().Adopt(std::move(root));
     }
