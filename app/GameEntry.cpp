@@ -1,8 +1,22 @@
 #include "app/GameEntry.h"
 
+#include "engine/audio/AudioLibrary.h"
 #include "engine/core/Engine.h"
+#include "game/services/AdsManager.h"
+#include "game/services/NoInternetManager.h"
 
 namespace kuji::app {
+
+void ConfigureGame(const LaunchOptions& options) {
+    using Vandrel::GameUtils::AdsManager;
+    switch (options.ads) {
+        case AdsMode::Ready: AdsManager::SetProviderMode(AdsManager::ProviderMode::Ready); break;
+        case AdsMode::None: AdsManager::SetProviderMode(AdsManager::ProviderMode::None); break;
+        case AdsMode::Fail: AdsManager::SetProviderMode(AdsManager::ProviderMode::Fail); break;
+    }
+    Vandrel::GameUtils::NoInternetManager::SetOffline(options.offline);
+    engine::AudioLibrary::SetContentRoot(options.contentDir);
+}
 
 void StartGame(engine::Engine& engine, const LaunchOptions& options) {
     // The game's scene components start by themselves from the loaded scene; services that need

@@ -30,6 +30,7 @@ void GameHost::Start() {
         DemoScene::Build(*engine_);
         return;
     }
+    ConfigureGame(options_);
     LoadScene();
     StartGame(*engine_, options_);
 }

@@ -42,17 +42,18 @@ public:
     // Agents currently joined (enabled and active).
     size_t AgentCount() const { return agents_.size(); }
 
-    // Surfaces offer and withdraw their meshes.
-    void SetSurfaceMesh(NavMeshSurface& surface, std::shared_ptr<NavMeshData> mesh);
-    void RemoveSurface(NavMeshSurface& surface);
-
 private:
     friend class NavMeshAgent;
+    friend class NavMeshSurface;
     struct Crowd;
     struct SurfaceMesh {
         Ref<NavMeshSurface> surface;
         std::shared_ptr<NavMeshData> mesh;
     };
+
+    // Surfaces offer and withdraw their meshes.
+    void SetSurfaceMesh(NavMeshSurface& surface, std::shared_ptr<NavMeshData> mesh);
+    void RemoveSurface(NavMeshSurface& surface);
 
     // Agent side, called by NavMeshAgent.
     void AddAgent(NavMeshAgent& agent);

@@ -323,5 +323,30 @@ TEST_F(AppRenderUi, TextsDrawLatinAndCjkGlyphsInsideTheirRectangle) {
     EXPECT_FALSE(engine::Log::Contains("cannot open font"));
 }
 
+TEST_F(AppRenderUi, AFullAtlasStartsOverAndKeepsDrawing) {
+    engine::Node* canvas = Canvas();
+    FullScreenImage(canvas, Color::black);
+    engine::Node* node = engine_.GetScene().CreateNode("Text", canvas);
+    node->AddComponent<engine::UiRect>()->StretchToParent();
+    auto* text = node->AddComponent<engine::Text>();
+    text->text = "Wq@#%&";
+    // Every size rasterises its own glyphs: far more than one atlas page holds.
+    for (int size = 300; size <= 1400; size += 10) {
+        text->fontSize = size;
+        Frame();
+    }
+    EXPECT_TRUE(engine::Log::Contains("ui atlas full"));
+    engine::Image* coin = FullScreenImage(canvas, Color::white, "Pictures/Coin");
+    coin->preserveAspect = true;
+    text->fontSize = 300;
+    text->text = "OK";
+    Frame(2);
+    EXPECT_GT(At(kWidth / 2, kHeight / 2 - 60).r, 200) << "the coin was painted again on the fresh page";
+    int lit = 0;
+    for (int y = kHeight / 2 + 60; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) lit += At(x, y).Brightness() > 600;
+    EXPECT_EQ(lit, 0) << "no stale glyphs above the coin";
+}
+
 }  // namespace
 }  // namespace kuji::app

@@ -158,7 +158,7 @@ TEST(Ads, AnInterstitialIsDeclinedUnlessEveryConditionHolds) {
     };
     const Case cases[] = {
         {"all hold", [](SpineWorld&) {}, true, true},
-        {"cool-down over", [](SpineWorld& w) { w.engine.RunFor(w.config->InterstitialInterval + 0.1f); }, false, true},
+        {"cool-down over", [](SpineWorld& w) { w.engine.RunFor(w.ads->InterstitialCooldown() + 0.1f); }, false, true},
         {"cool-down running", [](SpineWorld&) {}, false, false},
         {"interstitials off", [](SpineWorld& w) { w.config->Interstitials = false; }, true, false},
         {"rating prompt up", [](SpineWorld& w) { w.ads->ratingPromptVisible = true; }, true, false},
@@ -168,7 +168,6 @@ TEST(Ads, AnInterstitialIsDeclinedUnlessEveryConditionHolds) {
     };
     for (const Case& c : cases) {
         SpineWorld world;
-        world.config->InterstitialInterval = 1.0f;
         world.Frames(1);
         int calls = 0;
         EXPECT_FALSE(world.ads->ShowInterstitial([&] { ++calls; }, -1.0f, true)) << "the first request only arms";
