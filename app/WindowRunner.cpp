@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/GameHost.h"
 #include "app/InputBridge.h"
@@ -66,6 +67,7 @@ int WindowRunner::Run() {
     InputBridge input;
     FrameTimes times;
     Clock::time_point last = Clock::now();
+    const Clock::time_point runStart = last;
     bool quit = false;
 
     for (int frame = 0; !quit && (!fixedRun || frame < options.frames); ++frame) {
@@ -107,6 +109,9 @@ int WindowRunner::Run() {
             }
         }
         window->Swap();
+        // At most about 60 frames a second in real time: drivers and virtual displays that do not
+        // wait for the screen would otherwise spin the CPU. With vertical sync this never waits.
+        if (!fixedRun) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16400));
         double frameMs = Milliseconds(Clock::now() - frameStart);
         renderer.Overlay().RecordFrame(frameMs);
         times.Add(frame, frameMs, drawMs);
@@ -114,6 +119,10 @@ int WindowRunner::Run() {
 
     input.ReleaseAll();
     host_.Quit();
+    if (!fixedRun) {
+        double seconds = Milliseconds(Clock::now() - runStart) / 1000.0;
+        engine::Log::Info("ran " + std::to_string(host_.FramesStepped()) + " frames in " + std::to_string(seconds) + " s");
+    }
     if (fixedRun && times.frames > 0) {
         std::fprintf(stderr, "kuji: %d frames at %d x %d on %s: mean frame %.2f ms (drawing %.2f ms), worst %.2f ms\n",
                      times.frames, window->DrawableSize().width, window->DrawableSize().height, window->RendererName().c_str(),

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/Step.h"
 #include "game/framework/DataManager.h"
@@ -15,10 +16,21 @@
 
 namespace kuji {
 
+namespace {
+
+constexpr int kTutorialLevel = 2;
+const engine::Vec3 kCharacterStart{0.0f, 0.5f, 0.0f};
+
+MenuGame* InGameScreen() {
+    Game* current = VDBehaviour::game();
+    return current ? current->menuGame.Get() : nullptr;
+}
+
+}  // namespace
+
 void Map::Awake() {
     VDBehaviour::Awake();
-    engine::Node* container = GetNode()->Child(0);
-    nbOfSteps = container ? static_cast<int>(container->ChildCount()) : 0;
+    if (engine::Node* container = GetNode()->Child(0)) nbOfSteps = static_cast<int>(container->ChildCount());
     if (Game* current = game()) {
         _subscribedTo = current;
         _subscription = current->onStateChanged.Subscribe([this](Game::States state) { OnStateChanged(state); });
@@ -26,27 +38,43 @@ void Map::Awake() {
 }
 
 void Map::Start() {
-    MenuGame* menu = game() ? game()->menuGame.Get() : nullptr;
-    if (menu && menu->fingerTuto) menu->fingerTuto->SetActive(dataManager()->GetLevel() == 2);
-    if (menu && menu->coinDisplay) menu->coinDisplay->DisplayCoins();
-    if (Player* rig = player()) {
-        if (Character* character = rig->GetCharacter()) {
-            character->GetNode()->SetPosition({0.0f, 0.5f, 0.0f});
-            character->GetNode()->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
-            if (character->animator) character->animator->Rebind();
-        }
-        rig->skillName.clear();
+    ShowTutorialHand();
+    if (MenuGame* menu = InGameScreen())
+        if (CoinDisplay* coins = menu->coinDisplay.Get()) coins->DisplayCoins();
+    PlaceCharacter();
+    RebuildSignButtons();
+}
+
+void Map::ShowTutorialHand() {
+    MenuGame* menu = InGameScreen();
+    if (!menu || !menu->fingerTuto) return;
+    DataManager* data = dataManager();
+    menu->fingerTuto->SetActive(data && data->GetLevel() == kTutorialLevel);
+}
+
+void Map::PlaceCharacter() {
+    Player* rig = player();
+    if (!rig) return;
+    if (Character* character = rig->GetCharacter()) {
+        character->GetNode()->SetPosition(kCharacterStart);
+        character->GetNode()->SetLocalEulerAngles(engine::Vec3{0.0f});
+        if (character->animator) character->animator->Rebind();
     }
-    if (menu && menu->ActionsPanel) {
-        engine::Node* panel = menu->ActionsPanel.Get();
-        for (size_t i = 0; i < panel->ChildCount(); ++i) engine::Destroy(panel->Child(i));
-    }
+    rig->skillName.clear();
+}
+
+void Map::RebuildSignButtons() {
+    if (MenuGame* menu = InGameScreen())
+        if (engine::Node* panel = menu->ActionsPanel.Get())
+            for (size_t i = 0; i < panel->ChildCount(); ++i) engine::Destroy(panel->Child(i));
+    // The rig's sign input lays the buttons out again; it answers by name until the rig has it.
+    if (Player* rig = player()) rig->CallOperation("SetSigns");
 }
 
 void Map::Update() {
     Game* current = game();
     if (actualStep == nbOfSteps && current && current->state() == Game::States::Playing)
-        InvokeCallback(1.0f, [this] { Win(); });
+        InvokeCallback(kWinDelay, [this] { Win(); });
 }
 
 void Map::Unsubscribe() {
@@ -65,21 +93,25 @@ void Map::OnStateChanged(Game::States state) {
 
 std::vector<Step*> Map::ActiveSteps() const { return GetNode()->GetComponentsInChildren<Step>(false); }
 
+bool Map::IsTurnOf(int siblingIndex) const {
+    return actualStep == siblingIndex && engine::Time::FrameCount() != _handOverFrame;
+}
+
 void Map::NextStep() {
     ++actualStep;
+    _handOverFrame = engine::Time::FrameCount();
     std::vector<Step*> steps = ActiveSteps();
-    if (actualStep < static_cast<int>(steps.size())) {
-        runningStep = steps[actualStep];
-        engine::Ref<Step> next = steps[actualStep];
-        InvokeCallback(1.5f, [next] {
-            if (Step* step = next.Get()) step->PlayStep();
-        });
-    }
+    if (actualStep >= static_cast<int>(steps.size())) return;  // the win check takes over
+    runningStep = steps[actualStep];
+    engine::Ref<Step> next = steps[actualStep];
+    InvokeCallback(kJumpDelay, [next] {
+        if (Step* step = next.Get()) step->PlayStep();
+    });
 }
 
 std::vector<Enemy*> Map::GetAllEnemiesOnStep() const {
     Step* step = runningStep.Get();
-    return step ? step->GetNode()->GetComponentsInChildren<Enemy>(false) : std::vector<Enemy*>{};
+    return step ? step->GetEnemies() : std::vector<Enemy*>{};
 }
 
 Enemy* Map::GetClosestAliveEnemy(const engine::Vec3& point, bool) const {
@@ -87,7 +119,7 @@ Enemy* Map::GetClosestAliveEnemy(const engine::Vec3& point, bool) const {
     float best = std::numeric_limits<float>::infinity();
     for (Enemy* enemy : GetAllEnemiesOnStep()) {
         float distance = glm::length(enemy->GetNode()->Position() - point);
-        if (distance < best) {
+        if (distance < best) {  // strict: the earlier enemy keeps a tie
             best = distance;
             closest = enemy;
         }
@@ -95,9 +127,11 @@ Enemy* Map::GetClosestAliveEnemy(const engine::Vec3& point, bool) const {
     return closest;
 }
 
+// Only a level being played can be won: a win still pending when the player went home (the
+// map's removal waits for the end of the frame) or lost must not count.
 void Map::Win() {
     Game* current = game();
-    if (current && current->state() != Game::States::Lose) current->setState(Game::States::Win);
+    if (current && current->state() == Game::States::Playing) current->setState(Game::States::Win);
 }
 
 KUJI_REGISTER_COMPONENT(Map) {

@@ -11,8 +11,16 @@
 namespace kuji {
 
 void ShakeEffectHandler::OnEnable() {
-    _wait = shakeDelay;
+    _waited = 0.0f;
     _running = false;
+    _offset = 0.0f;
+}
+
+void ShakeEffectHandler::OnDisable() {
+    _running = false;
+    _offset = 0.0f;
+    ClearCamera(_shaken.Get());
+    _shaken = nullptr;
 }
 
 void ShakeEffectHandler::Begin() {
@@ -21,9 +29,52 @@ void ShakeEffectHandler::Begin() {
     _sign = 1.0f;
     _stepTimer = 0.0f;
     _offset = 0.0f;
-    _passesLeft = shakeRepeat;
-    if (randomDirection) _angle = engine::Random::Range(0.0f, 180.0f);
+    _passesDone = 0;
+    if (randomDirection) DrawDirection();
 }
+
+void ShakeEffectHandler::DrawDirection() { _angle = engine::Random::Range(0.0f, 180.0f); }
+
+void ShakeEffectHandler::Update() {
+    float dt = engine::Time::DeltaTime();
+    if (!_running) {
+        // The delay is compared with its current value, so a later request's delay counts.
+        _waited += dt;
+        if (_waited < shakeDelay) return;
+        Begin();
+    }
+    Advance(dt);
+}
+
+void ShakeEffectHandler::Advance(float dt) {
+    if (_t >= shakeDuration) {
+        Finish();
+        return;
+    }
+    _stepTimer += dt;
+    if (_stepTimer > shakeStep) {
+        _stepTimer = 0.0f;
+        _offset = shakeStrength * (1.0f - std::min(1.0f, _t / shakeDuration)) * _sign;
+        bool backToPositive = _sign < 0.0f;
+        _sign = -_sign;
+        if (backToPositive && randomDirection) DrawDirection();
+    }
+    _t += dt;
+    if (_t >= shakeDuration && shakeRepeat - (_passesDone + 1) > 0) {
+        ++_passesDone;
+        _t -= shakeDuration;
+    }
+}
+
+void ShakeEffectHandler::Finish() {
+    _offset = 0.0f;
+    _running = false;
+    Publish();
+    GetNode()->SetActive(false);
+}
+
+// After the frame's moves, so the offset follows the camera's final pose.
+void ShakeEffectHandler::LateUpdate() { Publish(); }
 
 engine::Vec3 ShakeEffectHandler::WorldOffset() const {
     engine::Camera* camera = cameraToShake.Get();
@@ -34,38 +85,17 @@ engine::Vec3 ShakeEffectHandler::WorldOffset() const {
     return camera->GetNode()->TransformDirection(local) * _offset;
 }
 
-void ShakeEffectHandler::Publish() {
-    if (engine::Camera* camera = cameraToShake.Get()) camera->drawOffset = WorldOffset();
+void ShakeEffectHandler::ClearCamera(engine::Camera* camera) {
+    if (camera) camera->drawOffset = engine::Vec3{0.0f};
 }
 
-void ShakeEffectHandler::Update() {
-    float dt = engine::Time::DeltaTime();
-    if (!_running) {
-        _wait -= dt;
-        if (_wait > 0.0f) return;
-        Begin();
+void ShakeEffectHandler::Publish() {
+    engine::Camera* camera = cameraToShake.Get();
+    if (_shaken.Get() != camera) {
+        ClearCamera(_shaken.Get());  // the shake moved on to another camera
+        _shaken = camera;
     }
-    if (_t >= shakeDuration) {
-        _offset = 0.0f;
-        Publish();
-        _running = false;
-        GetNode()->SetActive(false);
-        return;
-    }
-    _stepTimer += dt;
-    if (_stepTimer > shakeStep) {
-        _stepTimer = 0.0f;
-        _offset = shakeStrength * (1.0f - std::min(1.0f, _t / shakeDuration)) * _sign;
-        float previous = _sign;
-        _sign = -_sign;
-        if (previous < 0.0f && _sign > 0.0f && randomDirection) _angle = engine::Random::Range(0.0f, 180.0f);
-    }
-    _t += dt;
-    if (_t >= shakeDuration && _passesLeft - 1 > 0) {
-        --_passesLeft;
-        _t -= shakeDuration;
-    }
-    Publish();
+    if (camera) camera->drawOffset = WorldOffset();
 }
 
 KUJI_REGISTER_COMPONENT(ShakeEffectHandler) {

@@ -10,8 +10,10 @@ namespace kuji {
 class Character;
 class Enemy;
 class Map;
+class Player;
 
-// One stage of a map: a landing point and everything to clear before the ninja moves on.
+// One stage of a map: a landing point and everything to clear before the ninja moves on. The
+// stage is cleared when its landing point is its only child left.
 class Step : public VDBehaviour {
 public:
     engine::Ref<engine::Node> startPos;
@@ -21,8 +23,10 @@ public:
 
     void Update() override;
 
+    // Active enemies below this stage, depth-first.
     std::vector<Enemy*> GetEnemies() const;
     virtual void ActivateEnemies();
+    // The jump onto this stage; its enemies wake on the landing.
     void PlayStep();
 
 protected:
@@ -30,6 +34,7 @@ protected:
 
 private:
     void JumpCharacter(Character& character);
+    void Land();
 };
 
 }  // namespace kuji

@@ -1,5 +1,7 @@
 #include "game/services/SoundManager.h"
 
+#include <variant>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioSource.h"
@@ -111,13 +113,13 @@ void SoundManager::PlayEffect(const std::string& song, float volume, float pitch
 }
 
 void SoundManager::PlayMusic(const std::string& name) {
-    _musicName = name;
     engine::AudioSource* source = _music.Get();
     auto clip = _musics.find(name);
     if (!source || clip == _musics.end()) {
         engine::Log::Error("[SOUNDMANAGER] MUSIC NOT FOUND " + name);
-        return;
+        return;  // whatever played goes on
     }
+    _musicName = name;
     source->SetClip(clip->second);
     source->SetVolume(musicVolume);
     if (MusicAllowed() && !_musicPaused) source->Play();
@@ -155,7 +157,13 @@ KUJI_REGISTER_COMPONENT(SoundManager) {
     type.Base<BaseManager>()
         .Field("musicVolume", &SoundManager::musicVolume)
         .Field("defaultMusic", &SoundManager::defaultMusic)
-        .Operation("PlayMusic", &SoundManager::PlayMusic)
+        // Takes its argument by value: a call by name without one must not bind a reference to
+        // a temporary.
+        .OperationFn("PlayMusic",
+                     [](SoundManager& sound, const engine::OperationArg& arg) {
+                         const std::string* name = std::get_if<std::string>(&arg);
+                         sound.PlayMusic(name ? *name : std::string{});
+                     })
         .Operation("StopMusic", &SoundManager::StopMusic);
 }
 

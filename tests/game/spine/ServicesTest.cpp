@@ -70,6 +70,25 @@ TEST(Sound, SpatialEffectsFollowTheirParent) {
     EXPECT_FLOAT_EQ(source->pitch, 1.2f);
 }
 
+TEST(Sound, MusicPlaysByNameAlsoWhenCalledAsAnOperation) {
+    SpineWorld world;
+    ASSERT_TRUE(world.sound->CallOperation("PlayMusic", std::string("Theme")));
+    ASSERT_NE(world.sound->MusicSource(), nullptr);
+    ASSERT_NE(world.sound->MusicSource()->Clip(), nullptr);
+    EXPECT_EQ(world.sound->MusicSource()->Clip()->Name(), "Theme");
+    EXPECT_TRUE(world.sound->MusicSource()->IsPlaying());
+    world.sound->PauseMusic();  // as an advertisement does
+    EXPECT_FALSE(world.sound->MusicSource()->IsPlaying());
+    world.sound->ResumeMusic();
+    EXPECT_TRUE(world.sound->MusicSource()->IsPlaying());
+    // Without a name, or with an unknown one: logged, and the music goes on.
+    EXPECT_TRUE(world.sound->CallOperation("PlayMusic"));
+    world.sound->PlayMusic("Nope");
+    EXPECT_TRUE(engine::Log::Contains("[SOUNDMANAGER] MUSIC NOT FOUND Nope"));
+    EXPECT_EQ(world.sound->MusicSource()->Clip()->Name(), "Theme");
+    EXPECT_TRUE(world.sound->MusicSource()->IsPlaying());
+}
+
 TEST(Vibration, ThrottledPerKindAndKeyAndSwitchable) {
     SpineWorld world;
     world.vibration->HeavyImpact();
@@ -224,6 +243,23 @@ TEST(Ads, FirstInterstitialNeverShowsAndTheCooldownHoldsLaterOnes) {
     EXPECT_FALSE(world.ads->ShowInterstitial([&] { ++calls; }));  // cool-down restarted
     world.engine.RunFor(2.1f);
     EXPECT_TRUE(world.ads->ShowInterstitial([&] { ++calls; }));
+}
+
+TEST(ServicesRoot, ALaterCopyRemovesItselfAndTheFirstOneStaysInCharge) {
+    SpineWorld world;
+    world.Frames(1);
+    auto copy = engine::Node::CreateDetached("VDManager (copy)");
+    copy->AddComponent<VDManager>();
+    auto* copyPromo = copy->AddComponent<Ads>();
+    engine::Ref<engine::Node> copyNode = world.engine.GetScene().Adopt(std::move(copy));
+    world.engine.GetScene().CreateNode("late")->AddComponent<kuji::Enemy>();
+    EXPECT_EQ(VDManager::instance.Get(), world.services);
+    EXPECT_EQ(kuji::VDBehaviour::vdManager(), world.services);
+    EXPECT_EQ(Vandrel::GameUtils::BaseManager::CROSSPROMO(), world.promo);
+    EXPECT_NE(Vandrel::GameUtils::BaseManager::CROSSPROMO(), copyPromo);
+    world.Frames(1);
+    EXPECT_FALSE(copyNode);
+    EXPECT_EQ(VDManager::instance.Get(), world.services);
 }
 
 TEST(LevelNotices, EventsAreAppendedAsJsonLinesInTheDataDirectory) {

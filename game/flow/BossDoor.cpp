@@ -1,0 +1,76 @@
+#include "game/flow/BossDoor.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Serialization.h"
+#include "engine/tween/Tweening.h"
+#include "game/flow/Game.h"
+#include "game/services/SoundManager.h"
+#include "game/services/VDManager.h"
+
+namespace kuji {
+
+namespace {
+
+using engine::tween::Ease;
+using engine::tween::RotateMode;
+
+void PlayGateEffect(const std::string& name) {
+    if (auto* services = VDBehaviour::vdManager())
+        if (services->soundManager) services->soundManager->PlayEffect(name, 1.0f, 1.0f, "", 0.03f);
+}
+
+// Turns a node about its own vertical axis, added to its current rotation.
+engine::tween::Tween TurnAboutOwnUp(engine::Node* node, float degrees, float duration, Ease ease) {
+    return engine::tween::Rotate(node, {0.0f, degrees, 0.0f}, duration, RotateMode::LocalAxisAdd).SetEase(ease);
+}
+
+}  // namespace
+
+void BossDoor::Unlock() {
+    if (_unlocking) return;
+    _unlocking = true;
+    PlayGateEffect("GatesUnlock");
+    engine::Ref<BossDoor> self = this;
+    auto afterLock = [self] {
+        if (BossDoor* door = self.Get()) door->InvokeCallback(kPauseBeforeOpening, [door] { door->OpenWings(); });
+    };
+    if (engine::Node* lock = lockModel.Get())
+        TurnAboutOwnUp(lock, 180.0f, kLockTurnDuration, Ease::Linear).OnComplete(afterLock);
+    else
+        InvokeCallback(kLockTurnDuration, afterLock);
+}
+
+void BossDoor::OpenWings() {
+    PlayGateEffect("GatesSqueak");
+    if (engine::Node* lock = lockModel.Get())
+        engine::tween::Jump(lock, kLockLandingPoint, kLockFlightHeight, 1, kLockFlightDuration);
+    if (engine::Node* right = doorRight.Get()) TurnAboutOwnUp(right, 90.0f, kWingsDuration, Ease::OutBounce);
+    engine::Ref<BossDoor> self = this;
+    auto leave = [self] {
+        if (BossDoor* door = self.Get()) door->LeaveStage();
+    };
+    if (engine::Node* left = doorLeft.Get())
+        TurnAboutOwnUp(left, -90.0f, kWingsDuration, Ease::OutBounce).OnComplete(leave);
+    else
+        InvokeCallback(kWingsDuration, leave);
+}
+
+// Under trash the gate no longer counts as part of its stage.
+void BossDoor::LeaveStage() {
+    Game* current = game();
+    engine::Node* bin = current ? current->trash.Get() : nullptr;
+    GetNode()->SetParent(bin, true);
+    engine::Destroy(GetNode(), kRemovalDelay);
+}
+
+KUJI_REGISTER_COMPONENT(BossDoor) {
+    type.Base<VDBehaviour>()
+        .Field("lockModel", &BossDoor::lockModel)
+        .Field("doorLeft", &BossDoor::doorLeft)
+        .Field("doorRight", &BossDoor::doorRight)
+        .Operation("Unlock", &BossDoor::Unlock);
+}
+
+}  // namespace kuji

@@ -1,0 +1,14 @@
+#pragma once
+#include "game/flow/Step.h"
+
+namespace kuji {
+
+// A stage closed by a boss gate: the gate unlocks a moment after the stage's enemies wake.
+class BossDoorStep : public Step {
+public:
+    static constexpr float kUnlockDelay = 1.0f;
+
+    void ActivateEnemies() override;
+};
+
+}  // namespace kuji

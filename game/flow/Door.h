@@ -1,0 +1,19 @@
+#pragma once
+#include "game/framework/VDBehaviour.h"
+
+namespace kuji {
+
+// A double door whose wings are its node's first two children. Level data opens it (a floor
+// button's event list, for instance); it opens once.
+class Door : public VDBehaviour {
+public:
+    static constexpr float kOpenAngle = 130.0f;
+    static constexpr float kWingDuration = 1.0f;
+    static constexpr float kSecondWingDelay = 0.1f;
+
+    bool _open = false;
+
+    void Open();
+};
+
+}  // namespace kuji
