@@ -256,8 +256,9 @@ struct FieldCodec<R> {
 };
 
 // Converts an operation's optional argument to the parameter type of the operation.
+// Returns by value: an operation taking `const std::string&` gets a temporary that lives through the call.
 template <class A>
-A ConvertOperationArg(const OperationArg& arg) {
+std::remove_cvref_t<A> ConvertOperationArg(const OperationArg& arg) {
     using P = std::remove_cvref_t<A>;
     if constexpr (std::is_same_v<P, bool>) {
         if (auto* i = std::get_if<int>(&arg)) return *i != 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "game/framework/AMenu.h"
@@ -10,25 +12,36 @@ class Button;
 namespace kuji {
 
 class CoinDisplay;
+class MenuSkinsButton;
 
 // The skin screen: a two-column grid of every skin, a random unlock for a rewarded
 // advertisement, and a close button back to the home screen.
 class MenuSkins : public AMenu {
 public:
+    static constexpr float kRowHeight = 355.0f;  // one row of tiles in the grid
+
     engine::Ref<engine::Button> bBack;
     engine::Ref<engine::Button> bUnlock;
-    engine::Ref<engine::Node> pfButton;  // the tile template, authored inside the grid
+    engine::Ref<MenuSkinsButton> pfButton;  // the tile template, authored inside the grid
     engine::Ref<CoinDisplay> coinDisplay;
     int money = 0;
     engine::Ref<engine::Node> _tGrid;  // the grid the tiles go into
 
+    void Display() override;
+
+    std::vector<MenuSkinsButton*> GetMenuSkinsButtons() const;
     // Shows the stored coins on this screen's counter.
     void DisplayMoneySkins();
+    // The random unlock is offered while some skin is still locked.
+    void UpdateBtUnlock();
 
     void Start() override;
 
 private:
     void OnBack();
+    void OnUnlock();
+    void SizeGrid(int skins);
+    void BuildTiles();
 };
 
 }  // namespace kuji

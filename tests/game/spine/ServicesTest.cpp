@@ -121,9 +121,12 @@ TEST(Ads, RewardedPaysOnlyWhenWatchedToTheEnd) {
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 
     ASSERT_TRUE(world.ads->ShowRewarded([&](bool ok) { results.push_back(ok); }));
+    EXPECT_EQ(world.ads->tCountdown->GetText(), "AD_REWARD_IN");  // the fixture has no table entry
     world.engine.RunFor(1.1f);
+    EXPECT_EQ(world.ads->tCountdown->GetText(), "AD_REWARD_EARNED");
     ASSERT_TRUE(world.Click(world.ads->bClose.Get()));
     EXPECT_EQ(results, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(world.ads->overlay->ActiveSelf());
 }
 
 TEST(Ads, AcceptedButFailingAdvertisementsReportExactlyOnce) {
@@ -236,7 +239,11 @@ TEST(Ads, FirstInterstitialNeverShowsAndTheCooldownHoldsLaterOnes) {
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
     world.ads->Close();  // too early to close
     EXPECT_TRUE(world.ads->IsShowing());
+    EXPECT_FALSE(world.ads->bClose->IsInteractable());
+    EXPECT_EQ(world.ads->tCountdown->GetText(), "AD_CLOSE_IN");
     world.engine.RunFor(0.6f);
+    EXPECT_TRUE(world.ads->bClose->IsInteractable());
+    EXPECT_EQ(world.ads->tCountdown->GetText(), "AD_CLOSE");
     world.ads->Close();
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);

@@ -164,10 +164,14 @@ private:
         closeNode->AddComponent<engine::Image>();
         auto* close = closeNode->AddComponent<engine::Button>();
         overlay->AdoptChild(std::move(closeNode));
+        auto countdownNode = engine::Node::CreateDetached("tCountdown");
+        auto* countdown = countdownNode->AddComponent<engine::Text>();
+        overlay->AdoptChild(std::move(countdownNode));
         engine::Node* overlayRaw = root->AdoptChild(std::move(overlay));
         ads = root->AddComponent<AdsManager>();
         ads->overlay = overlayRaw;
         ads->bClose = close;
+        ads->tCountdown = countdown;
         ads->rewardedDuration = 1.0f;
         ads->interstitialDuration = 0.5f;
         ads->cover = root->AdoptChild(engine::Node::CreateDetached("AdCover"));

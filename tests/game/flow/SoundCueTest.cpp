@@ -1,0 +1,1 @@
+#include "tests/game/flow/FlowWorld.h"
