@@ -44,6 +44,8 @@ void SetScale(engine::Image* image, float scale) {
 
 int MenuChest::LVL_RATE = 5;
 
+UIScroll* MenuChest::Scroll::Widget() const { return ui ? ui->GetComponent<UIScroll>() : nullptr; }
+
 void MenuChest::Scroll::Describe(engine::RecordBuilder<Scroll>& b) {
     b.Field("button", &Scroll::button).Field("ui", &Scroll::ui);
 }
@@ -104,7 +106,7 @@ void MenuChest::Display() {
     _skin = GetSkin();
     ShowPreview();
     for (Scroll& scroll : scrolls) {
-        if (UIScroll* ui = scroll.ui.Get()) {
+        if (UIScroll* ui = scroll.Widget()) {
             ui->Reset();
             ui->GetNode()->SetActive(true);
             if (ui->tGift) ui->tGift->GetNode()->SetActive(false);
@@ -124,7 +126,7 @@ void MenuChest::Display() {
 void MenuChest::Hide() {
     AMenu::Hide();
     for (Scroll& scroll : scrolls)
-        if (UIScroll* ui = scroll.ui.Get()) ui->GetNode()->SetActive(false);
+        if (UIScroll* ui = scroll.Widget()) ui->GetNode()->SetActive(false);
 }
 
 void MenuChest::ClearScreen() {
@@ -203,7 +205,7 @@ MenuChest::Bonus MenuChest::GetBonus() {
 
 void MenuChest::UnlockGift(int current) {
     if (current < 0 || current >= static_cast<int>(scrolls.size())) return;
-    UIScroll* ui = scrolls[static_cast<size_t>(current)].ui.Get();
+    UIScroll* ui = scrolls[static_cast<size_t>(current)].Widget();
     if (!ui) return;
     ShowScrollButtons(false);
     ShowButton(bNext, false);
@@ -227,7 +229,7 @@ const ChestBonuses::Tile* MenuChest::TileOf(Bonus bonus) const {
 
 void MenuChest::SetupGiftUi(int current, bool giveCoin, int coin, Bonus bonus, Character* character) {
     if (current < 0 || current >= static_cast<int>(scrolls.size())) return;
-    UIScroll* ui = scrolls[static_cast<size_t>(current)].ui.Get();
+    UIScroll* ui = scrolls[static_cast<size_t>(current)].Widget();
     if (!ui) return;
     engine::Image* gift = ui->iGift.Get();
     engine::Text* text = ui->tGift.Get();
@@ -299,7 +301,7 @@ void MenuChest::EndOfOpening() {
         if (!button) continue;
         Show(button->GetNode()->Child(0), false);
         Show(button->GetNode()->Child(1), true);
-        UIScroll* ui = scroll.ui.Get();
+        UIScroll* ui = scroll.Widget();
         button->GetNode()->SetActive(ui && !ui->isUnlocked());
     }
 }

@@ -31,10 +31,12 @@ public:
     using Bonus = BonusManager::Bonus;
 
     // One scroll: its tap target (child 0 shown while the opening is free, child 1 once it needs
-    // an advertisement) and its unrolling widget.
+    // an advertisement) and the node of its unrolling widget.
     struct Scroll {
         engine::Ref<engine::Button> button;
-        engine::Ref<UIScroll> ui;
+        engine::Ref<engine::Node> ui;
+
+        UIScroll* Widget() const;
 
         static void Describe(engine::RecordBuilder<Scroll>& b);
     };

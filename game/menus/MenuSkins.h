@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "game/framework/AMenu.h"
+#include "game/menus/MenuSkinsButton.h"
 
 namespace engine {
 class Button;
@@ -12,7 +13,6 @@ class Button;
 namespace kuji {
 
 class CoinDisplay;
-class MenuSkinsButton;
 
 // The skin screen: a two-column grid of every skin, a random unlock for a rewarded
 // advertisement, and a close button back to the home screen.

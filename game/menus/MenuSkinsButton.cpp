@@ -24,6 +24,8 @@ void MenuSkinsButton::SetCharacter(Character* c) {
     Refresh();
 }
 
+Character* MenuSkinsButton::GetCharacter() const { return _character.Get(); }
+
 void MenuSkinsButton::Start() {
     if (bt) bt->AddListener([this] { Select(); }, this);
     if (iCost)

@@ -31,7 +31,7 @@ public:
     void SetCharacter(Character* c);
     void Payment(const std::string& label);
 
-    Character* GetCharacter() const { return _character.Get(); }
+    Character* GetCharacter() const;
 
     void Start() override;
     void Update() override;

@@ -4,6 +4,9 @@
 #include <map>
 #include <set>
 
+#include "engine/core/Node.h"
+#include "game/framework/ResourcesManager.h"
+#include "game/menus/UISkillLevel.h"
 #include "game/player/UpgradesManager.h"
 #include "tools/content_check/ContentReport.h"
 #include "tools/content_check/JsonLocator.h"
@@ -16,10 +19,21 @@ namespace {
 
 const char* const kFeature = "skill data";
 const char* const kEveryRecord = "*";
+const char* const kUpgradeFeature = "upgrade screen";
+const char* const kUpgradeRow = "SkillUpgrader";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string Join(const std::string& path, const std::string& member) { return path + "/" + member; }
+
+// The level entries a copy of the row takes: those on nodes that are active below the row's root.
+// (A template is outside the scene, where nothing counts as active in the hierarchy.)
+size_t ActiveEntries(const engine::Node& node) {
+    size_t entries = node.GetComponents<UISkillLevel>().size();
+    for (size_t i = 0; i < node.ChildCount(); ++i)
+        if (node.Child(i)->ActiveSelf()) entries += ActiveEntries(*node.Child(i));
+    return entries;
+}
 
 }  // namespace
 
@@ -69,6 +83,7 @@ void TuningCheck::Run(const CheckContext& context) {
         }
     }
     CheckNeeds(context, *manager, where);
+    CheckUpgradeRow(context, *manager, where);
 }
 
 void TuningCheck::CheckRecord(const CheckContext& context, const SkillDatas& record, const std::string& skill,
@@ -124,6 +139,38 @@ void TuningCheck::CheckNeeds(const CheckContext& context, const UpgradesManager&
         if (!present)
             context.report.AddNeed(landed, need.feature, file, Join(where, "skillsDatas"),
                                    "no record named " + Quoted(need.skill) + ": its power reads it");
+    }
+}
+
+void TuningCheck::CheckUpgradeRow(const CheckContext& context, const UpgradesManager& manager,
+                                  const std::string& where) {
+    std::vector<ResourcesManager*> catalogues = context.content.SceneComponents<ResourcesManager>();
+    const engine::Node* row = catalogues.empty() ? nullptr : catalogues.front()->GetPrefab(kUpgradeRow);
+    if (!row) return;  // the catalogue check reports a missing row template
+    const size_t entries = ActiveEntries(*row);
+    const bool landed = context.names.Landed(kUpgradeFeature);
+    if (entries == 0) {
+        std::string rowPath = context.content.PathOf(row);
+        context.report.AddNeed(landed, kUpgradeFeature,
+                               rowPath.empty() ? context.content.SceneFile() : context.content.FileOf(rowPath), "",
+                               "the upgrade row " + Quoted(kUpgradeRow) +
+                                   " has no active UISkillLevel entry: no skill level can be bought");
+        return;
+    }
+    std::set<std::string> seen;
+    for (size_t i = 0; i < manager.skillsDatas.size(); ++i) {
+        const SkillsDictionary& entry = manager.skillsDatas[i];
+        if (!seen.insert(entry.name).second) continue;
+        const size_t levels = entry.element.prices.size();
+        if (levels <= entries) continue;
+        std::string unsold = levels - entries == 1 ? "level " + std::to_string(entries)
+                                                   : "levels " + std::to_string(entries) + " to " +
+                                                         std::to_string(levels - 1);
+        context.report.AddNeed(landed, kUpgradeFeature, context.content.SceneFile(),
+                               Join(where, "skillsDatas/" + std::to_string(i) + "/element/prices"),
+                               Quoted(entry.name) + " has " + std::to_string(levels) + " levels (prices) but the "
+                                   "upgrade row " + Quoted(kUpgradeRow) + " shows " + std::to_string(entries) + ": " +
+                                   unsold + " can never be bought");
     }
 }
 

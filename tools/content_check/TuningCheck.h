@@ -14,7 +14,8 @@ namespace kuji::content_check {
 
 // The skills' tuning records (skillsDatas of the scene's UpgradesManager): a skill has as many
 // levels as its record has prices, and every per-level array that is not empty covers them all;
-// the arrays each power reads are there, with a template at every level that uses one.
+// the arrays each power reads are there, with a template at every level that uses one, and the
+// upgrade screen's row has an entry for every level.
 class TuningCheck {
 public:
     static void Run(const CheckContext& context);
@@ -30,6 +31,8 @@ private:
     static void CheckRecord(const CheckContext& context, const SkillDatas& record, const std::string& skill,
                             const std::string& recordPath);
     static void CheckNeeds(const CheckContext& context, const UpgradesManager& manager, const std::string& where);
+    // The upgrade screen sells one level per entry of its row template: every level needs one.
+    static void CheckUpgradeRow(const CheckContext& context, const UpgradesManager& manager, const std::string& where);
 };
 
 }  // namespace kuji::content_check

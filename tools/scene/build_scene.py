@@ -6,6 +6,7 @@
   content/Maps/Map<n>.json            level map templates
   content/Characters/Character<n>.json  playable characters
   content/UI/Sign<letter>.json, content/UI/SkillUpgrader.json  UI templates the code copies
+  content/Scenery/ChestBackground.json  the scene the reward chest shows behind its scrolls
 
 Every component is checked against the types and fields the code registers. Components of types
 that do not exist yet are left out (and listed), so the content always loads.
@@ -23,6 +24,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import chest  # noqa: E402
 import gameplay  # noqa: E402
 import levels  # noqa: E402
 import menus  # noqa: E402
@@ -108,12 +110,14 @@ def build():
     for index, skin in enumerate(levels.SKINS):
         files["Characters/Character%d.json" % index] = ("prefab", levels.character(index, skin))
 
-    canvas = menus.main_canvas(strings, skins)
+    files[chest.BACKGROUND_PATH + ".json"] = ("prefab", chest.chest_background())
+    stage, chest_scrolls = chest.chest_stage()
+    canvas = menus.main_canvas(strings, skins, chest_scrolls)
     trash = node("trash")
     catalogue = catalogue_entries([("SkillUpgrader", "UI/SkillUpgrader")])
     roots = [
         services.services_root(strings, skins[2]["sprite"], skins[3]["sprite"]),
-        gameplay.game_root(canvas, trash, catalogue, count_map_files(files)),
+        gameplay.game_root(canvas, trash, catalogue, count_map_files(files), [stage]),
         gameplay.player_root(["UI/Sign%s" % letter for letter in SIGNS]),
         gameplay.cam_root(),
         gameplay.light_root(),

@@ -55,8 +55,9 @@ def named_list(entries):
     return [{"name": name, "element": AssetRef(path)} for name, path in entries]
 
 
-def game_root(menus_canvas, trash, catalogue, number_maps):
-    """`catalogue` maps each named list of the resource catalogue to its (name, path) entries."""
+def game_root(menus_canvas, trash, catalogue, number_maps, extra_children=()):
+    """`catalogue` maps each named list of the resource catalogue to its (name, path) entries;
+    `extra_children` are scene parts that belong to no level (the reward chest's scrolls)."""
     def menu(name):
         return NodeRef(next(c for c in menus_canvas["children"] if c["name"] == name))
 
@@ -76,7 +77,7 @@ def game_root(menus_canvas, trash, catalogue, number_maps):
                                                   explosions=named_list(catalogue["explosions"]))),
                     node("UpgradesManager", comp("UpgradesManager", skillsDatas=skills_datas())),
                     bonus_manager,
-                ])
+                ] + list(extra_children))
 
 
 def player_root(sign_paths):

@@ -28,7 +28,7 @@ def mesh(name, kind, size, color, position=(0, 0, 0), rotation=None, scale=None,
 
 
 def camera(name, position, rotation, depth, background, tag=None, listener=True):
-    return node(name, pending(comp("Camera", fieldOfView=55.0, nearClipPlane=0.1, farClipPlane=300.0,
+    return node(name, pending(comp("Camera", fieldOfView=VIEW_FOV, nearClipPlane=0.1, farClipPlane=300.0,
                                    backgroundColor=background, depth=depth)),
                 comp("AudioListener") if listener else None, position=position, rotation=rotation, tag=tag)
 
@@ -49,6 +49,12 @@ PLACEHOLDERS = ("FireBall", "LaserPlaceHolder", "MutationPlaceHolder", "Tornado"
                 "CharmPlaceHolder", "KunaisPlaceHolder", "Hydrocanon")
 
 SKIN_TONE = "#F1CDA8"
+
+# Where every character's camera sits on the character, and its vertical field of view: the
+# reward chest stages its scrolls in front of this view.
+VIEW_POSITION = (0, 3.4, -4.6)
+VIEW_ANGLES = (20, 0, 0)
+VIEW_FOV = 55.0
 
 
 def ninja_model(body, trim, band, mask):
@@ -85,7 +91,7 @@ def character(index, skin):
                      fxBoostL=NodeRef(boost_l), ultimateBump=NodeRef(bump)),
                 # Child 3 is the model: the reward chest hides it while its scrolls are shown.
                 children=[holder, shooting,
-                          camera("Camera", (0, 3.4, -4.6), (20, 0, 0), 1.0, "#2B2560", tag="MainCamera"),
+                          camera("Camera", VIEW_POSITION, VIEW_ANGLES, 1.0, "#2B2560", tag="MainCamera"),
                           ninja_model(body, trim, band, mask), boost_r, boost_l, bump])
     return set_layer(root, "Player")
 
@@ -191,22 +197,33 @@ def sign_button(letter, size=300):
 
 
 def skill_level(index, skill):
-    return node("Level%d" % index, rect(CENTER, (0, 0), (340, 290)), children=[
-        picture("iBuy", "Pictures/Ring", rect(TOP, (0, 0), (206, 206), pivot=(0.5, 1)), GOLD, active=False),
-        picture("iSkill", "Pictures/Skills/%s/%d" % (skill, index), rect(TOP, (0, -10), (186, 186), pivot=(0.5, 1))),
-        picture("iLock", "Pictures/Circle", rect(TOP, (0, -10), (186, 186), pivot=(0.5, 1)), "#0B0824A0",
-                active=False, children=[picture("Check", "Pictures/Check", rect(CENTER, (0, 0), (110, 110)))]),
-        button("bBuy", rect(BOTTOM, (0, 0), (270, 84), pivot=(0.5, 0)), GOLD, active=False, children=[
-            picture("Coin", "Pictures/Coin", rect((0, 0.5), (12, 0), (62, 62), pivot=(0, 0.5))),
-            plain_text("tPrice", "0", rect((0, 0.5), (84, 0), (170, 70), pivot=(0, 0.5)), BODY, INDIGO_DEEP,
-                       bold=True, align="MiddleLeft"),
-        ]),
-        picture("iReward", "Pictures/Ad", rect(TOP_RIGHT, (-20, 4), (92, 92), pivot=(1, 1)), active=False),
+    """One level of a skill row: its picture, the owned check, and for the next level the buy
+    button with its price and the advertisement badge."""
+    buy_ring = picture("iBuy", "Pictures/Ring", rect(TOP, (0, 0), (206, 206), pivot=(0.5, 1)), GOLD, active=False)
+    art = picture("iSkill", "Pictures/Skills/%s/%d" % (skill, index), rect(TOP, (0, -10), (186, 186), pivot=(0.5, 1)))
+    owned = picture("iLock", "Pictures/Circle", rect(TOP, (0, -10), (186, 186), pivot=(0.5, 1)), "#0B0824A0",
+                    active=False, children=[picture("Check", "Pictures/Check", rect(CENTER, (0, 0), (110, 110)))])
+    price = plain_text("tPrice", "0", rect((0, 0.5), (84, 0), (170, 70), pivot=(0, 0.5)), BODY, INDIGO_DEEP,
+                       bold=True, align="MiddleLeft")
+    buy = button("bBuy", rect(BOTTOM, (0, 0), (270, 84), pivot=(0.5, 0)), GOLD, active=False, children=[
+        picture("Coin", "Pictures/Coin", rect((0, 0.5), (12, 0), (62, 62), pivot=(0, 0.5))),
+        price,
     ])
+    badge = picture("iReward", "Pictures/Ad", rect(TOP_RIGHT, (-20, 4), (92, 92), pivot=(1, 1)), active=False)
+    # Between two levels, an arrow in the gap on the left shows the way up.
+    arrow = picture("Arrow", "Pictures/Arrow", rect((0, 0.5), (-12, 40), (52, 52), pivot=(0.5, 0.5)),
+                    "#FFF4DC90") if index > 0 else None
+    return node("Level%d" % index, rect(CENTER, (0, 0), (340, 290)),
+                comp("UISkillLevel", iSkill=NodeRef(art), iReward=NodeRef(badge), iBuy=NodeRef(buy_ring),
+                     iLock=NodeRef(owned), bBuy=NodeRef(buy), tPrice=NodeRef(price)),
+                children=[buy_ring, art, owned, buy, badge, arrow])
 
 
 def skill_upgrader(first_skill):
-    """One row of the upgrade screen: a level entry per skill level, in child order."""
-    return node("SkillUpgrader", rect(CENTER, (0, 0), (1160, 300)), image("Pictures/Panel", "#3A2D85A0", False),
-                comp("HorizontalLayout", spacing=24, childAlignment="MiddleCenter"),
-                children=[skill_level(i, first_skill) for i in range(3)])
+    """One row of the upgrade screen: a level entry per skill level, in child order. Its own image
+    is the background that every second row drops."""
+    row = node("SkillUpgrader", rect(CENTER, (0, 0), (1160, 300)), image("Pictures/Panel", "#3A2D85A0", False),
+               comp("HorizontalLayout", spacing=24, childAlignment="MiddleCenter"),
+               children=[skill_level(i, first_skill) for i in range(3)])
+    row["components"].append(comp("UISkillUpgrade", iBg=NodeRef(row)))
+    return row

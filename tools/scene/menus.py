@@ -4,7 +4,8 @@ Every menu starts hidden: the game hides them all and shows the one of its state
 are the names of the menu fields they fill, so the code's references read like the scene.
 """
 
-from model import NodeRef, comp, node
+import chest
+from model import AssetRef, NodeRef, comp, node
 from ui import (BODY, BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, CENTER, CREAM, DIM, GOLD, GOLD_LIGHT, GREEN, HEADER,
                 INDIGO, INDIGO_DEEP, INDIGO_LIGHT, INDIGO_SOFT, LABEL, LEFT, RED, RED_DARK, SMALL, TITLE, TOP,
                 TOP_LEFT, TOP_RIGHT, WHITE, ad_tag, badge, button, canvas, card, image, label, label_button, panel,
@@ -40,16 +41,16 @@ def square_button(name, key, strings, icon, color, layout, children=None):
     ] + (children or []))
 
 
-def screen_header(title_key, strings, back):
+def screen_header(title_key, strings, back, height=400, title_y=34, children=None):
     """The title bar of a full-screen menu: back button and coin counter, the title below them."""
-    return panel("Header", rect((0, 1), (0, 0), (0, 400), pivot=(0.5, 1), anchor_max=(1, 1)), INDIGO, "",
+    return panel("Header", rect((0, 1), (0, 0), (0, height), pivot=(0.5, 1), anchor_max=(1, 1)), INDIGO, "",
                  children=[
                      picture("Trim", "", rect((0, 0), (0, 0), (0, 10), pivot=(0.5, 0), anchor_max=(1, 0)), GOLD),
                      back,
                      top_coin_counter(),
-                     shadowed_label("Title", title_key, strings, rect(BOTTOM, (0, 34), (1100, 140), pivot=(0.5, 0)),
-                                    HEADER, GOLD_LIGHT),
-                 ])
+                     shadowed_label("Title", title_key, strings, rect(BOTTOM, (0, title_y), (1100, 140),
+                                                                      pivot=(0.5, 0)), HEADER, GOLD_LIGHT),
+                 ] + (children or []))
 
 
 def close_button():
@@ -246,70 +247,77 @@ def menu_win(strings, locked_skin_sprite):
 
 # ---- reward chest --------------------------------------------------------------------------
 
-def chest_scroll(index, strings, x):
-    gift = picture("iGift", "Pictures/Coin", rect(CENTER, (0, 10), (200, 200)), WHITE, fillMethod="Radial360",
-                   fillOrigin=2, fillAmount=0.0)
-    scroll_ui = node("ui", rect(TOP, (0, 0), (360, 540), pivot=(0.5, 1)), children=[
-        picture("Paper", "Pictures/Scroll", stretch()),
-        gift,
-        plain_text("tGift", "x0", rect(BOTTOM, (0, 40), (300, 80), pivot=(0.5, 0)), LABEL, RED_DARK, bold=True,
-                   active=False),
+def chest_tap(index, strings, position):
+    """The tap target over a rolled scroll (the scroll itself is in the scene, behind the UI),
+    with its label below: child 0 while the opening is free, child 1 once it needs an
+    advertisement."""
+    x, y = position
+    pill = rect(BOTTOM, (0, 0), (300, 110), pivot=(0.5, 0))
+    free = panel("Free", pill, RED, "Pictures/Button", children=[
+        label("Label", "CHEST_FREE", strings, stretch((16, 0, 16, 0)), BODY, WHITE, bold=True),
     ])
-    tap = button("button", rect(BOTTOM, (0, 0), (300, 130), pivot=(0.5, 0)), RED, children=[
-        label("Free", "CHEST_FREE", strings, stretch(), BODY, WHITE, bold=True),
-        node("Ad", stretch(), active=False, children=[ad_tag(rect(CENTER, (0, 0), (110, 110)))]),
+    paid = panel("Ad", dict(pill), GREEN, "Pictures/Button", active=False, children=[
+        ad_tag(rect(LEFT, (18, 0), (76, 76), pivot=(0, 0.5))),
+        label("Label", "CHEST_OPEN", strings, stretch((100, 0, 16, 0)), BODY, WHITE, bold=True),
     ])
-    column = node("Scroll%d" % index, rect(CENTER, (x, 0), (370, 720)), children=[scroll_ui, tap])
-    return column, {"button": NodeRef(tap), "ui": NodeRef(scroll_ui)}
+    # From above the bobbing scroll down to the label.
+    top, bottom = y + 340, y - 430
+    return node("Open%d" % index, rect(CENTER, (x, (top + bottom) / 2), (330, top - bottom)),
+                image("", "#00000000", True), comp("Button", transition="None"), children=[free, paid])
 
 
-def menu_chest(strings, preview_sprite):
-    columns, scrolls = zip(*(chest_scroll(i, strings, x) for i, x in enumerate((-390, 0, 390))))
-    chest = menu("MenuChest", "MenuChest", [
-        picture("Background", "", stretch(), INDIGO_DEEP, raycast=True),
-        picture("Glow", "Pictures/SoftCircle", rect(CENTER, (0, 200), (1500, 1500)), "#F5B82038"),
-        shadowed_label("Title", "CHEST_TITLE", strings, rect(TOP, (0, -170), (1150, 200), pivot=(0.5, 1)), 112,
+def menu_chest(strings, preview_sprite, scroll_nodes):
+    taps = [chest_tap(i, strings, position) for i, position in enumerate(chest.rest_screen_positions())]
+    # No backdrop of its own: the scene behind shows the chest's scenery and scrolls.
+    menu_node = menu("MenuChest", "MenuChest", [
+        shadowed_label("Title", "CHEST_TITLE", strings, rect(TOP, (0, -110), (1150, 190), pivot=(0.5, 1)), 112,
                        GOLD, RED_DARK, 8),
-        panel("Preview", rect(TOP, (0, -470), (470, 520), pivot=(0.5, 1)), INDIGO_LIGHT, children=[
-            label("Label", "CHEST_PREVIEW", strings, rect(TOP, (0, -24), (440, 80), pivot=(0.5, 1)), BODY, GOLD_LIGHT,
+        label("Hint", "CHEST_HINT", strings, rect(TOP, (0, -310), (1000, 90), pivot=(0.5, 1)), LABEL, CREAM, bold=True),
+        card("Preview", rect(TOP, (0, -440), (470, 440), pivot=(0.5, 1)), [
+            label("Label", "CHEST_PREVIEW", strings, rect(TOP, (0, -20), (440, 80), pivot=(0.5, 1)), BODY, GOLD_LIGHT,
                   bold=True),
-            picture("iPreview", preview_sprite, rect(CENTER, (0, -34), (330, 330)), preserveAspect=True),
+            picture("Glow", "Pictures/SoftCircle", rect(CENTER, (0, -36), (400, 400)), "#F5B82060"),
+            picture("iPreview", preview_sprite, rect(CENTER, (0, -36), (300, 300)), preserveAspect=True),
         ]),
-        label("Hint", "CHEST_HINT", strings, rect(CENTER, (0, 160), (1000, 100)), LABEL, CREAM, bold=True),
-        node("Scrolls", rect(CENTER, (0, -340), (1200, 720)), children=list(columns)),
-        # The screen rewrites this button's label and fades it in, so it keeps no localised key.
+        node("Scrolls", stretch(), children=taps),
+        # The screen writes this button's label itself (faint until three scrolls are open).
         button("bNext", rect(BOTTOM, (0, 230), (640, 180), pivot=(0.5, 0.5)), "#F5B82000", children=[
-            plain_text("Label", strings.english("NO_THANKS"), stretch(), LABEL, "#FFF4DC67", bold=True),
+            plain_text("Label", "不谢谢", stretch(), LABEL, "#FFF4DC67", bold=True),
         ]),
-    ], sCoin="Pictures/Coin")
-    fields = chest["components"][1]
-    fields.update(scrolls=list(scrolls), iPreview=ref(chest, "iPreview"), bNext=ref(chest, "bNext"))
-    return chest
+    ], sCoin="Pictures/Coin", _background=AssetRef(chest.BACKGROUND_PATH))
+    fields = menu_node["components"][1]
+    fields.update(scrolls=[{"button": NodeRef(tap), "ui": NodeRef(scroll)} for tap, scroll in zip(taps, scroll_nodes)],
+                  iPreview=ref(menu_node, "iPreview"), bNext=ref(menu_node, "bNext"))
+    return menu_node
 
 
 # ---- skins ---------------------------------------------------------------------------------
 
 def skin_tile(first_skin_sprite):
-    """The tile template: select button over the whole tile, picture, lock and the buy button."""
-    return node("pfButton", rect(CENTER, (0, 0), TILE_SIZE), children=[
-        node("bt", stretch(), image("Pictures/Panel", WHITE, True), comp("Button"), children=[
-            picture("Shade", "Pictures/Panel", stretch((14, 14, 14, 14)), "#2A1F5CFF"),
-            picture("iIcon", first_skin_sprite, rect(CENTER, (0, 34), (240, 240)), preserveAspect=True),
-            picture("iLock", "Pictures/Lock", rect(TOP_RIGHT, (-24, -24), (90, 90)), active=False),
-        ]),
-        button("iCost", rect(BOTTOM, (0, 24), (300, 96), pivot=(0.5, 0)), GOLD, children=[
-            picture("Coin", "Pictures/Coin", rect(LEFT, (16, 0), (72, 72), pivot=(0, 0.5))),
-            plain_text("tPrice", "0", rect(LEFT, (100, 0), (180, 80), pivot=(0, 0.5)), BODY, INDIGO_DEEP, bold=True,
-                       align="MiddleLeft"),
-        ]),
+    """The tile template: select button over the whole tile (its panel turns gold for the skin in
+    use), the skin's picture, the lock (kept hidden) and the buy button with the price."""
+    select = node("bt", stretch(), image("Pictures/Panel", WHITE, True), comp("Button"), children=[
+        picture("Shade", "Pictures/Panel", stretch((14, 14, 14, 14)), "#2A1F5CFF"),
+        picture("Glow", "Pictures/SoftCircle", rect(CENTER, (0, 50), (330, 260)), "#5B4BB560"),
+        picture("iIcon", first_skin_sprite, rect(CENTER, (0, 50), (210, 210)), preserveAspect=True),
+        picture("iLock", "Pictures/Lock", rect(TOP_RIGHT, (-24, -24), (90, 90)), active=False),
     ])
+    buy = button("iCost", rect(BOTTOM, (0, 18), (280, 86), pivot=(0.5, 0)), GOLD, children=[
+        picture("Coin", "Pictures/Coin", rect(LEFT, (14, 0), (66, 66), pivot=(0, 0.5))),
+        plain_text("tPrice", "0", rect(LEFT, (92, 0), (176, 76), pivot=(0, 0.5)), BODY, INDIGO_DEEP, bold=True,
+                   align="MiddleLeft"),
+    ])
+    tile = node("pfButton", rect(CENTER, (0, 0), TILE_SIZE), children=[select, buy])
+    tile["components"].append(comp("MenuSkinsButton", bt=NodeRef(select), iCost=NodeRef(buy), iButton=NodeRef(select),
+                                   iIcon=ref(select, "iIcon"), iLock=ref(select, "iLock"), colorActive=GOLD))
+    return tile
 
 
 def menu_skins(strings, skin_count, first_skin_sprite):
     rows = (skin_count + 1) // 2
     height = rows * (TILE_SIZE[1] + TILE_SPACING[1])
-    grid = node("Grid", rect(TOP, (0, -height / 2), (2 * TILE_SIZE[0] + TILE_SPACING[0], height),
-                             pivot=(0.5, 0.5)),
+    # As wide as the screen (the screen sizes only its height): the two columns sit in the middle.
+    grid = node("Grid", rect((0, 1), (0, -height / 2), (0, height), pivot=(0.5, 0.5), anchor_max=(1, 1)),
                 comp("GridLayout", cellSize=list(TILE_SIZE), spacing=list(TILE_SPACING),
                      constraint="FixedColumnCount", constraintCount=2, childAlignment="UpperCenter"),
                 children=[skin_tile(first_skin_sprite)])
@@ -329,12 +337,15 @@ def menu_skins(strings, skin_count, first_skin_sprite):
 # ---- upgrades ------------------------------------------------------------------------------
 
 def menu_upgrade(strings):
+    # The header comes after the list so that rows dragged up pass under it.
+    header = screen_header("UPGRADE_TITLE", strings, close_button(), height=520, title_y=150, children=[
+        label("Hint", "UPGRADE_HINT", strings, rect(BOTTOM, (0, 40), (1100, 90), pivot=(0.5, 0)), BODY, CREAM),
+    ])
     upgrade = menu("MenuUpgrade", "MenuUpgrade", [
         picture("Background", "", stretch(), INDIGO_DEEP, raycast=True),
-        screen_header("UPGRADE_TITLE", strings, close_button()),
-        label("Hint", "UPGRADE_HINT", strings, rect(TOP, (0, -430), (1100, 90), pivot=(0.5, 1)), BODY, CREAM),
         node("content", stretch((30, 60, 30, 540)),
              comp("VerticalLayout", spacing=16, childAlignment="UpperCenter")),
+        header,
     ])
     fields = upgrade["components"][1]
     fields.update(bBack=ref(upgrade, "bBack"), coinDisplay=ref(upgrade, "CoinCounter"),
@@ -342,15 +353,16 @@ def menu_upgrade(strings):
     return upgrade
 
 
-def main_canvas(strings, skins):
-    """The game's canvas with its menus; later siblings draw over earlier ones."""
+def main_canvas(strings, skins, chest_scrolls):
+    """The game's canvas with its menus; later siblings draw over earlier ones. `chest_scrolls`
+    are the reward chest's scroll nodes, which live in the scene, not on the canvas."""
     first, locked = skins[0]["sprite"], skins[1]["sprite"] if len(skins) > 1 else skins[0]["sprite"]
     menus = [
         menu_game(strings),
         menu_home(strings, first),
         menu_lose(strings),
         menu_win(strings, locked),
-        menu_chest(strings, skins[-1]["sprite"]),
+        menu_chest(strings, skins[-1]["sprite"], chest_scrolls),
         menu_skins(strings, len(skins), first),
         menu_upgrade(strings),
     ]

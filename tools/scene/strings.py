@@ -41,6 +41,7 @@ TABLE = {
                    "巻物を選べ！", "选择一个卷轴！"),
     "CHEST_PREVIEW": ("Best prize", "Gros lot", "Mejor premio", "Hauptgewinn", "最高の賞品", "最佳奖品"),
     "CHEST_FREE": ("Free", "Gratuit", "Gratis", "Gratis", "無料", "免费"),
+    "CHEST_OPEN": ("Open", "Ouvrir", "Abrir", "Öffnen", "開く", "打开"),
     # Skin screen.
     "SKINS_TITLE": ("Ninja skins", "Tenues de ninja", "Aspectos de ninja", "Ninja-Skins", "忍者スキン",
                     "忍者皮肤"),

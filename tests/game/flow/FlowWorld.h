@@ -135,10 +135,11 @@ public:
     // Puts the template's copy into the scene on the home screen and lets it start.
     kuji::Map* Load(MapTemplate& level) {
         catalogue->mapLast = level.GetMap();
-        if (game->state() == kuji::Game::States::None)
-            Frames(1);  // the game enters Home before its first frame
-        else
-            game->setState(kuji::Game::States::Home);
+        switch (game->state()) {
+            case kuji::Game::States::None: Frames(1); break;  // the game enters Home before its first frame
+            case kuji::Game::States::Home: game->Reset(); break;
+            default: game->setState(kuji::Game::States::Home); break;
+        }
         Frames(1);
         return game->map.Get();
     }

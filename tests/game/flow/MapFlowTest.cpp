@@ -123,6 +123,8 @@ struct JumpCase {
     float power;
 };
 
+void PrintTo(const JumpCase& value, std::ostream* os) { *os << value.name; }
+
 class StageJump : public testing::TestWithParam<JumpCase> {};
 
 // Control is off for exactly the jump, the arc rises `jumpPower` above the line, and the move
@@ -195,6 +197,8 @@ struct InterruptionCase {
     Interruption interruption;
     Game::States expected;
 };
+
+void PrintTo(const InterruptionCase& value, std::ostream* os) { *os << value.name; }
 
 class InterruptedWin : public testing::TestWithParam<InterruptionCase> {};
 

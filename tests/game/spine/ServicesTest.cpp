@@ -321,7 +321,10 @@ TEST(Strings, MissingOrEmptyTranslationsReturnTheirKey) {
 class ScopedLocale {
 public:
     explicit ScopedLocale(const char* value) {
-        if (const char* old = std::getenv("LC_ALL")) saved_ = old, had_ = true;
+        if (const char* old = std::getenv("LC_ALL")) {
+            saved_ = old;
+            had_ = true;
+        }
         setenv("LC_ALL", value, 1);
     }
     ~ScopedLocale() { had_ ? setenv("LC_ALL", saved_.c_str(), 1) : unsetenv("LC_ALL"); }

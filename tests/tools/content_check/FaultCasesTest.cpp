@@ -47,7 +47,7 @@ const Fault kFaults[] = {
      {"content/Scene.json: " + kCatalogue + "/prefabs/0/element: entry \"Hero\" has no template"}},
     {"ListEntryTwice",
      {Add("Scene", kCatalogue + "/prefabs/-", R"({"name": "Hero", "element": {"asset": "Props/Spark"}})")},
-     {"content/Scene.json: " + kCatalogue + "/prefabs/1/name: entry \"Hero\" repeats entry 0: lookups return the "
+     {"content/Scene.json: " + kCatalogue + "/prefabs/2/name: entry \"Hero\" repeats entry 0: lookups return the "
       "first one"}},
     {"EffectMissing",
      {Delete("Sounds/Effects/Whoosh")},
@@ -124,6 +124,14 @@ const Fault kFaults[] = {
      {"content/Scene.json: /roots/0/components/1/skillsDatas: no record named \"FireBall\": its power reads it "
       "[sign casting]",
       "content/Clips/FireBall.json: /events/0: SpeedUp names \"FireBall\", which has no tuning record"}},
+    {"UpgradeRowShortOfALevel",  // the row's entries are its active children
+     {Add("Props/SkillUpgrader", "/children/2/active", "false")},
+     {"content/Scene.json: " + kRecord + "/element/prices: \"FireBall\" has 3 levels (prices) but the upgrade row "
+      "\"SkillUpgrader\" shows 2: level 2 can never be bought [upgrade screen]"}},
+    {"UpgradeRowWithoutEntries",
+     {Replace("Props/SkillUpgrader", "/children", "[]")},
+     {"content/Props/SkillUpgrader.json: the upgrade row \"SkillUpgrader\" has no active UISkillLevel entry: no "
+      "skill level can be bought [upgrade screen]"}},
     // Cast clips.
     {"CastClipWithoutReset",
      {Replace("Clips/FireBall", "/events", R"([{"time": 0.1, "operation": "SpeedUp", "string": "FireBall"}])")},
