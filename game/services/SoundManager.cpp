@@ -157,13 +157,7 @@ KUJI_REGISTER_COMPONENT(SoundManager) {
     type.Base<BaseManager>()
         .Field("musicVolume", &SoundManager::musicVolume)
         .Field("defaultMusic", &SoundManager::defaultMusic)
-        // Takes its argument by value: a call by name without one must not bind a reference to
-        // a temporary.
-        .OperationFn("PlayMusic",
-                     [](SoundManager& sound, const engine::OperationArg& arg) {
-                         const std::string* name = std::get_if<std::string>(&arg);
-                         sound.PlayMusic(name ? *name : std::string{});
-                     })
+        .Operation("PlayMusic", &SoundManager::PlayMusic)
         .Operation("StopMusic", &SoundManager::StopMusic);
 }
 

@@ -11,7 +11,8 @@ KUJI_REGISTER_COMPONENT(Recorder) {
         .Field("partner", &Recorder::partner)
         .Field("count", &Recorder::count)
         .Operation("Ping", &Recorder::Ping)
-        .Operation("PingWith", &Recorder::PingWith);
+        .Operation("PingWith", &Recorder::PingWith)
+        .Operation("Say", &Recorder::Say);
 }
 }  // namespace test
 

@@ -44,6 +44,7 @@ public:
     void OnApplicationQuit() override { TheJournal().Add(label, "OnApplicationQuit"); }
     void Ping() { TheJournal().Add(label, "Ping"); }
     void PingWith(int value) { TheJournal().Add(label, ("PingWith" + std::to_string(value)).c_str()); }
+    void Say(const std::string& word) { TheJournal().Add(label, ("Say:" + word).c_str()); }
 
     std::function<void(Recorder&)> onUpdate;
 };

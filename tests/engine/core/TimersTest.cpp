@@ -117,7 +117,10 @@ TEST_F(TimersTest, OperationsByNameTakeTheirArgument) {
     EXPECT_TRUE(owner->CallOperation("PingWith", 7));
     EXPECT_TRUE(owner->CallOperation("PingWith", 2.9f));  // a float argument converts
     EXPECT_FALSE(owner->CallOperation("Nope"));
-    EXPECT_EQ(TheJournal().Take(), (Calls{"o.PingWith7", "o.PingWith2"}));
+    // A string parameter taken by reference gets an empty string when the call brings none.
+    EXPECT_TRUE(owner->CallOperation("Say"));
+    EXPECT_TRUE(owner->CallOperation("Say", std::string("hi")));
+    EXPECT_EQ(TheJournal().Take(), (Calls{"o.PingWith7", "o.PingWith2", "o.Say:", "o.Say:hi"}));
 }
 
 }  // namespace
