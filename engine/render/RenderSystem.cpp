@@ -4,9 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/LookAtConstraint.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/PositionConstraint.h"
+#include "engine/render/Constraint.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -25,8 +24,7 @@ void RenderSystem::Animation(float dt) {
 
 void RenderSystem::EndOfFrame() {
     // Positions first, so that look-at constraints aim from where their nodes now are.
-    for (PositionConstraint* constraint : positionConstraints_) constraint->Apply();
-    for (LookAtConstraint* constraint : lookAtConstraints_) constraint->Apply();
+    for (Constraint* constraint : constraints_) constraint->Apply();
 }
 
 Camera* RenderSystem::MainCamera() const {

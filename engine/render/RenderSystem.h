@@ -10,9 +10,8 @@ class Camera;
 class Component;
 class Engine;
 class Light;
-class LookAtConstraint;
 class ParticleSystem;
-class PositionConstraint;
+class Constraint;
 class Renderer;
 
 // The drawing side's view of one engine: every enabled renderer, camera and light (in the order
@@ -50,10 +49,8 @@ public:
     void Remove(Light* light) { Leave(lights_, light); }
     void Add(ParticleSystem* system) { Join(particles_, system); }
     void Remove(ParticleSystem* system) { Leave(particles_, system); }
-    void Add(PositionConstraint* constraint) { Join(positionConstraints_, constraint); }
-    void Remove(PositionConstraint* constraint) { Leave(positionConstraints_, constraint); }
-    void Add(LookAtConstraint* constraint) { Join(lookAtConstraints_, constraint); }
-    void Remove(LookAtConstraint* constraint) { Leave(lookAtConstraints_, constraint); }
+    void Add(Constraint* constraint) { Join(constraints_, constraint); }
+    void Remove(Constraint* constraint) { Leave(constraints_, constraint); }
 
 private:
     template <class T>
@@ -70,8 +67,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<ParticleSystem*> particles_;
-    std::vector<PositionConstraint*> positionConstraints_;
-    std::vector<LookAtConstraint*> lookAtConstraints_;
+    std::vector<Constraint*> constraints_;
 };
 
 }  // namespace engine
