@@ -81,8 +81,8 @@ TEST_P(SkinPayment, BuysOnlyWithAtLeastTheCostAndThenOnlyRebuildsTheModel) {
     const int coins = Cost(skin) + GetParam().coinsOverCost;
     data()->SetCoins(coins);
     OpenSkins();
-    kuji::Map* mapBefore = game()->map.Get();
-    kuji::Character* modelBefore = rig()->GetCharacter();
+    engine::Ref<kuji::Map> mapBefore = game()->map.Get();
+    engine::Ref<kuji::Character> modelBefore = rig()->GetCharacter();
     ASSERT_TRUE(Click(Tile(skin)->iCost.Get()));
     Frames(1);
     if (GetParam().bought) {
@@ -91,8 +91,8 @@ TEST_P(SkinPayment, BuysOnlyWithAtLeastTheCostAndThenOnlyRebuildsTheModel) {
         EXPECT_TRUE(data()->IsUnlockCharacter(Label(skin)));
         EXPECT_EQ(data()->GetCharacter(), Label(skin)) << "bought means chosen";
         EXPECT_EQ(ModelLabel(), Label(skin));
-        EXPECT_NE(rig()->GetCharacter(), modelBefore);
-        EXPECT_EQ(game()->map.Get(), mapBefore) << "buying does not rebuild the level";
+        EXPECT_FALSE(modelBefore) << "the old model is gone";
+        EXPECT_TRUE(mapBefore && game()->map == mapBefore) << "buying does not rebuild the level";
         EXPECT_FALSE(Shown(Tile(skin)->iCost.Get()));
         EXPECT_TRUE(Tile(skin)->bt->IsInteractable());
         EXPECT_EQ(Tile(skin)->iButton->color, Tile(skin)->colorActive);
@@ -101,7 +101,7 @@ TEST_P(SkinPayment, BuysOnlyWithAtLeastTheCostAndThenOnlyRebuildsTheModel) {
         EXPECT_EQ(Coins(), coins);
         EXPECT_FALSE(data()->IsUnlockCharacter(Label(skin)));
         EXPECT_EQ(data()->GetCharacter(), Label(0));
-        EXPECT_EQ(rig()->GetCharacter(), modelBefore);
+        EXPECT_TRUE(modelBefore) << "the model was not rebuilt";
         EXPECT_TRUE(Shown(Tile(skin)->iCost.Get()));
     }
 }
@@ -131,13 +131,13 @@ TEST_F(SkinScreen, ALockedSkinCannotBeSelectedEvenWithTheCoins) {
     data()->SetCoins(5000);
     OpenSkins();
     Frames(1);
-    kuji::Character* modelBefore = rig()->GetCharacter();
+    engine::Ref<kuji::Character> modelBefore = rig()->GetCharacter();
     EXPECT_FALSE(Tile(1)->bt->IsInteractable());
     // The tap lands on the tile, away from its price button: nothing happens.
     engine::Input::ClickButton(Tile(1)->bt.Get());
     Frames(2);
     EXPECT_EQ(data()->GetCharacter(), Label(0));
-    EXPECT_EQ(rig()->GetCharacter(), modelBefore);
+    EXPECT_TRUE(modelBefore) << "the model was not rebuilt";
     EXPECT_EQ(Coins(), 5000);
 }
 
@@ -157,7 +157,7 @@ class RandomUnlock : public SkinScreen, public ::testing::WithParamInterface<boo
 TEST_P(RandomUnlock, UnlocksAndChoosesOneLockedSkinOnlyForAWatchedAdvertisement) {
     const bool watched = GetParam();
     OpenSkins();
-    kuji::Map* mapBefore = game()->map.Get();
+    engine::Ref<kuji::Map> mapBefore = game()->map.Get();
     ASSERT_TRUE(skins()->bUnlock->IsInteractable());
     ASSERT_TRUE(Click(skins()->bUnlock.Get()));
     FinishRewarded(watched);
@@ -171,7 +171,7 @@ TEST_P(RandomUnlock, UnlocksAndChoosesOneLockedSkinOnlyForAWatchedAdvertisement)
     EXPECT_NE(chosen, Label(0));
     EXPECT_TRUE(data()->IsUnlockCharacter(chosen));
     EXPECT_EQ(ModelLabel(), chosen) << "the model is rebuilt with it";
-    EXPECT_EQ(game()->map.Get(), mapBefore) << "the level is not";
+    EXPECT_TRUE(mapBefore && game()->map == mapBefore) << "the level is not";
 }
 
 INSTANTIATE_TEST_SUITE_P(Advertisement, RandomUnlock, ::testing::Values(true, false),
