@@ -20,11 +20,15 @@ public:
     explicit PictureAtlas(UiAtlas& atlas) : atlas_(atlas) {}
     // Null for unknown ids (logged once per id).
     const Entry* Find(const std::string& id);
+    // Uses `picture` for `id` (with or without the "Pictures/" prefix) from now on, in place of
+    // what the factory paints (skin portraits rendered from the models).
+    void Provide(const std::string& id, Picture picture);
 
 private:
     UiAtlas& atlas_;
     uint64_t generation_ = 0;
     std::unordered_map<std::string, Picture> painted_;  // kept to refill a cleared atlas
+    std::unordered_map<std::string, Picture> provided_;  // by id without the prefix
     std::unordered_map<std::string, Entry> entries_;
     std::unordered_set<std::string> unknown_;
 };

@@ -15,6 +15,10 @@ class Node;
 class Resources;
 }  // namespace engine
 
+namespace kuji {
+class Character;
+}
+
 namespace kuji::app {
 
 class PictureAtlas;
@@ -42,9 +46,12 @@ public:
     PortraitRenderer& operator=(const PortraitRenderer&) = delete;
 
     bool Valid() const { return framebuffer_ != 0 && meshes_.Valid(); }
-    // The portrait of a character template (its root); empty when nothing in it is drawn.
-    // `atlasTexture` serves material pictures; leaves framebuffer 0 bound.
-    std::optional<Picture> Render(const engine::Node& root, GLuint atlasTexture);
+    // The portrait of a template (its root), leaving out the subtrees in `skipped`; empty when
+    // nothing in it is drawn. `atlasTexture` serves material pictures; leaves framebuffer 0 bound.
+    std::optional<Picture> Render(const engine::Node& root, GLuint atlasTexture, const std::vector<const engine::Node*>& skipped = {});
+    // A character's portrait: its body, without the effect points (power placeholders, boost
+    // flames, the ultimate's shock ring) that hang in its template.
+    std::optional<Picture> RenderCharacter(const Character& character, GLuint atlasTexture);
     // Renders every template in "Characters" that has a skin picture id and hands the portraits
     // to `pictures` under that id. Returns how many were made.
     int RenderCharacters(engine::Resources& resources, PictureAtlas& pictures, GLuint atlasTexture);
@@ -56,6 +63,7 @@ public:
     static std::vector<uint8_t> Downsample(const std::vector<uint8_t>& rgba, int width, int height, int factor);
 
 private:
+    static void AddGlow(Picture& picture);
     SceneEnvironment Environment(const View& view) const;
 
     MeshPass meshes_;

@@ -3,11 +3,14 @@
 #include <epoxy/gl.h>
 
 #include "app/PictureAtlas.h"
+#include "app/PortraitRenderer.h"
 #include "app/SceneRenderer.h"
 #include "app/SpriteBatch.h"
 #include "app/TextRenderer.h"
 #include "app/UiAtlas.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
 #include "engine/ui/InputSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -26,6 +29,7 @@ Renderer::~Renderer() = default;
 bool Renderer::Valid() const { return batch_->Valid() && scene_->Valid(); }
 
 void Renderer::Draw(engine::Engine& engine, int drawableWidth, int drawableHeight, const PixelRect& area, float pixelRatio) {
+    RenderPortraits(engine);
     stats_.ResetCounts();
     stats_.nodes = engine.GetScene().NodeCount();
 
@@ -54,6 +58,18 @@ void Renderer::Draw(engine::Engine& engine, int drawableWidth, int drawableHeigh
     overlay_.Draw(*batch_, *text_, *atlas_, stats_, area.width, area.height, pixelRatio);
     batch_->End();
     glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::RenderPortraits(engine::Engine& engine) {
+    if (portraitsDone_) return;
+    portraitsDone_ = true;
+    // Only the game's own content: a run without it (the demo, tests) keeps the painted ones.
+    engine::Resources* resources = engine.FindSystem<engine::Resources>();
+    if (!resources) return;
+    portraits_ = std::make_unique<PortraitRenderer>();
+    int made = portraits_->RenderCharacters(*resources, *pictures_, atlas_->Texture());
+    if (made > 0) engine::Log::Info("skin portraits: " + std::to_string(made) + " rendered from the models");
+    portraits_.reset();  // drawn once; the pictures live on in the atlas
 }
 
 void Renderer::DrawScreenUi() {

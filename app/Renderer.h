@@ -15,6 +15,7 @@ class Engine;
 namespace kuji::app {
 
 class PictureAtlas;
+class PortraitRenderer;
 class SceneRenderer;
 class SpriteBatch;
 class TextRenderer;
@@ -36,6 +37,8 @@ public:
     const FrameStats& Stats() const { return stats_; }
 
 private:
+    // Once, before the first frame: skin portraits from the character models.
+    void RenderPortraits(engine::Engine& engine);
     void DrawScreenUi();
     void DrawTouches(engine::Engine& engine, const PixelRect& area, float pixelRatio);
 
@@ -45,6 +48,8 @@ private:
     std::unique_ptr<SpriteBatch> batch_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<PortraitRenderer> portraits_;
+    bool portraitsDone_ = false;
     DebugOverlay overlay_;
     FrameStats stats_;
     engine::UiDrawList drawList_;

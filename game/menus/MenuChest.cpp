@@ -14,6 +14,7 @@
 #include "game/menus/UIScroll.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
+#include "game/player/SoundCharacter.h"
 #include "game/services/SoundManager.h"
 #include "game/services/VDManager.h"
 
@@ -307,10 +308,8 @@ void MenuChest::EndOfOpening() {
 }
 
 void MenuChest::PlayUnrollingScroll() {
-    // The character's cue for it is not built yet; this plays exactly what that cue plays.
-    float pitch = engine::Random::Range(0.8f, 1.2f);
-    Vandrel::GameUtils::VDManager* services = vdManager();
-    if (services && services->soundManager) services->soundManager->PlayEffect("UnrollingScroll", 1.0f, pitch, "", 0.03f);
+    if (Player* rig = player())
+        if (SoundCharacter* cues = SoundCharacter::Of(*rig)) cues->PlayUnrollingScroll();
 }
 
 // ---- level start ---------------------------------------------------------------------------

@@ -89,10 +89,13 @@ def character(index, skin):
                 comp("Character", label=label, sprite="Pictures/Skins/" + label, cost=cost,
                      shootingPos=NodeRef(shooting), placeHolder=NodeRef(holder), fxBoostR=NodeRef(boost_r),
                      fxBoostL=NodeRef(boost_l), ultimateBump=NodeRef(bump)),
+                # The character's own sound cues: its animation events call them by name.
+                comp("SoundCharacter"),
                 # Child 3 is the model: the reward chest hides it while its scrolls are shown.
                 children=[holder, shooting,
                           camera("Camera", VIEW_POSITION, VIEW_ANGLES, 1.0, "#2B2560", tag="MainCamera"),
-                          ninja_model(body, trim, band, mask), boost_r, boost_l, bump])
+                          ninja_model(body, trim, band, mask), boost_r, boost_l, bump],
+                tag="Player")  # the window draws a blob shadow under "Player" nodes
     return set_layer(root, "Player")
 
 

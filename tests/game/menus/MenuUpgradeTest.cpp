@@ -171,7 +171,7 @@ TEST_F(UpgradeScreen, CoinsArePaidOnlyWhenTheInterstitialCloses) {
     RunFor(21.0f);  // past the interstitials' cool-down
     data()->SetCoins(500);
     OpenUpgrade();  // the first request of the run only arms the interstitials
-    ASSERT_TRUE(Click(Entry(0, 1)->bBuy.Get()));
+    ASSERT_TRUE(Click(Entry(0, 1)->bBuy.Get(), false));
     ASSERT_TRUE(ads()->IsShowing());
     EXPECT_EQ(Coins(), 500);
     EXPECT_EQ(StoredLevel(0), 0);

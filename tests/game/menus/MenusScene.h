@@ -76,12 +76,18 @@ protected:
     }
     void RunFor(float seconds) { engine.RunFor(seconds, kFrame); }
 
-    // A click at the button's centre, as a player makes it, handled in the next frame.
-    ::testing::AssertionResult Click(engine::Button* button) {
+    // A click at the button's centre, as a player makes it, handled in the next frame. An
+    // interstitial it brings up is sat through and closed, unless the test wants to see it.
+    ::testing::AssertionResult Click(engine::Button* button, bool sitThroughInterstitial = true) {
         if (!button) return ::testing::AssertionFailure() << "no button";
         if (!engine::Input::ClickButton(button))
             return ::testing::AssertionFailure() << button->GetNode()->Name() << " is not on screen";
         Frames(1);
+        if (sitThroughInterstitial && ads()->IsShowing() && !ads()->IsRewardedShowing()) {
+            RunFor(ads()->interstitialDuration + 0.1f);
+            ads()->Close();
+            Frames(1);
+        }
         return ::testing::AssertionSuccess();
     }
 
