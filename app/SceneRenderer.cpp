@@ -21,6 +21,10 @@
 
 namespace kuji::app {
 
+namespace {
+const std::vector<UiRenderer::Vertex> kNoWorldUi;
+}  // namespace
+
 using engine::Color;
 using engine::Mat4;
 using engine::Vec2;
@@ -96,11 +100,9 @@ bool SceneRenderer::Draw(engine::Engine& engine, const PixelRect& area, const st
         DrawSky(background, false);
         return false;
     }
-    bool first = true;
-    for (engine::Camera* camera : cameras) {
-        DrawCamera(*system, *camera, area, first, worldUi, stats);
-        first = false;
-    }
+    // World-space UI goes with the last camera: what it draws stays on screen.
+    for (size_t i = 0; i < cameras.size(); ++i)
+        DrawCamera(*system, *cameras[i], area, i == 0, i + 1 == cameras.size() ? worldUi : kNoWorldUi, stats);
     return true;
 }
 
@@ -380,7 +382,7 @@ void SceneRenderer::DrawCamera(engine::RenderSystem& system, engine::Camera& cam
         }
     }
     effects_.Flush();
-    if (first) DrawWorldUi(worldUi);
+    DrawWorldUi(worldUi);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 }

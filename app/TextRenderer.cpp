@@ -27,10 +27,12 @@ bool IsCjk(uint32_t cp) {
 }  // namespace
 
 TextRenderer::TextRenderer(UiAtlas& atlas) : atlas_(atlas) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    // SDL_ttf counts its starts: each renderer starts it once and stops it once.
+    if (TTF_Init() != 0) {
         engine::Log::Error(std::string("text: SDL_ttf did not start: ") + TTF_GetError());
         return;
     }
+    ttfStarted_ = true;
     const char* paths[kFontCount] = {kRegularFont, kBoldFont, kFallbackFont};
     for (int i = 0; i < kFontCount; ++i) {
         fonts_[i] = TTF_OpenFontIndex(paths[i], 32, 0);
@@ -47,7 +49,7 @@ TextRenderer::TextRenderer(UiAtlas& atlas) : atlas_(atlas) {
 TextRenderer::~TextRenderer() {
     for (_TTF_Font*& font : fonts_)
         if (font) TTF_CloseFont(font);
-    if (TTF_WasInit()) TTF_Quit();
+    if (ttfStarted_) TTF_Quit();
 }
 
 void TextRenderer::SetSize(int font, int pixelSize) {

@@ -49,6 +49,7 @@ public:
     size_t CachedGlyphs() const { return glyphs_.size(); }
 
 private:
+    bool ttfStarted_ = false;
     enum FontIndex { kRegular = 0, kBold = 1, kFallback = 2, kFontCount = 3 };
     struct Glyph {
         UiAtlas::Region region;
