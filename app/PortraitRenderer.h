@@ -8,7 +8,7 @@
 #include "app/MeshPass.h"
 #include "app/PictureFactory.h"
 #include "app/SceneEnvironment.h"
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 
 namespace engine {
 class Node;

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "engine/math/Math.h"
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 
 namespace engine::render {
 

@@ -2,7 +2,7 @@
 // Collider geometry in world space, without the simulation: used for closest points, bounds and
 // the exact part of overlap queries.
 #include "engine/math/Math.h"
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace engine {

@@ -3,8 +3,7 @@
 
 namespace engine {
 
-// An axis-aligned box in world space: centre and half sizes. Header-only so that any module can
-// use it without linking physics.
+// An axis-aligned box in world space: centre and half sizes.
 struct Bounds {
     Vec3 center{0.0f};
     Vec3 extents{0.0f};
