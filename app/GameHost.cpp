@@ -6,6 +6,7 @@
 #include "app/GameEntry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SettingsSystem.h"
 #include "engine/math/Random.h"
@@ -51,6 +52,7 @@ void GameHost::LoadScene() {
 void GameHost::Step(float dt) {
     engine_->Step(dt);
     ++framesStepped_;
+    if (observer_) observer_(engine::Time::UnscaledDeltaTime());
 }
 
 bool GameHost::QuitRequested() const { return quit_ || engine_->QuitRequested(); }

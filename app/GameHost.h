@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/LaunchOptions.h"
@@ -27,6 +28,8 @@ public:
     // then calls the game's entry point.
     void Start();
     void Step(float dt);
+    // Called after every stepped frame with that frame's unscaled time (the autoplay bot).
+    void SetFrameObserver(std::function<void(float realDt)> observer) { observer_ = std::move(observer); }
     uint64_t FramesStepped() const { return framesStepped_; }
 
     // True once the game asked to quit (or Quit ran).
@@ -40,6 +43,7 @@ private:
 
     LaunchOptions options_;
     std::unique_ptr<engine::Engine> engine_;
+    std::function<void(float)> observer_;
     uint64_t framesStepped_ = 0;
     bool quit_ = false;
 };

@@ -1,12 +1,15 @@
 // kuji: the game in a window, or headless for CI and tests. `kuji --help` lists the flags.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
+#include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/HeadlessRunner.h"
 #include "app/QuitSignal.h"
 #include "app/WindowRunner.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -44,16 +47,23 @@ int main(int argc, char** argv) {
         return CommandLine::kUsageExitCode;
     }
     const LaunchOptions& options = parsed.options;
-    if (options.autoplay) {
-        std::fprintf(stderr, "kuji: --autoplay is not yet available in this build\n");
-        return CommandLine::kUsageExitCode;
-    }
     if (!PrepareDataDir(options)) return CommandLine::kUsageExitCode;
     if (!options.seedGiven) engine::Log::Info("seed " + std::to_string(options.seed));
 
     kuji::app::QuitSignal::Install();
     kuji::app::GameHost host(options);
+    std::unique_ptr<kuji::app::AutoplayBot> bot;
+    if (options.autoplay) {
+        kuji::app::AutoplayBot::Settings settings;
+        settings.levels = options.levels;
+        bot = std::make_unique<kuji::app::AutoplayBot>(settings);
+        host.SetFrameObserver([&host, &bot](float realDt) {
+            bot->AfterFrame(realDt);
+            if (bot->Done()) host.GetEngine().RequestQuit();
+        });
+    }
     host.Start();
-    if (options.headless) return kuji::app::HeadlessRunner(host).Run(options.frames);
-    return kuji::app::WindowRunner(host).Run();
+    int exitCode = options.headless ? kuji::app::HeadlessRunner(host).Run(options.frames) : kuji::app::WindowRunner(host).Run();
+    if (bot && exitCode == 0) exitCode = bot->ExitCode();
+    return exitCode;
 }

@@ -1,0 +1,373 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <cstdio>
+
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Screen.h"
+#include "game/enemies/Enemy.h"
+#include "game/flow/Game.h"
+#include "game/flow/Map.h"
+#include "game/menus/MenuChest.h"
+#include "game/menus/MenuGame.h"
+#include "game/menus/MenuHome.h"
+#include "game/menus/MenuLose.h"
+#include "game/menus/MenuWin.h"
+#include "game/player/Character.h"
+#include "game/player/Player.h"
+#include "game/services/AdsManager.h"
+#include "game/services/VDManager.h"
+
+namespace kuji::app {
+
+namespace {
+
+using Vandrel::GameUtils::AdsManager;
+using Vandrel::GameUtils::VDManager;
+
+constexpr float kAimTolerance = 4.0f;       // degrees of yaw
+constexpr float kAimHeight = 1.0f;          // aim at the body, not the feet
+constexpr float kDragPixelsPerFrame = 40.0f;
+constexpr float kSignPause = 0.12f;         // real seconds between two sign taps
+constexpr int kDragPointer = 0;
+constexpr float kStuckLimit = 60.0f;        // real seconds on a screen with nothing to press
+
+bool Showing(const engine::Node* node) { return node && node->ActiveInHierarchy(); }
+
+// A button a player could press now: on an active screen and interactable.
+engine::Button* Pressable(const engine::Ref<engine::Button>& button) {
+    engine::Button* b = button.Get();
+    if (!b || !b->CanBeClicked()) return nullptr;
+    return b;
+}
+
+AdsManager* Advertisements() {
+    VDManager* services = VDManager::instance.Get();
+    return services ? services->adsManager.Get() : nullptr;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(Settings settings, LineSink sink) : settings_(settings), sink_(std::move(sink)) {
+    if (!sink_) sink_ = [](const std::string& line) {
+        std::fputs((line + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    };
+    if (settings_.levelTimeLimit <= 0.0f) settings_.levelTimeLimit = 300.0f;
+}
+
+int AutoplayBot::ExitCode() const {
+    if (gameMissing_ || stuck_ || results_.empty()) return 1;
+    if (settings_.levels > 0 && static_cast<int>(results_.size()) < settings_.levels) return 1;
+    for (const LevelResult& result : results_)
+        if (result.outcome != Outcome::Won) return 1;
+    return 0;
+}
+
+std::string AutoplayBot::FormatLine(const LevelResult& result, float levelTimeLimit) {
+    char text[128];
+    switch (result.outcome) {
+        case Outcome::Won:
+            std::snprintf(text, sizeof text, "level %d: won in %.1f s game time", result.level, result.gameSeconds);
+            break;
+        case Outcome::Lost:
+            std::snprintf(text, sizeof text, "level %d: lost after %.1f s game time", result.level, result.gameSeconds);
+            break;
+        case Outcome::TimedOut:
+            std::snprintf(text, sizeof text, "level %d: not finished within %.0f s game time", result.level,
+                          static_cast<double>(levelTimeLimit));
+            break;
+    }
+    return text;
+}
+
+void AutoplayBot::AfterFrame(float realDt) {
+    if (done_) return;
+    Game* game = VDBehaviour::game();
+    if (!game) {
+        WaitForGame(realDt);
+        return;
+    }
+    Track(*game);
+    if (done_) return;
+    Screen screen = Look(*game);
+    if (screen != lastScreen_) {
+        target_ = nullptr;
+        advertisementShown_ = 0.0f;
+        lastScreen_ = screen;
+    }
+    if (screen == Screen::Advertisement) advertisementShown_ += realDt;
+    if (screen == Screen::Playing && !leavingLevel_) {
+        PlayLevel(*game, realDt);
+        return;
+    }
+    engine::Button* target = Choose(*game, screen);
+    stuckFor_ = target ? 0.0f : stuckFor_ + realDt;
+    if (stuckFor_ > kStuckLimit) {
+        sink_(std::string("autoplay: nothing to press on the ") + ToString(screen) + " screen; giving up");
+        stuck_ = true;
+        done_ = true;
+        return;
+    }
+    TapWhenSettled(target, realDt);
+}
+
+void AutoplayBot::WaitForGame(float realDt) {
+    waitedForGame_ += realDt;
+    if (waitedForGame_ < settings_.noGameTimeout) return;
+    sink_("autoplay: no game in the scene; nothing to play");
+    gameMissing_ = true;
+    done_ = true;
+}
+
+const char* AutoplayBot::ToString(Screen screen) {
+    switch (screen) {
+        case Screen::None: return "empty";
+        case Screen::Advertisement: return "advertisement";
+        case Screen::Home: return "home";
+        case Screen::Playing: return "in-game";
+        case Screen::Win: return "win";
+        case Screen::Chest: return "reward chest";
+        case Screen::Lose: return "lose";
+    }
+    return "?";
+}
+
+AutoplayBot::Screen AutoplayBot::Look(Game& game) const {
+    if (AdsManager* ads = Advertisements(); ads && ads->IsShowing()) return Screen::Advertisement;
+    switch (game.state()) {
+        case Game::States::Home: return Screen::Home;
+        case Game::States::Playing: return Screen::Playing;
+        case Game::States::Lose: return Screen::Lose;
+        case Game::States::Win: {
+            MenuChest* chest = game.menuChest.Get();
+            return chest && Showing(chest->GetNode()) ? Screen::Chest : Screen::Win;
+        }
+        case Game::States::None: break;
+    }
+    return Screen::None;
+}
+
+// Levels are counted from the game's own state changes: entering Playing starts one, Win or Lose
+// ends it. A level over its time limit is left through the in-game back button.
+void AutoplayBot::Track(Game& game) {
+    Game::States state = game.state();
+    if (!inLevel_ && state == Game::States::Playing) {
+        inLevel_ = true;
+        leavingLevel_ = false;
+        level_ = static_cast<int>(results_.size()) + 1;
+        levelStart_ = engine::Time::GameTime();
+        return;
+    }
+    if (!inLevel_) return;
+    double played = engine::Time::GameTime() - levelStart_;
+    if (state == Game::States::Win) Finish(Outcome::Won);
+    else if (state == Game::States::Lose) Finish(Outcome::Lost);
+    else if (state != Game::States::Playing) Finish(leavingLevel_ ? Outcome::TimedOut : Outcome::Lost);
+    else if (!leavingLevel_ && played > settings_.levelTimeLimit) leavingLevel_ = true;
+}
+
+void AutoplayBot::Finish(Outcome outcome) {
+    LevelResult result;
+    result.level = level_;
+    result.outcome = outcome;
+    result.gameSeconds = engine::Time::GameTime() - levelStart_;
+    results_.push_back(result);
+    sink_(FormatLine(result, settings_.levelTimeLimit));
+    inLevel_ = false;
+    leavingLevel_ = false;
+    if (settings_.levels > 0 && static_cast<int>(results_.size()) >= settings_.levels) {
+        done_ = true;
+        sink_(Summary());
+    }
+}
+
+std::string AutoplayBot::Summary() const {
+    int won = 0;
+    for (const LevelResult& result : results_) won += result.outcome == Outcome::Won ? 1 : 0;
+    return "autoplay: " + std::to_string(won) + " of " + std::to_string(results_.size()) + " levels won, " +
+           std::to_string(codesCast_) + " codes cast, " + std::to_string(chestVisits_) + " reward chests, " +
+           std::to_string(adsClosed_) + " advertisements closed";
+}
+
+engine::Button* AutoplayBot::Choose(Game& game, Screen screen) {
+    switch (screen) {
+        case Screen::Advertisement: return ChooseOnAdvertisement();
+        case Screen::Home: {
+            MenuHome* home = game.menuHome.Get();
+            return home ? Pressable(home->bPlay) : nullptr;
+        }
+        case Screen::Playing: {  // only while leaving a level that ran too long
+            MenuGame* menu = game.menuGame.Get();
+            return menu ? Pressable(menu->bBack) : nullptr;
+        }
+        case Screen::Win: {
+            MenuWin* win = game.menuWin.Get();
+            if (!win) return nullptr;
+            if (engine::Button* next = Pressable(win->bNext)) return next;
+            return Pressable(win->bNoThanks);
+        }
+        case Screen::Chest: return ChooseInChest(game);
+        case Screen::Lose: {
+            MenuLose* lose = game.menuLose.Get();
+            return lose ? Pressable(lose->bRetry) : nullptr;
+        }
+        case Screen::None: break;
+    }
+    return nullptr;
+}
+
+// Rewarded advertisements are watched to the end: the close button only shows once it may be
+// pressed, so the bot waits for it like a player would.
+engine::Button* AutoplayBot::ChooseOnAdvertisement() {
+    AdsManager* ads = Advertisements();
+    if (!ads) return nullptr;
+    engine::Button* close = Pressable(ads->bClose);
+    if (close && target_.Get() != close) ++adsClosed_;
+    return close;
+}
+
+// The first scroll of a visit is free: open one, then leave.
+engine::Button* AutoplayBot::ChooseInChest(Game& game) {
+    MenuChest* chest = game.menuChest.Get();
+    if (!chest) return nullptr;
+    if (chest->click == 0) {
+        for (const MenuChest::Scroll& scroll : chest->scrolls)
+            if (engine::Button* button = Pressable(scroll.button)) {
+                if (target_.Get() != button) ++chestVisits_;
+                return button;
+            }
+    }
+    return Pressable(chest->bNext);
+}
+
+void AutoplayBot::TapWhenSettled(engine::Button* target, float realDt) {
+    if (target != target_.Get()) {
+        target_ = target;
+        targetShown_ = 0.0f;
+        return;
+    }
+    if (!target) return;
+    targetShown_ += realDt;
+    if (targetShown_ < settings_.tapPause) return;
+    engine::Input::ClickButton(target);
+    targetShown_ = settings_.tapPause - settings_.retapInterval;
+}
+
+// While a level runs the bot turns the ninja towards the closest enemy with drags, like a
+// thumb on the screen, then taps the three signs of a code. A cast under way (or a code the
+// game is still reading) is waited out.
+void AutoplayBot::PlayLevel(Game& game, float realDt) {
+    signPause_ += realDt;
+    if (dragging_) {
+        ContinueDrag();
+        return;
+    }
+    Player* rig = VDBehaviour::player();
+    if (!rig) return;
+    if (!code_.empty()) {
+        TapNextSign(game);
+        return;
+    }
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    if (!AimError(game, yaw, pitch)) return;  // nothing to cast at
+    if (std::fabs(yaw) > kAimTolerance || std::fabs(pitch) > kAimTolerance * 2.0f) {
+        if (rig->IsControllable()) Drag(yaw, pitch);
+        return;
+    }
+    if (rig->skillInCooldown || !rig->skillName.empty()) return;
+    code_ = ChooseCode(game);
+    codeTapped_ = 0;
+    TapNextSign(game);
+}
+
+bool AutoplayBot::AimError(Game& game, float& yaw, float& pitch) const {
+    Player* rig = VDBehaviour::player();
+    Map* map = game.map.Get();
+    Character* character = rig ? rig->GetCharacter() : nullptr;
+    if (!map || !character) return false;
+    engine::Node* model = character->GetNode();
+    Enemy* enemy = map->GetClosestAliveEnemy(model->Position(), false);
+    if (!enemy) return false;
+    engine::Vec3 towards = enemy->GetNode()->Position() + engine::Vec3{0.0f, kAimHeight, 0.0f} - model->Position();
+    if (glm::length(towards) < 1e-3f) return false;
+    engine::Vec3 wanted = engine::math::EulerAngles(engine::math::LookRotation(glm::normalize(towards)));
+    engine::Vec3 facing = model->EulerAngles();
+    yaw = engine::math::DeltaAngle(facing.y, wanted.y);
+    pitch = engine::math::DeltaAngle(facing.x, wanted.x);
+    return true;
+}
+
+// The rig turns by 0.1 degree per reference pixel of drag: yaw with horizontal movement, pitch
+// against vertical movement. Long turns take several drags; each one is re-aimed.
+void AutoplayBot::Drag(float yaw, float pitch) {
+    float pixelsPerDegree = 10.0f * engine::Screen::ScaleH();
+    engine::Vec2 total{yaw * pixelsPerDegree, -pitch * pixelsPerDegree};
+    float longest = engine::Screen::Size().x * 0.4f;
+    if (glm::length(total) > longest) total *= longest / glm::length(total);
+    dragFrames_ = std::max(2, static_cast<int>(std::ceil(glm::length(total) / kDragPixelsPerFrame)));
+    dragStep_ = total / static_cast<float>(dragFrames_);
+    // Mid-screen, between the top buttons and the sign panel, where nothing is pressable.
+    dragAt_ = engine::Screen::Size() * 0.5f;
+    engine::Input::InjectPointerDown(dragAt_, kDragPointer);
+    dragging_ = true;
+}
+
+void AutoplayBot::ContinueDrag() {
+    if (dragFrames_ > 0) {
+        dragAt_ += dragStep_;
+        engine::Input::InjectPointerMove(dragAt_, kDragPointer);
+        --dragFrames_;
+        return;
+    }
+    engine::Input::InjectPointerUp(dragAt_, kDragPointer);
+    dragging_ = false;
+}
+
+// Codes whose powers hit what they are aimed at; the fourth sign adds more once it shows.
+std::string AutoplayBot::ChooseCode(Game& game) const {
+    static const char* const kThreeSigns[] = {"ABC", "BAC", "ABC", "ACB"};
+    static const char* const kFourSigns[] = {"ABC", "ADB", "BAC", "DBA", "ACD", "ABC"};
+    bool fourth = SignButton(game, 'D') != nullptr;
+    if (fourth) return kFourSigns[codesCast_ % std::size(kFourSigns)];
+    return kThreeSigns[codesCast_ % std::size(kThreeSigns)];
+}
+
+engine::Button* AutoplayBot::SignButton(Game& game, char letter) const {
+    MenuGame* menu = game.menuGame.Get();
+    engine::Node* panel = menu ? menu->ActionsPanel.Get() : nullptr;
+    if (!panel) return nullptr;
+    std::string name = std::string("Sign") + letter;
+    for (size_t i = 0; i < panel->ChildCount(); ++i) {
+        engine::Node* sign = panel->Child(i);
+        if (sign->Name() != name || !Showing(sign)) continue;
+        if (engine::Button* button = sign->GetComponent<engine::Button>()) return button;
+    }
+    return nullptr;
+}
+
+// One letter per tap, a short pause between taps so that each is read in its own frame.
+void AutoplayBot::TapNextSign(Game& game) {
+    if (signPause_ < kSignPause) return;
+    if (codeTapped_ >= code_.size()) {
+        code_.clear();
+        ++codesCast_;
+        return;
+    }
+    engine::Button* sign = SignButton(game, code_[codeTapped_]);
+    if (!sign) {  // the panel changed (a new level): start over
+        code_.clear();
+        return;
+    }
+    engine::Input::ClickButton(sign);
+    ++codeTapped_;
+    signPause_ = 0.0f;
+}
+
+}  // namespace kuji::app

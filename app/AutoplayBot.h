@@ -1,0 +1,124 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+class Button;
+}
+
+namespace kuji {
+class Game;
+}
+
+namespace kuji::app {
+
+// A player made of code, for CI and demos. After every frame it looks at what the screen shows
+// and queues the tap a player would make there (through the engine's input, so it takes effect
+// in the next frame exactly like a real touch): play at home, next on the win screen, the free
+// scroll and then leave at the reward chest, retry on the lose screen, close on an
+// advertisement once its countdown allows it. It never changes the game's state by any other
+// way. One line per finished level goes to the line sink.
+class AutoplayBot {
+public:
+    struct Settings {
+        int levels = 0;                  // stop after this many finished levels; 0: never
+        float levelTimeLimit = 300.0f;   // game seconds; a level still running then counts as lost
+        float tapPause = 0.5f;           // real seconds a button is on screen before the bot taps it
+        float retapInterval = 1.0f;      // real seconds between taps while the screen stays the same
+        float noGameTimeout = 5.0f;      // real seconds to wait for the game to show up
+    };
+
+    enum class Outcome { Won, Lost, TimedOut };
+    struct LevelResult {
+        int level = 0;
+        Outcome outcome = Outcome::Lost;
+        double gameSeconds = 0.0;
+    };
+
+    using LineSink = std::function<void(const std::string&)>;
+
+    // The default sink prints each line to standard output at once.
+    explicit AutoplayBot(Settings settings, LineSink sink = {});
+
+    // Called once after each engine frame with that frame's real (unscaled) time.
+    void AfterFrame(float realDt);
+
+    // True once the asked number of levels is finished, or the bot cannot play at all.
+    bool Done() const { return done_; }
+    // 0 when every level asked for was played and won; 1 otherwise.
+    int ExitCode() const;
+
+    const std::vector<LevelResult>& Results() const { return results_; }
+    int ChestVisits() const { return chestVisits_; }
+    int AdsClosed() const { return adsClosed_; }
+    int CodesCast() const { return codesCast_; }
+
+    // One line: levels won of those played, codes cast, chests opened, advertisements closed.
+    std::string Summary() const;
+
+    static std::string FormatLine(const LevelResult& result, float levelTimeLimit);
+
+private:
+    enum class Screen { None, Advertisement, Home, Playing, Win, Chest, Lose };
+
+    static const char* ToString(Screen screen);
+    Screen Look(Game& game) const;
+    void Track(Game& game);
+    engine::Button* Choose(Game& game, Screen screen);
+    engine::Button* ChooseOnAdvertisement();
+    engine::Button* ChooseInChest(Game& game);
+    // While a level runs: turn towards the closest enemy with drags, then tap a sign code.
+    void PlayLevel(Game& game, float realDt);
+    // Degrees of yaw and pitch the character still has to turn to face the closest enemy;
+    // false when there is no enemy to face.
+    bool AimError(Game& game, float& yaw, float& pitch) const;
+    void Drag(float yaw, float pitch);
+    void ContinueDrag();
+    engine::Button* SignButton(Game& game, char letter) const;
+    void TapNextSign(Game& game);
+    std::string ChooseCode(Game& game) const;
+    void TapWhenSettled(engine::Button* target, float realDt);
+    void Finish(Outcome outcome);
+    void WaitForGame(float realDt);
+
+    Settings settings_;
+    LineSink sink_;
+    bool done_ = false;
+    bool gameMissing_ = false;
+    bool stuck_ = false;
+    float stuckFor_ = 0.0f;  // real seconds with nothing to press off the in-game screen
+    float waitedForGame_ = 0.0f;
+
+    Screen lastScreen_ = Screen::None;
+    // The level being played: its number and when it started, in game time.
+    bool inLevel_ = false;
+    int level_ = 0;
+    double levelStart_ = 0.0;
+    bool leavingLevel_ = false;  // a level over its time limit, on its way back home
+
+    float advertisementShown_ = 0.0f;  // real seconds the current advertisement has been up
+
+    engine::Ref<engine::Button> target_;  // the button the bot means to tap, and for how long
+    float targetShown_ = 0.0f;            // it has been on screen (real seconds)
+
+    // The drag in progress while aiming: frames left and the pixels moved each frame.
+    int dragFrames_ = 0;
+    engine::Vec2 dragStep_{0.0f};
+    engine::Vec2 dragAt_{0.0f};
+    bool dragging_ = false;
+    // The sign code being tapped and how many of its letters went in.
+    std::string code_;
+    size_t codeTapped_ = 0;
+    int codesCast_ = 0;
+    float signPause_ = 0.0f;  // real seconds since the last sign tap
+
+    std::vector<LevelResult> results_;
+    int chestVisits_ = 0;
+    int adsClosed_ = 0;
+};
+
+}  // namespace kuji::app
