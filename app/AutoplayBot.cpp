@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
 #include "game/enemies/Enemy.h"
+#include "game/bonuses/Bonuses.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
 #include "game/menus/MenuChest.h"
@@ -97,6 +99,11 @@ void AutoplayBot::AfterFrame(float realDt) {
     if (done_) return;
     Screen screen = Look(*game);
     if (screen != lastScreen_) {
+        if (std::getenv("KUJI_BOT_TRACE")) std::fprintf(stderr, "bot: %s\n", ToString(screen));
+        if (screen == Screen::Playing) {
+            askedForBonus_ = false;
+            bonusTile_ = nullptr;
+        }
         target_ = nullptr;
         advertisementShown_ = 0.0f;
         lastScreen_ = screen;
@@ -198,10 +205,7 @@ std::string AutoplayBot::Summary() const {
 engine::Button* AutoplayBot::Choose(Game& game, Screen screen) {
     switch (screen) {
         case Screen::Advertisement: return ChooseOnAdvertisement();
-        case Screen::Home: {
-            MenuHome* home = game.menuHome.Get();
-            return home ? Pressable(home->bPlay) : nullptr;
-        }
+        case Screen::Home: return ChooseAtHome(game);
         case Screen::Playing: {  // only while leaving a level that ran too long
             MenuGame* menu = game.menuGame.Get();
             return menu ? Pressable(menu->bBack) : nullptr;
@@ -227,9 +231,33 @@ engine::Button* AutoplayBot::Choose(Game& game, Screen screen) {
 engine::Button* AutoplayBot::ChooseOnAdvertisement() {
     AdsManager* ads = Advertisements();
     if (!ads) return nullptr;
+    // A rewarded one may be closed at any time, but pays out only once watched to its end.
+    if (ads->IsRewardedShowing() && advertisementShown_ < ads->rewardedDuration + settings_.tapPause) return nullptr;
     engine::Button* close = Pressable(ads->bClose);
     if (close && target_.Get() != close) ++adsClosed_;
     return close;
+}
+
+// Play at once when the home screen allows it. An offer of bonuses is answered like a curious
+// player would: the first offered bonus for a rewarded advertisement, then the offer's play
+// button; when no advertisement pays out, "no thanks" once it shows.
+engine::Button* AutoplayBot::ChooseAtHome(Game& game) {
+    MenuHome* home = game.menuHome.Get();
+    if (!home) return nullptr;
+    if (engine::Button* play = Pressable(home->bPlay)) return play;
+    Bonuses* offer = home->bonuses.Get();
+    if (!offer || !Showing(offer->GetNode())) return nullptr;
+    if (engine::Button* play = Pressable(offer->bPlay)) return play;
+    if (!askedForBonus_ && !offer->Tiles().empty()) {
+        const auto& tiles = offer->Tiles();
+        size_t first = static_cast<size_t>(offer->bonusIndexes[0]);
+        if (first < tiles.size())
+            if (engine::Button* tile = Pressable(tiles[first])) {
+                bonusTile_ = tile;
+                return tile;
+            }
+    }
+    return Pressable(offer->bNo);
 }
 
 // The first scroll of a visit is free: open one, then leave.
@@ -256,6 +284,8 @@ void AutoplayBot::TapWhenSettled(engine::Button* target, float realDt) {
     targetShown_ += realDt;
     if (targetShown_ < settings_.tapPause) return;
     engine::Input::ClickButton(target);
+    // One try per offer: the advertisement paid out, or it never will.
+    if (target == bonusTile_.Get()) askedForBonus_ = true;
     targetShown_ = settings_.tapPause - settings_.retapInterval;
 }
 

@@ -71,6 +71,7 @@ private:
     engine::Button* Choose(Game& game, Screen screen);
     engine::Button* ChooseOnAdvertisement();
     engine::Button* ChooseInChest(Game& game);
+    engine::Button* ChooseAtHome(Game& game);
     // While a level runs: turn towards the closest enemy with drags, then tap a sign code.
     void PlayLevel(Game& game, float realDt);
     // Degrees of yaw and pitch the character still has to turn to face the closest enemy;
@@ -100,10 +101,12 @@ private:
     double levelStart_ = 0.0;
     bool leavingLevel_ = false;  // a level over its time limit, on its way back home
 
+    bool askedForBonus_ = false;  // this home visit's offer was answered with a tap on a bonus
     float advertisementShown_ = 0.0f;  // real seconds the current advertisement has been up
 
     engine::Ref<engine::Button> target_;  // the button the bot means to tap, and for how long
     float targetShown_ = 0.0f;            // it has been on screen (real seconds)
+    engine::Ref<engine::Button> bonusTile_;  // the offer tile the bot means to take
 
     // The drag in progress while aiming: frames left and the pixels moved each frame.
     int dragFrames_ = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Serialization.h"
+#include "game/bonuses/BonusAction.h"
 #include "game/flow/Game.h"
 
 namespace kuji {
@@ -27,6 +28,7 @@ KUJI_REGISTER_COMPONENT(UIBonus) {
         .Field("levelBeforeBonus", &UIBonus::levelBeforeBonus)
         .Field("levelPrefab", &UIBonus::levelPrefab)
         .Field("bonusPrefab", &UIBonus::bonusPrefab)
+        .Field("bonusActionBox", &UIBonus::bonusActionBox)
         .Operation("Reset", &UIBonus::Reset);
 }
 

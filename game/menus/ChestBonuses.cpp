@@ -1,29 +1,39 @@
 #include "game/menus/ChestBonuses.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/bonuses/BonusActivation.h"
+#include "game/bonuses/Bonuses.h"
+#include "game/flow/Game.h"
+#include "game/menus/MenuHome.h"
 
 namespace kuji {
 
-const char* ChestBonuses::Name(Bonus bonus) {
-    switch (bonus) {
-        case Bonus::None: return "None";
-        case Bonus::Meteor: return "Meteor";
-        case Bonus::IceBall: return "IceBall";
-        case Bonus::Dog: return "Dog";
-        case Bonus::Bear: return "Bear";
-        case Bonus::Gift: return "Gift";
-        case Bonus::EdoTensei: return "EdoTensei";
-        case Bonus::TnTurkey: return "TnTurkey";
-        case Bonus::MonkeyGang: return "MonkeyGang";
-        case Bonus::Moskito: return "Moskito";
-        case Bonus::Chains: return "Chains";
-        case Bonus::Count: return "Count";
-    }
-    return "?";
+namespace {
+
+Bonuses* OfferPanel() {
+    Game* current = VDBehaviour::game();
+    MenuHome* home = current ? current->menuHome.Get() : nullptr;
+    return home ? home->bonuses.Get() : nullptr;
 }
+
+}  // namespace
+
+const char* ChestBonuses::Name(Bonus bonus) { return BonusManager::Name(bonus); }
 
 std::vector<ChestBonuses::Tile> ChestBonuses::CollectTiles() const {
     std::vector<Tile> tiles;
+    if (Bonuses* panel = OfferPanel()) {
+        for (const engine::Ref<engine::Button>& button : panel->Tiles()) {
+            const BonusActivation* info = button ? button->GetNode()->GetComponent<BonusActivation>() : nullptr;
+            engine::Node* iconNode = button ? button->GetNode()->Child(1) : nullptr;
+            const engine::Image* icon = iconNode ? iconNode->GetComponent<engine::Image>() : nullptr;
+            if (!info || !icon) continue;
+            tiles.push_back({info->bonus, icon->Sprite(), icon->GetColor()});
+        }
+        if (!tiles.empty()) return tiles;
+    }
     for (int value = static_cast<int>(Bonus::Meteor); value <= static_cast<int>(Bonus::Chains); ++value) {
         auto bonus = static_cast<Bonus>(value);
         tiles.push_back({bonus, std::string("Pictures/Bonus/") + Name(bonus), engine::Color::white});
@@ -32,7 +42,9 @@ std::vector<ChestBonuses::Tile> ChestBonuses::CollectTiles() const {
 }
 
 void ChestBonuses::HandOver(Bonus bonus) {
-    engine::Log::Warning(std::string("[CHEST] no bonus registry yet: ") + Name(bonus) + " is not delivered");
+    Game* current = VDBehaviour::game();
+    if (BonusManager* registry = current ? current->bonusManager.Get() : nullptr) registry->SetBonus(bonus);
+    if (Bonuses* panel = OfferPanel()) panel->SetActive();
 }
 
 }  // namespace kuji

@@ -9,8 +9,7 @@ namespace kuji {
 
 // What the reward chest needs from the home screen's bonus offer and from the bonus registry:
 // each bonus's icon as its offer tile shows it, and handing a won bonus over when a level starts.
-// The offer tiles and the registry's delivery are not built yet; this is the one place the
-// chest reaches them, so they plug in here.
+// Tests put a recording double in its place.
 class ChestBonuses {
 public:
     using Bonus = BonusManager::Bonus;
@@ -24,8 +23,8 @@ public:
 
     virtual ~ChestBonuses() = default;
 
-    // Every offer tile under the home screen, inactive ones included. Until the tiles exist:
-    // one per bonus from Meteor to Chains, with the bonus's own picture.
+    // Every offer tile of the home screen's bonus panel (its icon is the tile's child 1); with no
+    // panel, one per bonus from Meteor to Chains with the bonus's own picture.
     virtual std::vector<Tile> CollectTiles() const;
     // Arms the home screen's bonus panel and gives `bonus` to the registry for the coming level.
     virtual void HandOver(Bonus bonus);

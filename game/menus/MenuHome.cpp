@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/bonuses/BonusManager.h"
 #include "game/bonuses/Bonuses.h"
 #include "game/flow/Game.h"
 #include "game/framework/DataManager.h"
@@ -34,11 +35,37 @@ void MenuHome::Hide() {
     if (auto* box = BaseManager::CROSSPROMO()) box->Hide();
 }
 
+// The bonus offer on every home entry: on the first level, or while a taken bonus is carried
+// over, the play button shows straight away; otherwise the panel offers two bonuses.
 void MenuHome::Init() {
     if (bUpgrade) bUpgrade->GetNode()->SetActive(true);
-    // The bonus offer decides between carrying bonuses over and offering new ones; until it
-    // exists the play button is always the way on.
-    if (bPlay) bPlay->GetNode()->SetActive(true);
+    Bonuses* panel = bonuses.Get();
+    if (!panel) {
+        if (bPlay) bPlay->GetNode()->SetActive(true);
+        return;
+    }
+    panel->Reset();
+    using Bonus = BonusManager::Bonus;
+    Bonus first = Bonus::None;
+    Bonus second = Bonus::None;
+    DataManager* data = dataManager();
+    Game* current = game();
+    BonusManager* registry = current ? current->bonusManager.Get() : nullptr;
+    bool firstLevel = data && data->GetLevel() == DataManager::DEFAULT_LEVEL;
+    if (firstLevel || (_bonusAgainCounter <= 0 && registry && registry->HasBonus(first, second))) {
+        ++_bonusAgainCounter;
+        panel->ActivateLastBonus(first);
+        panel->ActivateLastBonus(second);
+        panel->GetNode()->SetActive(false);
+        if (bPlay) bPlay->GetNode()->SetActive(true);
+        return;
+    }
+    // The offer stands between the player and the level: its own play button (once a bonus is
+    // taken) or "no thanks" starts it.
+    if (bPlay) bPlay->GetNode()->SetActive(false);
+    panel->GetNode()->SetActive(true);
+    _bonusAgainCounter = 0;
+    panel->Activate();
 }
 
 void MenuHome::UpdateUpgradeBubble() {
@@ -115,6 +142,7 @@ KUJI_REGISTER_COMPONENT(MenuHome) {
         .Field("iBubble", &MenuHome::iBubble)
         .Field("bonuses", &MenuHome::bonuses)
         .Operation("Init", &MenuHome::Init)
+        .Operation("OnPlay", &MenuHome::OnPlay)
         .Operation("UpdateUpgradeBubble", &MenuHome::UpdateUpgradeBubble);
 }
 

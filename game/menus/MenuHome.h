@@ -35,9 +35,10 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    // Starts a level after an interstitial opportunity (also the bonus panel's play button).
+    void OnPlay();
 
 private:
-    void OnPlay();
     void OnSetting();
     void OnSkins();
     void OnUpgrade();

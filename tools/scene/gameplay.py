@@ -63,7 +63,7 @@ def game_root(menus_canvas, trash, catalogue, number_maps, extra_children=()):
 
     home = next(c for c in menus_canvas["children"] if c["name"] == "MenuHome")
     strip = next(c for c in home["children"] if c["name"] == "BonusStrip")
-    bonus_manager = node("BonusManager", comp("BonusManager"))
+    bonus_manager = node("BonusManager", comp("BonusManager"), comp("BonusBehaviour"))
     return node("Game", comp("Game", menuHome=menu("MenuHome"), menuGame=menu("MenuGame"), menuLose=menu("MenuLose"),
                              menuWin=menu("MenuWin"), menuSkins=menu("MenuSkins"), menuUpgrade=menu("MenuUpgrade"),
                              menuChest=menu("MenuChest"), trash=NodeRef(trash), bonusManager=NodeRef(bonus_manager),

@@ -81,6 +81,47 @@ def ref(tree, name):
 
 # ---- home ----------------------------------------------------------------------------------
 
+# Offer tiles of the home screen's bonus panel: every bonus with its weight in the draw.
+BONUS_TILES = (("Meteor", 10), ("IceBall", 10), ("Dog", 8), ("Bear", 8), ("Gift", 10), ("EdoTensei", 6),
+               ("TnTurkey", 8), ("MonkeyGang", 6), ("Moskito", 8), ("Chains", 10))
+
+
+def bonus_tile(bonus, chance, strings):
+    """A tile: its label (child 0), the bonus icon (child 1, which the reward chest shows too), the
+    advertisement mark and the marker shown once the bonus is taken."""
+    marker = picture("Taken", "Pictures/Check", rect(TOP_RIGHT, (-20, -20), (110, 110)), GREEN, active=False)
+    tile = button("Tile" + bonus, rect(CENTER, (0, 0), (470, 470)), INDIGO_LIGHT, children=[
+        label("Label", "BONUS_" + bonus.upper(), strings, rect(BOTTOM, (0, 40), (440, 90), pivot=(0.5, 0)), BODY,
+              CREAM, bold=True),
+        picture("Icon", "Pictures/Bonus/" + bonus, rect(CENTER, (0, 40), (260, 260))),
+        ad_tag(rect(TOP_LEFT, (20, -20), (110, 80))),
+        marker,
+    ])
+    tile["components"].append(comp("BonusActivation", bonus=bonus, chance=chance, active=NodeRef(marker)))
+    return tile
+
+
+def bonus_panel(strings):
+    """Two tiles drawn from BONUS_TILES, each taken for a rewarded advertisement; "no thanks"
+    fades in after a moment; the panel's own play button starts the level once a bonus is taken."""
+    tiles = node("Tiles", rect(CENTER, (0, 40), (1040, 480)),
+                 comp("HorizontalLayout", spacing=60, childAlignment="MiddleCenter"),
+                 children=[bonus_tile(bonus, chance, strings) for bonus, chance in BONUS_TILES])
+    # Named apart from the home screen's own bPlay, which the menu's fields find by name.
+    no = label_button("BonusNo", "NO_THANKS", strings, rect(BOTTOM, (0, -180), (560, 150), pivot=(0.5, 0.5)),
+                      INDIGO_SOFT, size=BODY, active=False)
+    play = label_button("BonusPlay", "HOME_PLAY", strings, rect(BOTTOM, (0, -180), (700, 200), pivot=(0.5, 0.5)), RED,
+                        WHITE, 96, icon="Pictures/Play", active=False)
+    panel_node = node("Bonuses", rect(CENTER, (0, 60), (1100, 760)), active=False, children=[
+        panel("Frame", stretch(), "#140E33C0"),
+        label("Title", "BONUS_TITLE", strings, rect(TOP, (0, -40), (1000, 110), pivot=(0.5, 1)), LABEL, GOLD,
+              bold=True),
+        tiles, no, play,
+    ])
+    panel_node["components"].append(comp("Bonuses", bNo=NodeRef(no), bPlay=NodeRef(play), bParent=NodeRef(tiles)))
+    return panel_node
+
+
 def menu_home(strings, first_skin_sprite):
     bubble = badge("iBubble", rect(TOP_RIGHT, (-14, -14), (120, 120), pivot=(0.5, 0.5)), "0", RED,
                    text_name="tBubble", active=False)
@@ -94,9 +135,7 @@ def menu_home(strings, first_skin_sprite):
         top_coin_counter(),
         node("BonusStrip", rect(TOP, (0, -800), (1000, 110), pivot=(0.5, 1)), comp("UIBonus", levelBeforeBonus=5),
              active=False),
-        node("Bonuses", rect(CENTER, (0, 60), (1100, 760)), comp("Bonuses"), active=False, children=[
-            panel("Frame", stretch(), "#140E33C0"),
-        ]),
+        bonus_panel(strings),
         square_button("bSkins", "HOME_SKINS", strings, first_skin_sprite, INDIGO_LIGHT,
                       rect(BOTTOM_LEFT, (80, 150), (330, 330))),
         square_button("bUpgrade", "HOME_UPGRADE", strings, "Pictures/Star", INDIGO_LIGHT,
@@ -106,6 +145,10 @@ def menu_home(strings, first_skin_sprite):
         label_button("bPlay", "HOME_PLAY", strings, rect(BOTTOM, (0, 700), (820, 270), pivot=(0.5, 0.5)), RED,
                      WHITE, 116, icon="Pictures/Play"),
     ])
+    # The bonus panel's play button starts the level as the home screen's own does.
+    panel_play = find(home, "BonusPlay")
+    next(c for c in panel_play["components"] if c["type"] == "Button")["onClick"] = [
+        {"target": NodeRef(home), "component": "MenuHome", "operation": "OnPlay"}]
     fields = home["components"][1]
     fields.update(bPlay=ref(home, "bPlay"), bSetting=ref(home, "bSetting"), bSkins=ref(home, "bSkins"),
                   bUpgrade=ref(home, "bUpgrade"), coinDisplay=ref(home, "CoinCounter"),

@@ -235,7 +235,15 @@ TEST_F(GameContent, EveryMapPlaysToItsWinAndEveryWinLeadsHome) {
         ASSERT_EQ(game()->state(), Game::States::Home);
         ASSERT_TRUE(game()->map);
         EXPECT_EQ(game()->map->nbOfSteps, stepsPerMap[map]);
-        ASSERT_TRUE(Click(game()->menuHome->bPlay.Get()));
+        kuji::MenuHome* home = game()->menuHome.Get();
+        if (map == 0) {
+            ASSERT_TRUE(Click(home->bPlay.Get())) << "the first level plays at once";
+        } else {
+            // Later levels offer bonuses first; "no thanks" fades in and starts the level.
+            EXPECT_FALSE(home->bPlay->GetNode()->ActiveInHierarchy());
+            engine.RunFor(1.6f);
+            ASSERT_TRUE(Click(home->bonuses->bNo.Get()));
+        }
         ASSERT_EQ(game()->state(), Game::States::Playing);
         ASSERT_TRUE(RunUntilState(Game::States::Win, 30.0f)) << "the level never ends";
         EXPECT_EQ(kuji::VDBehaviour::dataManager()->GetLevel(), map + 2);
