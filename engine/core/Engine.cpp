@@ -74,6 +74,9 @@ void Engine::RunPhysicsSteps() {
     int steps = 0;
     while (clock_.fixedAccumulator + 1e-9 >= clock_.fixedDeltaTime && steps < clock_.maxFixedStepsPerFrame) {
         clock_.fixedAccumulator -= clock_.fixedDeltaTime;
+        // Scripts created since the last frame start before their first physics step, so that
+        // a projectile spawned inside a trigger hears that contact.
+        if (steps == 0) RunPendingStarts();
         ++steps;
         clock_.inFixedStep = true;
         frameScripts_ = scene_.ScriptsInTreeOrder();
@@ -89,8 +92,7 @@ void Engine::RunPhysicsSteps() {
         clock_.fixedAccumulator = 0.0;
 }
 
-void Engine::RunScripts() {
-    // A copy: scripts created or destroyed meanwhile wait for the next frame's list.
+void Engine::RunPendingStarts() {
     frameScripts_ = scene_.ScriptsInTreeOrder();
     for (const Ref<Script>& ref : frameScripts_) {
         Script* script = ref.Get();
@@ -99,6 +101,11 @@ void Engine::RunScripts() {
             script->Start();
         }
     }
+}
+
+void Engine::RunScripts() {
+    // A copy: scripts created or destroyed meanwhile wait for the next frame's list.
+    RunPendingStarts();
     for (const Ref<Script>& ref : frameScripts_) {
         Script* script = ref.Get();
         if (script && script->started_ && script->IsActiveAndEnabled()) script->Update();

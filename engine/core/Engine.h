@@ -15,8 +15,9 @@ namespace engine {
 // One running game: the scene, the clock, timed tasks and the engine modules, stepped frame by frame.
 //
 // Order within a frame:
-//  1. input events;  2. physics: for each due fixed step (at most 5), physics-step calls, then
-//  simulate/sync/contacts;  3. pending before-first-frame steps, then per-frame steps, in tree
+//  1. input events;  2. physics: pending before-first-frame steps before the first due fixed step,
+//  then for each due fixed step (at most 5) physics-step calls, then simulate/sync/contacts;
+//  3. pending before-first-frame steps, then per-frame steps, in tree
 //  order;  4. navigation agents;  5. due timed tasks;  6. tweens;  7. animators;  8. late per-frame
 //  steps;  9. due destructions.  Drawing follows, outside the engine.
 class Engine {
@@ -56,6 +57,7 @@ public:
 
 private:
     void RunPhysicsSteps();
+    void RunPendingStarts();
     void RunScripts();
     void RunLateUpdates();
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);

@@ -1,9 +1,11 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "game/framework/VDBehaviour.h"
+#include "game/player/SkillDatas.h"
 
 namespace engine {
 class Animator;
@@ -26,6 +28,49 @@ public:
     float _baseAnimSpeed = -1.0f;
 
     void Awake() override;
+
+    // ---- Sign casting (Character.cpp) ----
+    // A sign tap: plays the letter's gesture and appends the letter to the rig's pending code.
+    void ActionHand(const std::string& action);
+    // The flourish of an ultimate sign: shake, vibration and a fire wave in front.
+    void ShakeHands();
+    // Starts a skill's cast animation from a clean animator.
+    void PlaySkill(const std::string& skillName);
+    void Fail();
+    // Called by the cast animations; ends the cast once `level` reaches the skill's stored level.
+    void ResetActionSkill(int level);
+    // Plays the rest of a skill faster by its tuning record's speed for the stored level.
+    void SpeedUp(const std::string& skillName);
+    void EndSpeedUp();
+    // ---- end of sign casting ----
+
+    // ---- Throwing powers (CharacterProjectiles.cpp) ----
+    // Runs on the spawned object at once, with the skill's record and the player's level of it.
+    using LaunchAction = std::function<void(engine::Node* object, const SkillDatas& record, int level)>;
+
+    // Spawns the skill object for the stored level at shootingPos + `position` under the level's
+    // trash, launches it and schedules its end of life from the record. Null when the record has no
+    // object for that level.
+    engine::Node* ShootProjectile(const std::string& projectileName, const engine::Vec3& position,
+                                  const engine::Quat& rotation, float fadeDuration, const LaunchAction& launch);
+    // Stops a skill object softly: particles finish their cycle, the body freezes, it stops hitting.
+    void FadeParticles(engine::Node* parent);
+
+    // Called by the skills' animations.
+    void ShootFireBall();
+    void ShootTornado();
+    void ShootPistolBall(int index);
+    void ShootLaserBall();
+    void ShootBallRaiton();
+    void ShootKatanaSlash(float angleY);
+    void ShootBumper(float offset);
+    void ShootBubble();
+    void ShootKunai();
+    void InvokeShuriken();
+    void InvokeExplosionBall();
+    void AimBlackHole();
+    void ShootBlackHole();
+    // ---- end of throwing powers ----
 };
 
 }  // namespace kuji

@@ -5,22 +5,57 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Serialization.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PositionConstraint.h"
+#include "engine/tween/Tweening.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/PanGesture.h"
+#include "game/enemies/Enemy.h"
 #include "game/flow/Cam.h"
 #include "game/flow/Game.h"
+#include "game/flow/Map.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/player/Character.h"
+#include "game/player/SoundCharacter.h"
 #include "game/services/VDManager.h"
 #include "game/services/VibrationManager.h"
 
 namespace kuji {
+
+namespace {
+
+constexpr float kDragDegreesPerPixel = 0.1f;
+constexpr float kTiltLimit = 40.0f;
+constexpr float kAimHeight = 0.75f;  // above the enemy's hips
+
+// The enemy's collider box, or its position alone when it has none.
+engine::Bounds BoundsOf(const engine::Node& enemy) {
+    if (const engine::Collider* collider = enemy.GetComponentInChildren<engine::Collider>())
+        return collider->GetBounds();
+    return engine::Bounds{enemy.Position(), engine::Vec3{0.0f}};
+}
+
+// Where the aim looks: the hips when the model has them, the enemy's origin otherwise.
+engine::Vec3 AimPointOf(const engine::Node& enemy) {
+    for (size_t i = 0; i < enemy.ChildCount(); ++i)
+        if (enemy.Child(i)->Name() == "mixamorig:Hips") return enemy.Child(i)->Position() + engine::math::kUp * kAimHeight;
+    return enemy.Position() + engine::math::kUp * kAimHeight;
+}
+
+}  // namespace
 
 void Player::Start() {
     if (!Character_) Character_ = GetNode()->GetComponentInChildren<Character>(true);
     _pan = engine::Input::AddPanGesture(0.0f);
     _pan->AddListener([this](const engine::PanGesture& gesture) { OnPan(gesture); }, this);
     engine::Input::SetShowTouches(false);
+    _monkeys.assign(monkeySpots ? monkeySpots->ChildCount() : 0, nullptr);
+}
+
+void Player::Update() {
+    KeepFlameUnderCharacter();
+    CheckCode();
 }
 
 void Player::OnDestroy() {
@@ -36,11 +71,12 @@ void Player::OnPan(const engine::PanGesture& gesture) {
         case engine::GestureState::Changed: {
             Character* character = Character_.Get();
             if (!_panDown || !_isControllable || !character) break;
+            _tween.Kill();
             engine::Node* model = character->GetNode();
             engine::Vec3 angles = model->LocalEulerAngles();
             engine::Vec2 delta = gesture.Delta();
-            angles += engine::Vec3{-delta.y, delta.x, 0.0f} / ScreenScaleH() * 0.1f;
-            angles.x = ClampAngle(angles.x, -40.0f, 40.0f);
+            angles += engine::Vec3{-delta.y, delta.x, 0.0f} / ScreenScaleH() * kDragDegreesPerPixel;
+            angles.x = ClampAngle(angles.x, -kTiltLimit, kTiltLimit);
             model->SetLocalEulerAngles(angles);
             break;
         }
@@ -63,10 +99,24 @@ void Player::InitCharacter() {
         engine::Node* copy = engine::Instantiate(*chosen->GetNode(), engine::Vec3{0.0f}, engine::math::kIdentity, GetNode());
         Character_ = copy->GetComponent<Character>();
         if (Cam* camera = cam()) camera->UseCameraOf(*copy);
+        FollowWithMonkeySpots(*copy);
     }
     skillInCooldown = false;
     skillName.clear();
     currentSkill.clear();
+}
+
+void Player::FollowWithMonkeySpots(engine::Node& model) {
+    engine::PositionConstraint* constraint = monkeySpotsConstraint.Get();
+    if (!constraint) return;
+    if (constraint->SourceCount() == 0) {
+        constraint->AddSource(engine::ConstraintSource{&model, 1.0f});
+    } else {
+        engine::ConstraintSource first = constraint->GetSource(0);
+        first.sourceTransform = &model;
+        constraint->SetSource(0, first);
+    }
+    if (engine::Node* spots = monkeySpots.Get()) spots->SetActive(true);
 }
 
 void Player::SetControl(bool control, float revertTime) {
@@ -84,13 +134,51 @@ void Player::Lose() {
     current->setState(Game::States::Lose);
 }
 
+void Player::AimNextEnemy() {
+    Game* current = game();
+    Map* level = current ? current->map.Get() : nullptr;
+    Character* character = Character_.Get();
+    if (!level || !character) return;
+    engine::Node* model = character->GetNode();
+    Enemy* enemy = level->GetClosestAliveEnemy(model->Position(), false);
+    if (!enemy) return;
+    engine::Camera* view = cam() ? cam()->vdCamera.Get() : nullptr;
+    if (view && view->CanSee(BoundsOf(*enemy->GetNode()))) return;
+    engine::Vec3 towards = AimPointOf(*enemy->GetNode()) - model->Position();
+    if (glm::length(towards) < 1e-5f) return;
+    _tween.Kill();
+    _tween = engine::tween::Forward(model, glm::normalize(towards), kAimDuration);
+}
+
+void Player::KillTween() { _tween.Kill(); }
+
+void Player::KeepFlameUnderCharacter() {
+    engine::Node* flame = FlammeUlti.Get();
+    Character* character = Character_.Get();
+    if (!flame || !character) return;
+    flame->SetLocalPosition(character->GetNode()->LocalPosition() - engine::math::kUp * kFlameDrop);
+}
+
 KUJI_REGISTER_COMPONENT(Player) {
     type.Base<VDBehaviour>()
         .Field("Actions", &Player::Actions)
+        .Field("soundCharacter", &Player::soundCharacter)
         .Field("FlammeUlti", &Player::FlammeUlti)
         .Field("monkeySpots", &Player::monkeySpots)
+        .Field("monkeySpotsConstraint", &Player::monkeySpotsConstraint)
         .Operation("InitCharacter", &Player::InitCharacter)
-        .Operation("Lose", &Player::Lose);
+        .Operation("Lose", &Player::Lose)
+        .Operation("AimNextEnemy", &Player::AimNextEnemy)
+        .Operation("KillTween", &Player::KillTween)
+        .Operation("ResetActionSkill", &Player::ResetActionSkill)
+        .Operation("SetSigns", &Player::SetSigns)
+        .Operation("CreateMonkeyGang", &Player::CreateMonkeyGang)
+        .Operation("ActivateMonkeys", &Player::ActivateMonkeys)
+        .Operation("RefreshMonkeys", &Player::RefreshMonkeys)
+        .Operation("CreateMoskito", &Player::CreateMoskito)
+        .Operation("CreateDog", &Player::CreateDog)
+        .Operation("CreateBear", &Player::CreateBear)
+        .Operation("CreateTurkey", &Player::CreateTurkey);
 }
 
 }  // namespace kuji

@@ -6,7 +6,10 @@
   content/Maps/Map<n>.json            level map templates
   content/Characters/Character<n>.json  playable characters
   content/UI/Sign<letter>.json, content/UI/SkillUpgrader.json  UI templates the code copies
+  content/Animators/Ninja.json        the characters' animator controller with its clips
+  content/Powers/Power<id>.json       the power objects a cast places under the character
   content/Scenery/ChestBackground.json  the scene the reward chest shows behind its scrolls
+  content/Enemies/<Kind>.json, content/Animators/Enemy.json  enemy templates and their controller
 
 Every component is checked against the types and fields the code registers. Components of types
 that do not exist yet are left out (and listed), so the content always loads.
@@ -24,12 +27,15 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import characters  # noqa: E402
 import chest  # noqa: E402
+import enemies  # noqa: E402
 import gameplay  # noqa: E402
 import levels  # noqa: E402
 import menus  # noqa: E402
 import services  # noqa: E402
-from model import node, prefab_text, scene_text  # noqa: E402
+import skills  # noqa: E402
+from model import dump, node, prefab_text, scene_text  # noqa: E402
 from registry import Registry  # noqa: E402
 from strings import LANGUAGES, Strings  # noqa: E402
 
@@ -74,11 +80,14 @@ class Checker:
             self.tree(child, where)
 
 
-def catalogue_entries(extra_prefabs):
+def catalogue_entries(extra_prefabs, planned=()):
+    """`planned` are the files about to be written: they count even before they exist on disk."""
     lists = {}
     for field, folder in CATALOGUE_FOLDERS.items():
         directory = os.path.join(CONTENT, folder)
-        names = sorted(f[:-5] for f in os.listdir(directory) if f.endswith(".json")) if os.path.isdir(directory) else []
+        names = {f[:-5] for f in os.listdir(directory) if f.endswith(".json")} if os.path.isdir(directory) else set()
+        names |= {p[len(folder) + 1:-5] for p in planned if p.startswith(folder + "/") and p.count("/") == 1}
+        names = sorted(names)
         lists[field] = [(name, folder + "/" + name) for name in names]
     lists["prefabs"] = sorted(lists["prefabs"] + extra_prefabs)
     return lists
@@ -108,13 +117,19 @@ def build():
     for index, template in enumerate(levels.maps()):
         files["Maps/Map%d.json" % index] = ("prefab", template)
     for index, skin in enumerate(levels.SKINS):
-        files["Characters/Character%d.json" % index] = ("prefab", levels.character(index, skin))
+        files["Characters/Character%d.json" % index] = ("prefab", characters.character(index, skin))
+    files[characters.CONTROLLER + ".json"] = ("json", characters.controller(gameplay.LEVELS - 1))
+    for power_id, template in characters.powers().items():
+        files["Powers/Power%d.json" % power_id] = ("prefab", template)
+    files[characters.FIRE_WAVE + ".json"] = ("prefab", characters.fire_wave())
+    files.update(skills.files())
+    files.update(enemies.files())
 
     files[chest.BACKGROUND_PATH + ".json"] = ("prefab", chest.chest_background())
     stage, chest_scrolls = chest.chest_stage()
     canvas = menus.main_canvas(strings, skins, chest_scrolls)
     trash = node("trash")
-    catalogue = catalogue_entries([("SkillUpgrader", "UI/SkillUpgrader")])
+    catalogue = catalogue_entries([("SkillUpgrader", "UI/SkillUpgrader")], files)
     roots = [
         services.services_root(strings, skins[2]["sprite"], skins[3]["sprite"]),
         gameplay.game_root(canvas, trash, catalogue, count_map_files(files), [stage]),
@@ -132,6 +147,9 @@ def render(files, strings, registry):
     checker = Checker(registry)
     texts = {}
     for path, (kind, content) in files.items():
+        if kind == "json":  # plain data (animator controllers): no nodes to check
+            texts[path] = dump(content)
+            continue
         for root in content if kind == "scene" else [content]:
             checker.tree(root, path)
         texts[path] = scene_text(content) if kind == "scene" else prefab_text(content)

@@ -1,6 +1,7 @@
 """The game's own roots: the state machine with its managers, the player rig, the camera holder,
 the light and the container of a level's transient objects."""
 
+import skills
 from levels import camera, mesh, pending
 from model import AssetRef, NodeRef, comp, node
 
@@ -28,7 +29,8 @@ TUNING = {
     "Shurikens": dict(lifeDuration=[3, 3, 3], animationSpeed=[1.0, 1.2, 1.4]),
     "Tornado": dict(colliderSize=[1.0, 1.25, 1.5], shootingSpeed=[8, 9, 10], lifeDuration=[4, 5, 6]),
     "BallRaiton": dict(shootingSpeed=[14, 16, 18], lifeDuration=[3.0, 3.0, 3.5], explodeInTheEndAtLevel=2),
-    "BubbleBlast": dict(shootingSpeed=[6, 7, 8], lifeDuration=[5, 5, 6]),
+    # A force factor: the push is this x 1000..1999 over one physics step, about 4 to 10 units a second.
+    "BubbleBlast": dict(shootingSpeed=[0.2, 0.23, 0.26], lifeDuration=[5, 5, 6]),
     "Katana": dict(colliderSize=[1.2, 1.5, 1.8], shootingSpeed=[20, 22, 24], lifeDuration=[1.0, 1.2, 1.4]),
     "LineBumper": dict(lifeDuration=[4, 4, 5]),
     "KunaiRain": dict(lifeDuration=[5, 5, 6], animationSpeed=[1.0, 1.2, 1.4]),
@@ -42,6 +44,7 @@ LATE_PRICES = (250, 650)
 def skill_record(index, name):
     prices = EARLY_PRICES if index < 6 else LATE_PRICES
     record = {key: value for key, value in TUNING.get(name, {}).items()}
+    record.update(skills.record_assets(name))
     record["prices"] = [0, prices[0], prices[1]]
     record["sprites"] = ["Pictures/Skills/%s/%d" % (name, level) for level in range(LEVELS)]
     return {"name": name, "element": record}
@@ -82,13 +85,17 @@ def game_root(menus_canvas, trash, catalogue, number_maps, extra_children=()):
 
 def player_root(sign_paths):
     flame = mesh("FlammeUlti", "Cone", (1.4, 2.4, 1.4), "#FF6A1A90", (0, -0.5, 0), emission="#FF6A1A", active=False)
-    spots = node("MonkeySpots", children=[
+    # The monkey gang's places around the ninja; the constraint's source becomes each new character,
+    # and the spots show from the first one on.
+    follow = comp("PositionConstraint", sources=[])
+    spots = node("MonkeySpots", follow, active=False, children=[
         node("Spot0", position=(-1.6, 0, 0.6)),
         node("Spot1", position=(1.6, 0, 0.6)),
         node("Spot2", position=(0, 0, -1.6)),
     ])
     return node("Player", comp("Player", Actions=[AssetRef(p) for p in sign_paths], FlammeUlti=NodeRef(flame),
-                               monkeySpots=NodeRef(spots)), children=[flame, spots])
+                               monkeySpots=NodeRef(spots), monkeySpotsConstraint=NodeRef(spots)),
+                children=[flame, spots])
 
 
 def cam_root():

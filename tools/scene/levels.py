@@ -57,46 +57,7 @@ VIEW_ANGLES = (20, 0, 0)
 VIEW_FOV = 55.0
 
 
-def ninja_model(body, trim, band, mask):
-    """A small ninja facing +Z, feet at the origin, about 1.8 units tall."""
-    return node("Model", children=[
-        mesh("LegL", "Capsule", (0.24, 0.8, 0.24), mask, (-0.13, 0.4, 0)),
-        mesh("LegR", "Capsule", (0.24, 0.8, 0.24), mask, (0.13, 0.4, 0)),
-        mesh("Body", "Capsule", (0.56, 0.9, 0.42), body, (0, 1.02, 0)),
-        mesh("Belt", "Cylinder", (0.6, 0.09, 0.46), trim, (0, 0.84, 0)),
-        mesh("Scarf", "Cylinder", (0.46, 0.1, 0.4), trim, (0, 1.38, 0)),
-        mesh("ArmL", "Capsule", (0.17, 0.62, 0.17), body, (-0.37, 1.05, 0.02), rotation=(0, 0, -12)),
-        mesh("ArmR", "Capsule", (0.17, 0.62, 0.17), body, (0.37, 1.05, 0.02), rotation=(0, 0, 12)),
-        mesh("Head", "Sphere", (0.46, 0.46, 0.46), mask, (0, 1.62, 0)),
-        mesh("Eyes", "Box", (0.32, 0.08, 0.06), SKIN_TONE, (0, 1.65, 0.2)),
-        mesh("Headband", "Cylinder", (0.49, 0.07, 0.49), band, (0, 1.74, 0)),
-        mesh("BandTail", "Box", (0.06, 0.05, 0.34), band, (0.06, 1.66, -0.34), rotation=(30, 12, 0)),
-        mesh("Sword", "Box", (0.05, 0.05, 0.9), "#B8BCC8", (0.12, 1.12, -0.26), rotation=(50, 0, 20)),
-    ])
-
-
-def character(index, skin):
-    label, cost, body, trim, band, mask = skin
-    shooting = node("ShootingPos", position=(0, 1.15, 0.8))
-    holder = node("PlaceHolder", children=[
-        mesh(name, "Sphere", (0.6, 0.6, 0.6), "#FFD95A60", (0, 1.1, 3.0), active=False) for name in PLACEHOLDERS])
-    boost_r = mesh("FxBoostR", "Sphere", (0.3, 0.3, 0.3), "#7FD0F5", (0.3, 0.25, -0.2), emission="#7FD0F5",
-                   active=False)
-    boost_l = mesh("FxBoostL", "Sphere", (0.3, 0.3, 0.3), "#7FD0F5", (-0.3, 0.25, -0.2), emission="#7FD0F5",
-                   active=False)
-    bump = mesh("UltimateBump", "Cylinder", (6, 0.2, 6), "#FFD95A80", (0, 0.1, 0), emission="#F5B820")
-    root = node("Character%d" % index,
-                comp("Character", label=label, sprite="Pictures/Skins/" + label, cost=cost,
-                     shootingPos=NodeRef(shooting), placeHolder=NodeRef(holder), fxBoostR=NodeRef(boost_r),
-                     fxBoostL=NodeRef(boost_l), ultimateBump=NodeRef(bump)),
-                # The character's own sound cues: its animation events call them by name.
-                comp("SoundCharacter"),
-                # Child 3 is the model: the reward chest hides it while its scrolls are shown.
-                children=[holder, shooting,
-                          camera("Camera", VIEW_POSITION, VIEW_ANGLES, 1.0, "#2B2560", tag="MainCamera"),
-                          ninja_model(body, trim, band, mask), boost_r, boost_l, bump],
-                tag="Player")  # the window draws a blob shadow under "Player" nodes
-    return set_layer(root, "Player")
+# The character templates themselves (model, animations, power objects) are in characters.py.
 
 
 def skin_summaries():
@@ -196,7 +157,7 @@ def sign_button(letter, size=300):
     """A sign button: its picture is its state (white available, grey used)."""
     return node("Sign" + letter, rect(CENTER, (0, 0), (size, size)), image("Pictures/Signs/" + letter, WHITE, True),
                 comp("Button", transition="None"),
-                pending(comp("ActionHands", actionName=letter, keyCode=SIGN_KEYS.get(letter, "p"))))
+                comp("ActionHands", actionName=letter, keyCode=SIGN_KEYS.get(letter, "p")))
 
 
 def skill_level(index, skill):

@@ -58,5 +58,9 @@ class Registry:
         type_name = component["type"]
         if not self.has(type_name):
             return ["%s: unknown component type %s" % (where, type_name)]
-        allowed = self.all_fields(type_name) | {"type", "enabled"}
-        return ["%s: %s has no field %r" % (where, type_name, key) for key in component if key not in allowed]
+        fields = self.all_fields(type_name)
+        allowed = fields | {"type", "enabled", "fields"}
+        problems = ["%s: %s has no field %r" % (where, type_name, key) for key in component if key not in allowed]
+        # Fields named like a reserved member ("type") are written inside "fields".
+        return problems + ["%s: %s has no field %r" % (where, type_name, key)
+                           for key in component.get("fields", {}) if key not in fields]

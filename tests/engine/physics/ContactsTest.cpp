@@ -1,6 +1,8 @@
 // Trigger and collision calls: who gets them, in which order, with what, and when they stop.
 #include "PhysicsKit.h"
 
+#include <set>
+
 #include "engine/core/Time.h"
 
 namespace physics_test {
@@ -288,18 +290,20 @@ TEST_F(PhysicsContactsTest, TimeScaleZeroFreezesBodiesAndContacts) {
     EXPECT_EQ(Count(journal, "zone.TriggerStay(ball)"), 2);
 }
 
-TEST_F(PhysicsContactsTest, ScriptsHearNothingBeforeTheirStart) {
+// Made between frames, a script starts before the next frame's first physics step, so a body
+// spawned inside a trigger hears the enter too.
+TEST_F(PhysicsContactsTest, ScriptsMadeBetweenFramesStartBeforeTheNextPhysicsStep) {
     Node* zone = MakeNode("zone", {0, 0, 0});
     AddBox(zone, {4, 4, 4}, true);
     AddLog(zone, "zone");
     Steps(1);
-    // Made between frames: the next frame's physics step comes before the new script's Start.
     Node* late = MakeNode("late", {0, 0, 0});
     AddSphere(late, 0.5f);
     AddBody(late, 1, true);
     AddLog(late, "late");
     Steps(1);
-    EXPECT_EQ(journal, (Journal{"zone.TriggerEnter(late)"}));
+    EXPECT_EQ(std::set<std::string>(journal.begin(), journal.end()),
+              (std::set<std::string>{"zone.TriggerEnter(late)", "late.TriggerEnter(zone)"}));
     Steps(1);
     EXPECT_EQ(journal.back(), "late.TriggerStay(zone)");
 }

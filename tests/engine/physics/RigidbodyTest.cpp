@@ -127,11 +127,9 @@ TEST_F(PhysicsRigidbodyTest, ForceAgainstGravityFloatsABodyOfMassOne) {
         engine::PhysicsWorld& World() { return GetNode()->GetScene()->GetEngine()->GetSystem<engine::PhysicsWorld>(); }
     };
     Node* bubble = MakeNode("bubble", {0, 10, 0});
-    Float* floater = bubble->AddComponent<Float>();
-    Steps(1);  // the script starts; physics-step calls come from the next frame on
     AddSphere(bubble, 0.5f);
     Rigidbody* body = AddBody(bubble, 1.0f);
-    floater->body = body;
+    bubble->AddComponent<Float>()->body = body;  // it starts before the first physics step
     body->SetVelocity({2, 0, 0});
     Steps(100);
     EXPECT_NEAR(bubble->Position().y, 10.0f, 1e-3f);

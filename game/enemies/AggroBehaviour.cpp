@@ -1,0 +1,125 @@
+#include "game/enemies/AggroBehaviour.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweening.h"
+#include "game/enemies/AgentController.h"
+#include "game/enemies/Enemy.h"
+#include "game/flow/Game.h"
+#include "game/flow/Map.h"
+#include "game/player/Character.h"
+#include "game/player/Player.h"
+
+namespace kuji {
+
+namespace {
+
+engine::Node* PlayerCharacter() {
+    Player* rig = VDBehaviour::player();
+    Character* character = rig ? rig->GetCharacter() : nullptr;
+    return character ? character->GetNode() : nullptr;
+}
+
+[[maybe_unused]] const bool kFocusNames = (engine::RegisterEnum<AggroBehaviour::Focus>({
+    {"Player", AggroBehaviour::Focus::Player}, {"Enemies", AggroBehaviour::Focus::Enemies}}), true);
+
+}  // namespace
+
+void AggroBehaviour::Awake() {
+    VDBehaviour::Awake();
+    enemy = GetComponent<Enemy>();
+}
+
+// Only a woken enemy of a level being played chases; a stopped body (bumped, bubbled, breaking)
+// must not have its agent switched back on.
+bool AggroBehaviour::ShouldRun() const {
+    Game* current = game();
+    Enemy* self = enemy.Get();
+    return current && current->state() == Game::States::Playing && self && self->isActive && self->isAlive &&
+           !self->IsStopped();
+}
+
+void AggroBehaviour::Update() {
+    if (!ShouldRun()) return;
+    if ((_timerAggro <= 0.0f && focus == Focus::Enemies) || !_target) {
+        _timerAggro = AGGRO_RATE;
+        Aggro();
+    } else if (_timerAggro > 0.0f) {
+        _timerAggro -= engine::Time::DeltaTime();
+    }
+}
+
+void AggroBehaviour::Aggro() {
+    if (focus == Focus::Enemies) {
+        AggroClosestEnemy();
+        return;
+    }
+    if (Enemy* self = enemy.Get())
+        if (engine::Node* charm = self->fxCharm.Get()) charm->SetActive(false);
+    if (engine::Node* character = PlayerCharacter()) Aggro(character, false);
+}
+
+void AggroBehaviour::Aggro(engine::Node* target, bool resetSpeed) {
+    _target = target;
+    _timerAggro = AGGRO_RATE;
+    if (!target) return;
+    if (Enemy* self = enemy.Get())
+        if (AgentController* agent = self->agentController.Get()) agent->GoTo(target->Position(), resetSpeed);
+}
+
+void AggroBehaviour::AggroClosestEnemy() {
+    Game* current = game();
+    Map* level = current ? current->map.Get() : nullptr;
+    Enemy* closest = level ? level->GetClosestAliveEnemy(GetNode()->Position(), false) : nullptr;
+    if (closest)
+        Aggro(closest->GetNode(), false);
+    else
+        AggroSelf();
+}
+
+void AggroBehaviour::AggroSelf() {
+    if (suicideAtEnd) {
+        Aggro(GetNode(), false);
+        return;
+    }
+    FaceThePlayer();
+    if (auto* animator = GetComponent<engine::Animator>()) animator->SetBool("Thanks", true);
+    if (Enemy* self = enemy.Get())
+        if (AgentController* agent = self->agentController.Get()) agent->SetSpeed(0.0f, -1.0f, false);
+}
+
+// Nothing is left to chase: the enemy turns, level, to the ninja.
+void AggroBehaviour::FaceThePlayer() {
+    engine::Node* character = PlayerCharacter();
+    if (!character) return;
+    engine::Node* self = GetNode();
+    engine::Vec3 point = character->Position();
+    point.y = self->Position().y;
+    _turn.Kill();
+    _turn = engine::tween::LookAt(self, point, kThanksTurn).SetEase(engine::tween::Ease::Linear);
+}
+
+void AggroBehaviour::SetFocus(Focus newFocus, float duration) {
+    Focus former = focus;
+    focus = newFocus;
+    Aggro();
+    if (duration > 0.0f) InvokeCallback(duration, [this, former] { SetFocus(former, 0.0f); });
+}
+
+KUJI_REGISTER_COMPONENT(AggroBehaviour) {
+    type.Base<VDBehaviour>()
+        .Field("focus", &AggroBehaviour::focus)
+        .Field("suicideAtEnd", &AggroBehaviour::suicideAtEnd)
+        .OperationFn("Aggro", [](AggroBehaviour& self, const engine::OperationArg& arg) {
+            // With an object: chase it; without: re-target by focus.
+            if (auto* target = std::get_if<engine::Ref<engine::Object>>(&arg))
+                self.Aggro(dynamic_cast<engine::Node*>(target->Get()), false);
+            else
+                self.Aggro();
+        })
+        .Operation("AggroClosestEnemy", &AggroBehaviour::AggroClosestEnemy)
+        .Operation("AggroSelf", &AggroBehaviour::AggroSelf);
+}
+
+}  // namespace kuji

@@ -1,0 +1,334 @@
+// The character's throwing powers: every one spawns its skill object through ShootProjectile.
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/math/Random.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/flow/Cam.h"
+#include "game/flow/Game.h"
+#include "game/framework/DataManager.h"
+#include "game/framework/ResourcesManager.h"
+#include "game/player/Character.h"
+#include "game/player/UpgradesManager.h"
+
+namespace kuji {
+
+namespace {
+
+const engine::Vec3 kWorldUp{0.0f, 1.0f, 0.0f};
+constexpr float kPistolSpacing = 0.8f;  // between the two hands' shots
+constexpr float kBumperSpacing = 4.0f;  // across the facing, alternating sides
+constexpr float kKatanaPitch = 45.0f;   // the slash leaves tilted whatever the facing
+constexpr float kKunaiTilt = 40.0f;     // the rain leans forward over the character
+constexpr float kFanStep = 10.0f;       // degrees between neighbours of a fan
+constexpr float kMarkerLife = 1.1f;     // seconds an aimed black hole marker stays
+constexpr int kLaserBallLevel = 2;      // the laser throws a ball only from this level on
+constexpr const char* kAimLayer = "Enemy";
+
+enum class Facing { Character, KatanaSlash, Identity };
+
+enum class Launch {
+    None,
+    Velocity,
+    SphereRadiusThenVelocity,
+    CapsuleRadiusThenVelocity,
+    RideWithCharacter,  // the kunai rain
+    ShurikenFan,
+    BumperRow,
+    BubbleFan,
+    OnAimedSurface,  // the black hole
+};
+
+// Where and how each power's object leaves the hand: offsets along the character's forward and
+// the world's up, the spawn rotation, how long it lingers after its end of life, its launch.
+struct Throw {
+    const char* skill;
+    float forward;
+    float up;
+    Facing facing;
+    float fade;
+    Launch launch;
+};
+
+const Throw kFireBall{"FireBall", 2.0f, -1.0f, Facing::Character, 0.8f, Launch::SphereRadiusThenVelocity};
+const Throw kTornado{"Tornado", -1.0f, -2.0f, Facing::Character, 0.8f, Launch::CapsuleRadiusThenVelocity};
+const Throw kPistolBall{"Pistols", 0.0f, 0.0f, Facing::Character, 0.4f, Launch::SphereRadiusThenVelocity};
+const Throw kLaserBall{"Laser", 0.0f, -1.0f, Facing::Character, 0.0f, Launch::Velocity};
+const Throw kBallRaiton{"BallRaiton", 0.0f, 0.0f, Facing::Character, 0.0f, Launch::Velocity};
+const Throw kKatanaSlash{"Katana", 2.0f, -1.0f, Facing::KatanaSlash, 0.0f, Launch::CapsuleRadiusThenVelocity};
+const Throw kKunai{"KunaiRain", 0.0f, 4.0f, Facing::Character, 0.8f, Launch::RideWithCharacter};
+const Throw kExplosionBall{"ShootingBalls", 0.0f, 0.0f, Facing::Character, 0.0f, Launch::None};
+const Throw kShuriken{"Shurikens", 0.0f, 0.0f, Facing::Character, 0.0f, Launch::ShurikenFan};
+const Throw kBumper{"LineBumper", 0.0f, 0.0f, Facing::Character, 0.0f, Launch::BumperRow};
+const Throw kBubble{"BubbleBlast", -1.0f, -2.0f, Facing::Character, 0.8f, Launch::BubbleFan};
+const Throw kBlackHole{"BlackHole", 0.0f, 0.0f, Facing::Identity, 0.0f, Launch::OnAimedSurface};
+
+// What a single call adds to its table entry.
+struct ThrowArgs {
+    engine::Vec3 extraOffset{0.0f};
+    float angleY = 0.0f;
+    std::optional<engine::RaycastHit> aim;
+};
+
+ThrowArgs ShiftedBy(const engine::Vec3& offset) {
+    return {offset, 0.0f, std::nullopt};
+}
+ThrowArgs TurnedTo(float angleY) {
+    return {engine::Vec3{0.0f}, angleY, std::nullopt};
+}
+ThrowArgs AimedAt(const engine::RaycastHit& hit) {
+    return {engine::Vec3{0.0f}, 0.0f, hit};
+}
+
+float Entry(const std::vector<float>& values, int level) {
+    return level >= 0 && static_cast<size_t>(level) < values.size() ? values[static_cast<size_t>(level)]
+                                                                    : 0.0f;
+}
+
+// Yaw of the k-th extra object of a fan (k from 1): -10, +10, -20, +20, ...
+float FanYaw(int k) {
+    float yaw = kFanStep * static_cast<float>((k + 1) / 2);
+    return k % 2 == 1 ? -yaw : yaw;
+}
+
+engine::Quat FanTurn(int k, const engine::Quat& rotation) {
+    return engine::math::AngleAxis(FanYaw(k), kWorldUp) * rotation;
+}
+
+engine::Node* Trash() {
+    Game* game = VDBehaviour::game();
+    return game ? game->trash.Get() : nullptr;
+}
+
+// The first hit of a ray from the game camera through the centre of its view, enemies only.
+std::optional<engine::RaycastHit> AimAtViewCentre() {
+    Cam* holder = VDBehaviour::cam();
+    engine::Camera* camera = holder ? holder->vdCamera.Get() : nullptr;
+    if (!camera) return std::nullopt;
+    engine::Ray ray = camera->ViewportPointToRay({0.5f, 0.5f, 0.0f});
+    return engine::Physics::Raycast(ray.origin, ray.direction, engine::PhysicsWorld::kInfinity,
+                                    engine::Layers::GetMask(kAimLayer));
+}
+
+engine::Vec3 Offset(const Throw& data, const engine::Node& character) {
+    return character.Forward() * data.forward + kWorldUp * data.up;
+}
+
+engine::Quat SpawnRotation(const Throw& data, const engine::Node& character, float angleY) {
+    switch (data.facing) {
+        case Facing::Character:
+            return character.Rotation();
+        case Facing::KatanaSlash:
+            return engine::math::Euler(kKatanaPitch, angleY, 0.0f);
+        case Facing::Identity:
+            return engine::math::kIdentity;
+    }
+    return engine::math::kIdentity;
+}
+
+void AddVelocity(engine::Node* object, const engine::Vec3& direction, float speed) {
+    if (engine::Rigidbody* body = object->GetComponent<engine::Rigidbody>())
+        body->AddForce(direction * speed, engine::ForceMode::VelocityChange);
+}
+
+// A bubble floats off with a push of its own strength, so two bubbles never fly alike.
+void PushBubble(engine::Node* object, const SkillDatas& record, int level) {
+    engine::Rigidbody* body = object->GetComponent<engine::Rigidbody>();
+    if (!body) return;
+    float factor = static_cast<float>(engine::Random::Range(1000, 2000));
+    body->AddForce(object->Forward() * Entry(record.shootingSpeed, level) * factor, engine::ForceMode::Force);
+}
+
+template <class ColliderType>
+void SetFirstRadius(engine::Node* object, float radius) {
+    if (ColliderType* collider = object->GetComponentInChildren<ColliderType>()) collider->radius = radius;
+}
+
+Character::LaunchAction LaunchFor(Character& character, const Throw& data, const ThrowArgs& args) {
+    engine::Node& self = *character.GetNode();
+    switch (data.launch) {
+        case Launch::None:
+            return {};
+        case Launch::Velocity:
+            return [&self](engine::Node* object, const SkillDatas& record, int level) {
+                AddVelocity(object, self.Forward(), Entry(record.shootingSpeed, level));
+            };
+        case Launch::SphereRadiusThenVelocity:
+            return [&self](engine::Node* object, const SkillDatas& record, int level) {
+                SetFirstRadius<engine::SphereCollider>(object, Entry(record.colliderSize, level));
+                AddVelocity(object, self.Forward(), Entry(record.shootingSpeed, level));
+            };
+        case Launch::CapsuleRadiusThenVelocity:
+            return [&self](engine::Node* object, const SkillDatas& record, int level) {
+                SetFirstRadius<engine::CapsuleCollider>(object, Entry(record.colliderSize, level));
+                AddVelocity(object, self.Forward(), Entry(record.shootingSpeed, level));
+            };
+        case Launch::RideWithCharacter:
+            return [&self](engine::Node* object, const SkillDatas&, int) {
+                object->Rotate({kKunaiTilt, 0.0f, 0.0f});
+                object->SetParent(&self);
+            };
+        case Launch::ShurikenFan:
+            return [&character, &self, data, args](engine::Node*, const SkillDatas&, int level) {
+                engine::Quat facing = self.Rotation();
+                engine::Vec3 offset = Offset(data, self) + args.extraOffset;
+                for (int k = 1; k <= 2 * level; ++k)
+                    character.ShootProjectile(data.skill, offset, FanTurn(k, facing), 0.0f, {});
+            };
+        case Launch::BumperRow:
+            return [&character, &self, data, args](engine::Node*, const SkillDatas&, int level) {
+                for (int i = 0; i < level; ++i) {
+                    float side = i % 2 == 0 ? kBumperSpacing : -kBumperSpacing;
+                    engine::Vec3 offset = Offset(data, self) + args.extraOffset + self.Right() * side;
+                    character.ShootProjectile(data.skill, offset, self.Rotation(), 0.0f, {});
+                }
+            };
+        case Launch::BubbleFan:
+            return [&character, &self, data](engine::Node* object, const SkillDatas& record, int level) {
+                PushBubble(object, record, level);
+                engine::Quat facing = self.Rotation();
+                for (int k = 1; k <= level; ++k)
+                    character.ShootProjectile(data.skill, Offset(data, self), FanTurn(k, facing), data.fade,
+                                              &PushBubble);
+            };
+        case Launch::OnAimedSurface:
+            return [args](engine::Node* object, const SkillDatas&, int) {
+                if (!args.aim) return;
+                object->SetPosition(args.aim->point);
+                object->SetRotation(engine::math::FromToRotation(kWorldUp, args.aim->normal));
+            };
+    }
+    return {};
+}
+
+engine::Node* ThrowPower(Character& character, const Throw& data, const ThrowArgs& args = {}) {
+    engine::Node& self = *character.GetNode();
+    return character.ShootProjectile(data.skill, Offset(data, self) + args.extraOffset,
+                                     SpawnRotation(data, self, args.angleY), data.fade,
+                                     LaunchFor(character, data, args));
+}
+
+}  // namespace
+
+engine::Node* Character::ShootProjectile(const std::string& projectileName, const engine::Vec3& position,
+                                         const engine::Quat& rotation, float fadeDuration,
+                                         const LaunchAction& launch) {
+    UpgradesManager* upgrades = upgradesManager();
+    DataManager* data = dataManager();
+    if (!upgrades || !data) return nullptr;
+    const SkillDatas& record = upgrades->GetDatas(projectileName);
+    const int level = data->GetSkillLevel(projectileName);
+    const bool covered = level >= 0 && static_cast<size_t>(level) < record.fxPrefab.size();
+    engine::Node* original = covered ? record.fxPrefab[static_cast<size_t>(level)].Get() : nullptr;
+    if (!original) {
+        engine::Log::Error("Character: \"" + projectileName + "\" has no skill object for level " +
+                           std::to_string(level));
+        return nullptr;
+    }
+    engine::Node* origin = shootingPos.Get() ? shootingPos.Get() : GetNode();
+    engine::Node* object = engine::Instantiate(*original, origin->Position() + position, rotation, Trash());
+    if (launch) launch(object, record, level);
+    if (static_cast<size_t>(level) < record.lifeDuration.size()) {
+        const bool explodes = level >= record.explodeInTheEndAtLevel;
+        engine::Ref<engine::Node> explosion;
+        if (explodes && static_cast<size_t>(level) < record.explosionPrefab.size())
+            explosion = record.explosionPrefab[static_cast<size_t>(level)];
+        engine::Ref<engine::Node> target = object;
+        // The timer is the character's: a rebuilt character leaves its objects to the level's trash.
+        InvokeCallback(record.lifeDuration[static_cast<size_t>(level)], [this, target, explodes, explosion,
+                                                                         fadeDuration] {
+            engine::Node* live = target.Get();
+            if (!live) return;
+            FadeParticles(live);
+            if (!explodes) {
+                engine::Destroy(live, fadeDuration);
+                return;
+            }
+            if (const engine::Node* blast = explosion.Get())
+                engine::Instantiate(*blast, live->Position(), engine::math::kIdentity, Trash());
+            engine::Destroy(live);
+        });
+    }
+    return object;
+}
+
+void Character::FadeParticles(engine::Node* parent) {
+    if (!parent) return;
+    for (engine::ParticleSystem* system : parent->GetComponentsInChildren<engine::ParticleSystem>(true))
+        system->looping = false;
+    if (engine::Rigidbody* body = parent->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
+    if (engine::Collider* collider = parent->GetComponentInChildren<engine::Collider>())
+        collider->SetEnabled(false);
+}
+
+void Character::ShootFireBall() {
+    ThrowPower(*this, kFireBall);
+}
+
+void Character::ShootTornado() {
+    ThrowPower(*this, kTornado);
+}
+
+void Character::ShootPistolBall(int index) {
+    ThrowPower(*this, kPistolBall,
+               ShiftedBy(GetNode()->Right() * (kPistolSpacing * static_cast<float>(index))));
+}
+
+void Character::ShootLaserBall() {
+    if (!dataManager() || dataManager()->GetSkillLevel(kLaserBall.skill) < kLaserBallLevel) return;
+    ThrowPower(*this, kLaserBall);
+}
+
+void Character::ShootBallRaiton() {
+    ThrowPower(*this, kBallRaiton);
+}
+
+void Character::ShootKatanaSlash(float angleY) {
+    ThrowPower(*this, kKatanaSlash, TurnedTo(angleY));
+}
+
+void Character::ShootBumper(float offset) {
+    ThrowPower(*this, kBumper, ShiftedBy(GetNode()->Forward() * offset));
+}
+
+void Character::ShootBubble() {
+    ThrowPower(*this, kBubble);
+}
+
+void Character::ShootKunai() {
+    ThrowPower(*this, kKunai);
+}
+
+void Character::InvokeShuriken() {
+    ThrowPower(*this, kShuriken);
+}
+
+void Character::InvokeExplosionBall() {
+    ThrowPower(*this, kExplosionBall);
+}
+
+void Character::AimBlackHole() {
+    std::optional<engine::RaycastHit> aim = AimAtViewCentre();
+    if (!aim) return;
+    const engine::Node* marker =
+        resourcesManager() ? resourcesManager()->GetPrefab("BlackHolePlaceHolder") : nullptr;
+    if (!marker) return;
+    engine::Destroy(engine::Instantiate(*marker, aim->point, engine::math::kIdentity, Trash()), kMarkerLife);
+}
+
+void Character::ShootBlackHole() {
+    std::optional<engine::RaycastHit> aim = AimAtViewCentre();
+    if (!aim) return;  // aimed at nothing: nothing is thrown
+    ThrowPower(*this, kBlackHole, AimedAt(*aim));
+}
+
+}  // namespace kuji

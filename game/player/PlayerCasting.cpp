@@ -1,0 +1,107 @@
+// The rig's side of sign casting: the per-frame code check, the power objects, the end of a cast
+// and the sign buttons of a level.
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/flow/Game.h"
+#include "game/framework/AResourcesManager.h"
+#include "game/framework/DataManager.h"
+#include "game/menus/MenuGame.h"
+#include "game/player/Character.h"
+#include "game/player/ComboTable.h"
+#include "game/player/Player.h"
+#include "game/player/SoundCharacter.h"
+
+namespace kuji {
+
+namespace {
+
+constexpr size_t kCodeLength = 3;
+constexpr size_t kAlwaysShownSigns = 3;
+constexpr int kLastLevelWithThreeSigns = 5;
+
+}  // namespace
+
+void Player::CheckCode() {
+    // Two presses in one frame can push past three letters; such a code fails like any unknown one,
+    // so the fail gesture's reset unblocks the buttons.
+    if (skillName.size() < kCodeLength || skillInCooldown) return;
+    Character* character = Character_.Get();
+    if (!character) return;
+    skillInCooldown = true;
+    if (ComboTable::Find(skillName))
+        CastCode(*character);
+    else
+        FailCode(*character);
+}
+
+void Player::CastCode(Character& character) {
+    const ComboTable::Entry& entry = *ComboTable::Find(skillName);
+    SetPower(entry.powerId, std::string(entry.placeholder));
+    engine::Ref<Character> caster(&character);
+    std::string skill(entry.skill);
+    // The character owns the delay: a character rebuilt meanwhile never casts.
+    character.InvokeCallback(kCastDelay, [caster, skill] {
+        if (Character* live = caster.Get()) live->PlaySkill(skill);
+    });
+    if (SoundCharacter* cues = SoundCharacter::Of(*this)) cues->PlayCastSound();
+}
+
+void Player::FailCode(Character& character) {
+    character.Invoke("Fail", kCastDelay);
+    if (SoundCharacter* cues = SoundCharacter::Of(*this)) cues->PlayFailCastSound();
+}
+
+void Player::SetPower(int idPower, const std::string& placeholder) {
+    Character* character = Character_.Get();
+    if (!character) return;
+    const std::string id = std::to_string(idPower);
+    if (engine::Node* power = AResourcesManager::Load<engine::Node>("Powers/Power" + id)) {
+        engine::Node* copy = engine::Instantiate(*power, character->GetNode());
+        copy->SetActive(false);
+        copy->SetName("Power" + id);
+    } else {
+        engine::Log::Warning("[PLAYER] no power template \"Powers/Power" + id + "\"");
+    }
+    if (placeholder == ComboTable::kNoPlaceholder) return;
+    engine::Node* holder = character->placeHolder.Get();
+    if (!holder) return;
+    for (size_t i = 0; i < holder->ChildCount(); ++i) {
+        engine::Node* child = holder->Child(i);
+        if (child->Name() != placeholder) continue;
+        child->SetActive(game() && game()->AbPlaceHolder());
+        return;
+    }
+}
+
+void Player::ResetActionSkill(int level) {
+    Character* character = Character_.Get();
+    if (engine::Node* holder = character ? character->placeHolder.Get() : nullptr)
+        for (size_t i = 0; i < holder->ChildCount(); ++i) holder->Child(i)->SetActive(false);
+    int skillLevel = dataManager() ? dataManager()->GetSkillLevel(currentSkill) : 0;
+    if (level < skillLevel) return;  // higher levels play on to a later reset
+    if (character && character->animator) character->animator->SetTrigger("Idle");
+    skillInCooldown = false;
+    skillName.clear();
+    currentSkill.clear();
+}
+
+void Player::SetSigns() {
+    Game* current = game();
+    MenuGame* screen = current ? current->menuGame.Get() : nullptr;
+    engine::Node* panel = screen ? screen->ActionsPanel.Get() : nullptr;
+    if (!panel) return;
+    int level = dataManager() ? dataManager()->GetLevel() : 0;
+    bool fourthSign = level > kLastLevelWithThreeSigns || current->Ab4buttonRewarded();
+    size_t count = std::min(Actions.size(), fourthSign ? kAlwaysShownSigns + 1 : kAlwaysShownSigns);
+    for (size_t i = 0; i < count; ++i) {
+        if (engine::Node* sign = Actions[i].Get())
+            engine::Instantiate(*sign, panel);
+        else
+            engine::Log::Warning("[PLAYER] sign button template " + std::to_string(i) + " is missing");
+    }
+}
+
+}  // namespace kuji

@@ -1,0 +1,279 @@
+"""The thrown powers' objects: one template per skill level (the record's fxPrefab), the
+explosions that replace them, and the black hole's aiming marker.
+
+  Projectiles/<Skill><level>.json   a skill object; every harmful collider carries a SkillInfos
+  Projectiles/Kunai.json            one knife of the kunai rain
+  Explosions/<Name>.json            short-lived blasts, listed by the resource catalogue by name
+  Prefabs/BlackHolePlaceHolder.json the marker an aimed black hole leaves for a moment
+
+Everything sits on the "PlayerSkill" layer with the "PlayerSkill" tag (props react to the tag).
+Components whose types are built elsewhere are pending: written once the type is registered.
+"""
+
+from levels import material, mesh, pending
+from model import AssetRef, NodeRef, comp, node, set_layer
+
+LEVELS = 3
+SKILL_LAYER = "PlayerSkill"
+SKILL_TAG = "PlayerSkill"
+GROUND_MASK = 1 << 8  # the "Ground" layer of Physics.json
+PARTICLE_SHADER = "Particles/Additive"
+
+# Looks grow with the level.
+GROWTH = (1.0, 1.2, 1.4)
+
+# Objects that are set off by contact list these tags (breakable props count too).
+ENEMY_TAGS = ["Enemy"]
+
+
+# ---- building blocks -----------------------------------------------------------------------
+
+def set_tag(tree, tag):
+    tree["tag"] = tag
+    for child in tree.get("children", []):
+        set_tag(child, tag)
+    return tree
+
+
+def skill_object(tree):
+    return set_tag(set_layer(tree, SKILL_LAYER), SKILL_TAG)
+
+
+def particles(name, color, rate=30.0, lifetime=(0.3, 0.6), speed=(0.5, 1.5), size=(0.2, 0.4), looping=True,
+              shape="Sphere", radius=0.3, bursts=None, duration=1.0, active=None, position=None, gravity=0.0,
+              space="World"):
+    system = comp("ParticleSystem", looping=looping, duration=duration, startLifetime=list(lifetime),
+                  startSpeed=list(speed), startSize=list(size), startColor=color, rateOverTime=rate, shape=shape,
+                  shapeRadius=radius, simulationSpace=space, gravityModifier=gravity, maxParticles=300,
+                  bursts=bursts, colorOverLifetimeEnabled=True,
+                  colorOverLifetime={"keys": [{"time": 0, "color": "#FFFFFFFF"}, {"time": 1, "color": "#FFFFFF00"}]})
+    renderer = comp("ParticleSystemRenderer", materials=[{"shader": PARTICLE_SHADER, "colors": {"_Color": "#FFFFFF"}}])
+    return node(name, system, renderer, active=active, position=position)
+
+
+def body(gravity=False, kinematic=False, mass=1.0, drag=0.0):
+    return comp("Rigidbody", useGravity=gravity, isKinematic=kinematic, mass=mass, drag=drag,
+                collisionDetection="Continuous")
+
+
+def sphere(radius, trigger=True, center=None):
+    return comp("SphereCollider", radius=radius, isTrigger=trigger, center=center)
+
+
+def capsule(radius, height, direction=1, trigger=True):
+    return comp("CapsuleCollider", radius=radius, height=height, direction=direction, isTrigger=trigger)
+
+
+def hurts(kind):
+    # "type" is a reserved member of a component entry: the field goes inside "fields".
+    return {"type": "SkillInfos", "fields": {"type": kind}}
+
+
+def explodes(name, tags=None, on_contact=True, on_death=False):
+    return comp("SkillBehaviour", explosionName=name, triggerTags=list(tags or []), onContact=on_contact,
+                onDeathExplosion=on_death)
+
+
+def upgrade_effects(color, level_scale):
+    """Three inactive flames; the skill's upgrade component shows the one of the stored level."""
+    return [particles("fxUp%d" % (k + 1), color, rate=20 + 25 * k, size=(0.25 * level_scale, 0.5 + 0.2 * k),
+                      radius=0.25 + 0.1 * k, active=False) for k in range(3)]
+
+
+# ---- explosions ----------------------------------------------------------------------------
+
+# name: damage kind, blast radius, colour, particle count
+EXPLOSIONS = {
+    "FireExplosion": ("Fire", 2.5, "#FF7A1A", 60),
+    "LaserExplosion": ("Fire", 2.0, "#FF3D6E", 50),
+    "ThunderExplosion": ("Thunder", 2.5, "#7FD0F5", 60),
+    "BallExplosion": ("None", 3.0, "#FFB13D", 70),
+    "BubbleExplosion": ("Bubble", 1.5, "#9FE7FF", 40),
+    "PistolImpact": ("None", 0.6, "#FFE9A8", 12),
+}
+
+
+def explosion(name):
+    kind, radius, color, count = EXPLOSIONS[name]
+    flash = mesh("Flash", "Sphere", (radius, radius, radius), color + "90", emission=color)
+    burst = particles("Burst", color, rate=0.0, looping=False, duration=0.6, lifetime=(0.3, 0.7),
+                      speed=(radius * 2, radius * 4), size=(0.2, 0.5), radius=0.2,
+                      bursts=[{"time": 0, "count": count}])
+    return skill_object(node(name, body(kinematic=True), sphere(radius), hurts(kind),
+                             # The blast hurts only at first, then the object clears itself away.
+                             pending(comp("DeactivateCollider", delay=0.25)),
+                             pending(comp("DestroyTimer", timer=1.0)),
+                             children=[flash, burst]))
+
+
+# ---- skill objects -------------------------------------------------------------------------
+
+def fire_ball(level):
+    g = GROWTH[level]
+    effects = upgrade_effects("#FF8A2A", g)
+    core = mesh("Core", "Sphere", (0.8 * g, 0.8 * g, 0.8 * g), "#FFB13D", emission="#FF6A1A")
+    trail = particles("Trail", "#FF6A1A", rate=40 * g, size=(0.3 * g, 0.6 * g))
+    return node("FireBall%d" % level, body(), sphere(0.5), hurts("Fire"), explodes("FireExplosion", ENEMY_TAGS),
+                pending(comp("FireBallUpgrade", fxUp1=NodeRef(effects[0]), fxUp2=NodeRef(effects[1]),
+                             fxUp3=NodeRef(effects[2]))),
+                children=[core, trail] + effects)
+
+
+def tornado(level):
+    g = GROWTH[level]
+    funnel = mesh("Funnel", "Cone", (1.6 * g, 3.2 * g, 1.6 * g), "#D8E8F0A0", rotation=(180, 0, 0), position=(0, 1.2, 0))
+    dust = particles("Dust", "#C9D6DF", rate=50 * g, shape="Cone", radius=0.8 * g, speed=(1, 3), position=(0, -0.3, 0))
+    return node("Tornado%d" % level, body(), capsule(1.0, 4.0 * g), hurts("Wind"), children=[funnel, dust])
+
+
+def pistol_ball(level):
+    g = GROWTH[level]
+    ball = mesh("Ball", "Sphere", (0.3 * g, 0.3 * g, 0.3 * g), "#FFE9A8", emission="#FFD95A")
+    return node("Pistols%d" % level, body(), sphere(0.25), hurts("None"), explodes("PistolImpact", ENEMY_TAGS),
+                children=[ball, particles("Sparks", "#FFD95A", rate=25, size=(0.08, 0.16), radius=0.05)])
+
+
+def laser_ball(level):
+    g = GROWTH[level]
+    orb = mesh("Orb", "Sphere", (0.7 * g, 0.7 * g, 0.7 * g), "#FF3D6E", emission="#FF3D6E")
+    return node("Laser%d" % level, body(), sphere(0.5 * g), hurts("Fire"),
+                children=[orb, particles("Glow", "#FF7FA0", rate=35, size=(0.2, 0.45), radius=0.3 * g)])
+
+
+def ball_raiton(level):
+    g = GROWTH[level]
+    effects = upgrade_effects("#7FD0F5", g)
+    orb = mesh("Orb", "Sphere", (0.9 * g, 0.9 * g, 0.9 * g), "#BDEBFF90", emission="#7FD0F5")
+    return node("BallRaiton%d" % level, body(), sphere(0.6 * g), hurts("Thunder"),
+                pending(comp("BallRaitonUpgrade", fxUp1=NodeRef(effects[0]), fxUp2=NodeRef(effects[1]),
+                             fxUp3=NodeRef(effects[2]))),
+                children=[orb, particles("Arcs", "#E6F7FF", rate=45, speed=(2, 4), size=(0.05, 0.15))] + effects)
+
+
+def katana_slash(level):
+    g = GROWTH[level]
+    blade = mesh("Blade", "Box", (3.0 * g, 0.08, 0.5), "#E6ECF5C0", emission="#BFD4FF")
+    return node("Katana%d" % level, body(), capsule(1.2, 3.5 * g, direction=0), hurts("None"),
+                children=[blade, particles("Edge", "#DDE6FF", rate=40, shape="Sphere", radius=1.2 * g,
+                                           speed=(0.2, 0.6), size=(0.1, 0.2))])
+
+
+def kunai():
+    blade = mesh("Blade", "Box", (0.06, 0.06, 0.5), "#B8BCC8", position=(0, 0, 0.1))
+    grip = mesh("Grip", "Cylinder", (0.07, 0.25, 0.07), "#3A2D50", position=(0, 0, -0.22), rotation=(90, 0, 0))
+    return skill_object(node("Kunai", body(gravity=True, mass=0.3), capsule(0.06, 0.7, direction=2, trigger=False),
+                             hurts("None"), pending(comp("Kunai")), children=[blade, grip]))
+
+
+def kunai_rain(level):
+    cloud = particles("Cloud", "#8A8F99", rate=12 + 6 * level, size=(0.6, 1.2), radius=2.5, speed=(0.1, 0.4))
+    # The rain hurts through its knives; its own small trigger is what a fade switches off.
+    return node("KunaiRain%d" % level, sphere(0.3),
+                pending(comp("KunaiSpawner", pfKunai=AssetRef("Projectiles/Kunai"), radiusSpawn=3.0,
+                             spawnDuration=3.0, spawnInterval=0.1 - 0.02 * level, forceThrow=50.0)),
+                children=[cloud])
+
+
+def explosion_ball(level):
+    g = GROWTH[level]
+    blast = node("fx", active=False, children=[
+        particles("Blast", "#FFB13D", rate=0.0, looping=False, duration=0.6, speed=(5, 9), size=(0.3, 0.7),
+                  bursts=[{"time": 0, "count": 60}]),
+        mesh("Flash", "Sphere", (3.0, 3.0, 3.0), "#FFB13D80", emission="#FF8A2A")])
+    model = mesh("model", "Sphere", (0.7 * g, 0.7 * g, 0.7 * g), "#3A2D50", emission="#FF8A2A")
+    grows = node("Collider", sphere(0.4), hurts("None"))
+    return node("ShootingBalls%d" % level, body(gravity=True), sphere(0.35 * g, trigger=False),
+                pending(comp("ExplosionBall", fx=NodeRef(blast), model=NodeRef(model), Collider=NodeRef(grows))),
+                children=[model, grows, blast, particles("Fuse", "#FFD95A", rate=20, size=(0.08, 0.16))])
+
+
+def shuriken(level):
+    g = GROWTH[level]
+    star = node("Star", children=[
+        mesh("BladeA", "Box", (0.6 * g, 0.04, 0.16), "#B8BCC8"),
+        mesh("BladeB", "Box", (0.16, 0.04, 0.6 * g), "#B8BCC8"),
+        mesh("Hub", "Cylinder", (0.14, 0.05, 0.14), "#3A3450"),
+    ])
+    return node("Shurikens%d" % level, body(), sphere(0.3 * g, trigger=False), hurts("None"),
+                pending(comp("Shuriken")), children=[star])
+
+
+def line_bumper(level):
+    g = GROWTH[level]
+    pad = node("Bumper", body(kinematic=True), sphere(1.2 * g, center=(0, 0.5, -1)), hurts("Bump"), children=[
+        mesh("Spring", "Cylinder", (1.6 * g, 0.3, 1.6 * g), "#F5B820", emission="#F5B820"),
+        particles("Ring", "#FFD95A", rate=20, shape="Sphere", radius=0.8 * g, speed=(0.2, 0.5), size=(0.1, 0.2)),
+    ])
+    pad["components"].insert(0, pending(comp("LineBumper", sphereCollider=NodeRef(pad))))
+    return node("LineBumper%d" % level, pending(comp("BumperProject", layer=GROUND_MASK, bumper=NodeRef(pad))),
+                children=[pad])
+
+
+def bubble(level):
+    g = GROWTH[level]
+    film = mesh("Film", "Sphere", (1.1 * g, 1.1 * g, 1.1 * g), "#9FE7FF60", emission="#9FE7FF")
+    # Gravity stays on: the bubble's own behaviour cancels it, so it floats in a straight line.
+    return node("BubbleBlast%d" % level, body(gravity=True), sphere(0.55 * g), hurts("Bubble"),
+                explodes("BubbleExplosion", on_contact=False, on_death=True), pending(comp("Bubble")),
+                children=[film, particles("Shine", "#E6FBFF", rate=8, size=(0.05, 0.12), radius=0.5 * g)])
+
+
+def black_hole(level):
+    g = GROWTH[level]
+    core = mesh("Core", "Sphere", (1.2 * g, 1.2 * g, 1.2 * g), "#0B0824", emission="#5A2D9A")
+    disc = mesh("Disc", "Cylinder", (4.0 * g, 0.05, 4.0 * g), "#5A2D9A80", emission="#8A4AE8")
+    swirl = particles("Swirl", "#B58AFF", rate=60 * g, shape="Sphere", radius=3.0 * g, speed=(-3, -1),
+                      size=(0.1, 0.25), space="Local")
+    return node("BlackHole%d" % level, body(kinematic=True), sphere(1.0 * g), hurts("None"),
+                pending(comp("BlackHole", radiusPull=16.0 + 2.0 * level, pullForceOnDestructibles=10.0)),
+                children=[core, disc, swirl])
+
+
+def black_hole_marker():
+    ring = mesh("Ring", "Cylinder", (1.6, 0.04, 1.6), "#8A4AE880", emission="#B58AFF")
+    return node("BlackHolePlaceHolder", children=[ring, particles("Sparkle", "#B58AFF", rate=25, radius=0.8,
+                                                                  speed=(0.2, 0.6), size=(0.08, 0.16))])
+
+
+# Skill name: builder of its object per level, and the explosion of its end of life (if any).
+OBJECTS = {
+    "FireBall": (fire_ball, "FireExplosion"),
+    "Tornado": (tornado, None),
+    "Pistols": (pistol_ball, None),
+    "Laser": (laser_ball, "LaserExplosion"),
+    "BallRaiton": (ball_raiton, "ThunderExplosion"),
+    "Katana": (katana_slash, None),
+    "KunaiRain": (kunai_rain, None),
+    "ShootingBalls": (explosion_ball, "BallExplosion"),
+    "Shurikens": (shuriken, None),
+    "LineBumper": (line_bumper, None),
+    "BubbleBlast": (bubble, None),
+    "BlackHole": (black_hole, None),
+}
+
+
+def object_path(skill, level):
+    return "Projectiles/%s%d" % (skill, level)
+
+
+def record_assets(skill):
+    """The per-level templates of a skill's tuning record: its objects and end-of-life blasts."""
+    if skill not in OBJECTS:
+        return {}
+    _, blast = OBJECTS[skill]
+    assets = {"fxPrefab": [AssetRef(object_path(skill, level)) for level in range(LEVELS)]}
+    if blast:
+        assets["explosionPrefab"] = [AssetRef("Explosions/" + blast) for _ in range(LEVELS)]
+    return assets
+
+
+def files():
+    result = {}
+    for skill, (build, _) in OBJECTS.items():
+        for level in range(LEVELS):
+            result[object_path(skill, level) + ".json"] = ("prefab", skill_object(build(level)))
+    result["Projectiles/Kunai.json"] = ("prefab", kunai())
+    for name in EXPLOSIONS:
+        result["Explosions/%s.json" % name] = ("prefab", explosion(name))
+    result["Prefabs/BlackHolePlaceHolder.json"] = ("prefab", black_hole_marker())
+    return result
