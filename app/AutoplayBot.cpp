@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
 #include "game/enemies/Enemy.h"
@@ -35,7 +37,8 @@ using Vandrel::GameUtils::VDManager;
 constexpr float kAimTolerance = 4.0f;       // degrees of yaw
 constexpr float kAimHeight = 1.0f;          // aim at the body, not the feet
 constexpr float kDragPixelsPerFrame = 40.0f;
-constexpr float kSignPause = 0.12f;         // real seconds between two sign taps
+constexpr float kSignPause = 0.08f;         // real seconds between two sign taps
+constexpr float kCastReach = 20.0f;         // casts wait for an enemy this close
 constexpr int kDragPointer = 0;
 constexpr float kStuckLimit = 60.0f;        // real seconds on a screen with nothing to press
 
@@ -61,6 +64,7 @@ AutoplayBot::AutoplayBot(Settings settings, LineSink sink) : settings_(settings)
         std::fflush(stdout);
     };
     if (settings_.levelTimeLimit <= 0.0f) settings_.levelTimeLimit = 300.0f;
+    tracing_ = std::getenv("KUJI_BOT_TRACE") != nullptr;
 }
 
 int AutoplayBot::ExitCode() const {
@@ -99,7 +103,7 @@ void AutoplayBot::AfterFrame(float realDt) {
     if (done_) return;
     Screen screen = Look(*game);
     if (screen != lastScreen_) {
-        if (std::getenv("KUJI_BOT_TRACE")) std::fprintf(stderr, "bot: %s\n", ToString(screen));
+        if (tracing_) std::fprintf(stderr, "bot: %s\n", ToString(screen));
         if (screen == Screen::Playing) {
             askedForBonus_ = false;
             bonusTile_ = nullptr;
@@ -294,6 +298,7 @@ void AutoplayBot::TapWhenSettled(engine::Button* target, float realDt) {
 // game is still reading) is waited out.
 void AutoplayBot::PlayLevel(Game& game, float realDt) {
     signPause_ += realDt;
+    if (tracing_ && engine::Time::FrameCount() % 30 == 0) TraceLevel(game);
     if (dragging_) {
         ContinueDrag();
         return;
@@ -311,10 +316,43 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
         if (rig->IsControllable()) Drag(yaw, pitch);
         return;
     }
-    if (rig->skillInCooldown || !rig->skillName.empty()) return;
-    code_ = ChooseCode(game);
-    codeTapped_ = 0;
+    if (rig->skillInCooldown || !rig->IsControllable() || !InReach(game)) return;
+    // A code left half tapped (a tap that missed its frame) is finished rather than left to block.
+    code_ = rig->skillName.empty() ? ChooseCode(game) : Complete(game, rig->skillName);
+    codeTapped_ = rig->skillName.size();
     TapNextSign(game);
+}
+
+// Twice a second while tracing: the stage, its enemies, the sign input and the aim.
+void AutoplayBot::TraceLevel(Game& game) const {
+    Player* rig = VDBehaviour::player();
+    Map* map = game.map.Get();
+    Character* character = rig ? rig->GetCharacter() : nullptr;
+    if (!rig || !map || !character) return;
+    int alive = 0;
+    float nearest = -1.0f;
+    for (Enemy* enemy : map->GetAllEnemiesOnStep()) {
+        ++alive;
+        float distance = glm::length(enemy->GetNode()->Position() - character->GetNode()->Position());
+        if (nearest < 0.0f || distance < nearest) nearest = distance;
+    }
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    AimError(game, yaw, pitch);
+    std::fprintf(stderr, "bot: t=%.1f stage=%d enemies=%d nearest=%.1f signs=\"%s\"%s aim=(%.1f, %.1f) state=%s\n",
+                 engine::Time::GameTime(), map->actualStep, alive, nearest, rig->skillName.c_str(),
+                 rig->skillInCooldown ? " casting" : "", yaw, pitch,
+                 character->animator ? character->animator->CurrentStateName().c_str() : "-");
+}
+
+// Powers thrown at enemies still far off fly out before they arrive.
+bool AutoplayBot::InReach(Game& game) const {
+    Player* rig = VDBehaviour::player();
+    Map* map = game.map.Get();
+    Character* character = rig ? rig->GetCharacter() : nullptr;
+    if (!map || !character) return false;
+    Enemy* enemy = map->GetClosestAliveEnemy(character->GetNode()->Position(), false);
+    return enemy && glm::length(enemy->GetNode()->Position() - character->GetNode()->Position()) < kCastReach;
 }
 
 bool AutoplayBot::AimError(Game& game, float& yaw, float& pitch) const {
@@ -362,11 +400,18 @@ void AutoplayBot::ContinueDrag() {
 
 // Codes whose powers hit what they are aimed at; the fourth sign adds more once it shows.
 std::string AutoplayBot::ChooseCode(Game& game) const {
-    static const char* const kThreeSigns[] = {"ABC", "BAC", "ABC", "ACB"};
-    static const char* const kFourSigns[] = {"ABC", "ADB", "BAC", "DBA", "ACD", "ABC"};
-    bool fourth = SignButton(game, 'D') != nullptr;
-    if (fourth) return kFourSigns[codesCast_ % std::size(kFourSigns)];
-    return kThreeSigns[codesCast_ % std::size(kThreeSigns)];
+    static const char* const kCodes[] = {"ABC"};  // the fire ball: straight, quick, and it kills
+    (void)game;
+    return kCodes[codesCast_ % std::size(kCodes)];
+}
+
+std::string AutoplayBot::Complete(Game& game, const std::string& begun) const {
+    std::string code = begun;
+    for (char letter : std::string("ABCD")) {
+        if (code.size() >= 3) break;
+        if (code.find(letter) == std::string::npos && SignButton(game, letter)) code += letter;
+    }
+    return code;
 }
 
 engine::Button* AutoplayBot::SignButton(Game& game, char letter) const {
@@ -395,6 +440,9 @@ void AutoplayBot::TapNextSign(Game& game) {
         code_.clear();
         return;
     }
+    // A grey sign ignores taps: wait until it shows white again, as a player does.
+    const engine::Image* face = sign->GetNode()->GetComponent<engine::Image>();
+    if (face && face->GetColor().r < 0.9f) return;
     engine::Input::ClickButton(sign);
     ++codeTapped_;
     signPause_ = 0.0f;

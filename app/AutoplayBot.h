@@ -77,11 +77,15 @@ private:
     // Degrees of yaw and pitch the character still has to turn to face the closest enemy;
     // false when there is no enemy to face.
     bool AimError(Game& game, float& yaw, float& pitch) const;
+    bool InReach(Game& game) const;
+    void TraceLevel(Game& game) const;
     void Drag(float yaw, float pitch);
     void ContinueDrag();
     engine::Button* SignButton(Game& game, char letter) const;
     void TapNextSign(Game& game);
     std::string ChooseCode(Game& game) const;
+    // `begun` made up to three letters with signs it does not use yet.
+    std::string Complete(Game& game, const std::string& begun) const;
     void TapWhenSettled(engine::Button* target, float realDt);
     void Finish(Outcome outcome);
     void WaitForGame(float realDt);
@@ -89,6 +93,7 @@ private:
     Settings settings_;
     LineSink sink_;
     bool done_ = false;
+    bool tracing_ = false;  // KUJI_BOT_TRACE set: each screen, and the level twice a second, to stderr
     bool gameMissing_ = false;
     bool stuck_ = false;
     float stuckFor_ = 0.0f;  // real seconds with nothing to press off the in-game screen

@@ -115,6 +115,8 @@ def build():
         files["UI/Sign%s.json" % letter] = ("prefab", levels.sign_button(letter))
     files["UI/SkillUpgrader.json"] = ("prefab", levels.skill_upgrader(gameplay.SKILL_ORDER[0]))
     for index, template in enumerate(levels.maps()):
+        for k, stage in enumerate(template["children"][0]["children"]):
+            stage["children"] += enemies.step_enemies(k, levels.LAYOUTS[index][k])
         files["Maps/Map%d.json" % index] = ("prefab", template)
     for index, skin in enumerate(levels.SKINS):
         files["Characters/Character%d.json" % index] = ("prefab", characters.character(index, skin))

@@ -113,26 +113,33 @@ def gate(name, position, yaw, theme):
     ])
 
 
+def solid(tree, size, center=(0, 0, 0)):
+    """Gives a scenery node a box collider: the floor enemies walk on, or a wall they go round."""
+    tree["components"].append(comp("BoxCollider", size=list(size), center=list(center)))
+    return tree
+
+
 def map_template(index, layout, theme):
     steps, pads, decor = [], [], []
     for k, (x, z, yaw) in enumerate(layout):
         start = node("startPos", position=(0, 0.5, 0), rotation=(0, yaw, 0))
         steps.append(node("Step%d" % k, comp("Step", startPos=NodeRef(start), jumpDuration=2.0, jumpPower=4.0),
                           position=(x, 0, z), children=[start]))
-        pads.append(mesh("Pad%d" % k, "Cylinder", (3.4, 0.2, 3.4), theme.stone, (x, 0.1, z)))
+        pads.append(solid(mesh("Pad%d" % k, "Cylinder", (3.4, 0.2, 3.4), theme.stone, (x, 0.1, z)), (3.4, 0.2, 3.4)))
         decor.append(lantern("LanternL%d" % k, (x - 3.2, 0, z + 1.5), theme))
         decor.append(lantern("LanternR%d" % k, (x + 3.2, 0, z + 1.5), theme))
         if k > 0:
             decor.append(gate("Gate%d" % k, (x, 0, z - 3.5), yaw, theme))
     length = layout[-1][1] + 30
     ground = [
-        mesh("Ground", "Plane", (60, 1, length + 30), theme.ground, (0, 0, length / 2 - 15)),
-        mesh("Path", "Box", (3.0, 0.06, length), theme.path, (0, 0.03, length / 2 - 10)),
+        solid(mesh("Ground", "Plane", (60, 1, length + 30), theme.ground, (0, 0, length / 2 - 15)),
+              (60, 0.2, length + 30), (0, -0.1, 0)),
+        solid(mesh("Path", "Box", (3.0, 0.06, length), theme.path, (0, 0.03, length / 2 - 10)), (3.0, 0.06, length)),
     ] + pads
     decor += [
-        mesh("WallL", "Box", (1.0, 2.4, length), theme.wall, (-13, 1.2, length / 2 - 10)),
-        mesh("WallR", "Box", (1.0, 2.4, length), theme.wall, (13, 1.2, length / 2 - 10)),
-        mesh("BackWall", "Box", (27, 5, 1.0), theme.wall, (0, 2.5, length - 6)),
+        solid(mesh("WallL", "Box", (1.0, 2.4, length), theme.wall, (-13, 1.2, length / 2 - 10)), (1.0, 2.4, length)),
+        solid(mesh("WallR", "Box", (1.0, 2.4, length), theme.wall, (13, 1.2, length / 2 - 10)), (1.0, 2.4, length)),
+        solid(mesh("BackWall", "Box", (27, 5, 1.0), theme.wall, (0, 2.5, length - 6)), (27, 5, 1.0)),
     ]
     for t in range(0, int(length), 9):
         decor.append(tree("TreeL%d" % t, (-9.5, 0, t), theme, 3.0 + (t % 4) * 0.4))
@@ -141,7 +148,10 @@ def map_template(index, layout, theme):
     decor.append(mesh("Rock1", "Sphere", (1.2, 0.8, 1.0), theme.stone, (6, 0.25, 19)))
     scenery = [set_layer(node("Ground", children=ground), "Ground"), set_layer(node("Decor", children=decor), "Decors")]
     # The stages must be the map's first child: the map counts and plays them in sibling order.
-    return node("Map%d" % index, comp("Map"), children=[node("Steps", children=steps)] + scenery)
+    # Enemies walk the floor colliders and go round the walls.
+    return node("Map%d" % index, comp("Map"),
+                comp("NavMeshSurface", walkableLayer="Ground", obstacleLayers=["Decors"]),
+                children=[node("Steps", children=steps)] + scenery)
 
 
 def maps():

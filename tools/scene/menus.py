@@ -91,8 +91,9 @@ def bonus_tile(bonus, chance, strings):
     advertisement mark and the marker shown once the bonus is taken."""
     marker = picture("Taken", "Pictures/Check", rect(TOP_RIGHT, (-20, -20), (110, 110)), GREEN, active=False)
     tile = button("Tile" + bonus, rect(CENTER, (0, 0), (470, 470)), INDIGO_LIGHT, children=[
+        # The tile's own colour is white until taken (then green): dark text reads on both.
         label("Label", "BONUS_" + bonus.upper(), strings, rect(BOTTOM, (0, 40), (440, 90), pivot=(0.5, 0)), BODY,
-              CREAM, bold=True),
+              INDIGO_DEEP, bold=True),
         picture("Icon", "Pictures/Bonus/" + bonus, rect(CENTER, (0, 40), (260, 260))),
         ad_tag(rect(TOP_LEFT, (20, -20), (110, 80))),
         marker,
@@ -104,7 +105,7 @@ def bonus_tile(bonus, chance, strings):
 def bonus_panel(strings):
     """Two tiles drawn from BONUS_TILES, each taken for a rewarded advertisement; "no thanks"
     fades in after a moment; the panel's own play button starts the level once a bonus is taken."""
-    tiles = node("Tiles", rect(CENTER, (0, 40), (1040, 480)),
+    tiles = node("Tiles", rect(CENTER, (0, -30), (1040, 480)),
                  comp("HorizontalLayout", spacing=60, childAlignment="MiddleCenter"),
                  children=[bonus_tile(bonus, chance, strings) for bonus, chance in BONUS_TILES])
     # Named apart from the home screen's own bPlay, which the menu's fields find by name.

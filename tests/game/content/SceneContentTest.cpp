@@ -15,8 +15,9 @@
 #include "game/menus/MenuSkins.h"
 #include "game/menus/MenuUpgrade.h"
 #include "game/menus/MenuWin.h"
-#include "game/player/KiBar.h"
 #include "game/bonuses/Bonuses.h"
+#include "game/enemies/Enemy.h"
+#include "game/player/KiBar.h"
 #include "game/services/Ads.h"
 #include "game/services/I18nManager.h"
 #include "game/services/SettingManager.h"
@@ -225,8 +226,9 @@ TEST_F(GameContent, ScreensOpenedFromHomeShowTheStoredCoins) {
     EXPECT_EQ(game()->menuHome->coinDisplay->tCoin->GetText(), "1234") << "home mirrors the store";
 }
 
-// Stages without enemies clear themselves: a level plays through its jumps to the win screen.
-// Three wins in a row play maps 0, 1 and 2; the second reaches level 3, where the chest opens.
+// Every stage holds enemies; struck down as they wake, each stage clears and the ninja jumps on
+// to the next, until the win screen. Three wins in a row play maps 0, 1 and 2; the second
+// reaches level 3, where the chest opens.
 TEST_F(GameContent, EveryMapPlaysToItsWinAndEveryWinLeadsHome) {
     Frames(5);
     const int stepsPerMap[] = {3, 4, 4};
@@ -245,7 +247,19 @@ TEST_F(GameContent, EveryMapPlaysToItsWinAndEveryWinLeadsHome) {
             ASSERT_TRUE(Click(home->bonuses->bNo.Get()));
         }
         ASSERT_EQ(game()->state(), Game::States::Playing);
-        ASSERT_TRUE(RunUntilState(Game::States::Win, 30.0f)) << "the level never ends";
+        int struck = 0;
+        bool won = engine.RunUntil(
+            [&] {
+                for (kuji::Enemy* enemy : game()->map->GetAllEnemiesOnStep())
+                    if (enemy->isActive && enemy->isAlive) {
+                        enemy->Damage(kuji::SkillInfos::SkillType::Fire, nullptr);
+                        ++struck;
+                    }
+                return game()->state() == Game::States::Win;
+            },
+            60.0f);
+        ASSERT_TRUE(won) << "the level never ends";
+        EXPECT_GE(struck, stepsPerMap[map]) << "every stage had enemies to clear";
         EXPECT_EQ(kuji::VDBehaviour::dataManager()->GetLevel(), map + 2);
         engine.RunFor(1.5f);  // a player reads the win screen a moment
         ASSERT_TRUE(Click(game()->menuWin->bNext.Get()));

@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/enemies/Enemy.h"
 #include "game/flow/Map.h"
 #include "game/flow/Step.h"
 #include "game/framework/ResourcesManager.h"
@@ -18,7 +19,7 @@
 namespace content {
 namespace {
 
-TEST_F(GameContent, MapsAreChainsOfStagesThatOwnOnlyTheirLandingPoint) {
+TEST_F(GameContent, MapsAreChainsOfStagesHoldingTheirLandingPointAndEnemies) {
     auto maps = resources().LoadAll("Maps");
     ASSERT_GE(maps.size(), 3u);
     kuji::ResourcesManager* catalogue = kuji::VDBehaviour::resourcesManager();
@@ -38,8 +39,13 @@ TEST_F(GameContent, MapsAreChainsOfStagesThatOwnOnlyTheirLandingPoint) {
             ASSERT_NE(step, nullptr) << stage->Name();
             ASSERT_TRUE(step->startPos) << stage->Name();
             EXPECT_EQ(step->startPos->Parent(), stage);
-            // No enemies yet: a stage left with its landing point alone is cleared.
-            EXPECT_EQ(stage->ChildCount(), 1u) << stage->Name();
+            // Besides its landing point a stage holds only what must be cleared: its enemies.
+            EXPECT_GE(stage->ChildCount(), 2u) << stage->Name() << " would be cleared before the ninja lands";
+            for (size_t c = 0; c < stage->ChildCount(); ++c) {
+                engine::Node* child = stage->Child(c);
+                if (child == step->startPos.Get()) continue;
+                EXPECT_NE(child->GetComponentInChildren<kuji::Enemy>(true), nullptr) << child->Name();
+            }
         }
         // The ninja stands at the first landing point when the level starts.
         EXPECT_NEAR(glm::length(stages->Child(0)->GetComponent<kuji::Step>()->startPos->Position() -

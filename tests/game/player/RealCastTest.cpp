@@ -5,6 +5,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
+#include "engine/core/Engine.h"
+#include "game/enemies/Enemy.h"
 #include "game/flow/Map.h"
 #include "game/flow/Step.h"
 #include "game/framework/DataManager.h"
@@ -24,8 +26,12 @@ protected:
     ::testing::AssertionResult StartLevel() {
         Frames(2);
         if (game()->state() != kuji::Game::States::Home) return ::testing::AssertionFailure() << "not at Home";
-        // Something besides its landing point keeps every stage busy, so the level lasts the casts.
-        for (kuji::Step* step : game()->map->ActiveSteps()) engine.GetScene().CreateNode("Busy", step->GetNode());
+        // Something besides its landing point keeps every stage busy, so the level lasts the casts;
+        // the stages' enemies go, so that none of them cuts a cast short by reaching the ninja.
+        for (kuji::Step* step : game()->map->ActiveSteps()) {
+            for (kuji::Enemy* enemy : step->GetEnemies()) engine::DestroyImmediate(enemy->GetNode());
+            engine.GetScene().CreateNode("Busy", step->GetNode());
+        }
         if (!Click(game()->menuHome->bPlay.Get())) return ::testing::AssertionFailure() << "no play button";
         if (!RunUntilState(kuji::Game::States::Playing, 2.0f)) return ::testing::AssertionFailure() << "not playing";
         Frames(2);
