@@ -39,6 +39,7 @@ constexpr float kAimHeight = 1.0f;          // aim at the body, not the feet
 constexpr float kDragPixelsPerFrame = 40.0f;
 constexpr float kSignPause = 0.08f;         // real seconds between two sign taps
 constexpr float kCastReach = 20.0f;         // casts wait for an enemy this close
+constexpr float kBonusSkillPause = 6.0f;    // real seconds between two bonus skills
 constexpr int kDragPointer = 0;
 constexpr float kStuckLimit = 60.0f;        // real seconds on a screen with nothing to press
 
@@ -202,7 +203,7 @@ std::string AutoplayBot::Summary() const {
     int won = 0;
     for (const LevelResult& result : results_) won += result.outcome == Outcome::Won ? 1 : 0;
     return "autoplay: " + std::to_string(won) + " of " + std::to_string(results_.size()) + " levels won, " +
-           std::to_string(codesCast_) + " codes cast, " + std::to_string(chestVisits_) + " reward chests, " +
+           std::to_string(codesCast_) + " codes cast, " + std::to_string(bonusSkillsCast_) + " bonus skills, " + std::to_string(chestVisits_) + " reward chests, " +
            std::to_string(adsClosed_) + " advertisements closed";
 }
 
@@ -298,6 +299,7 @@ void AutoplayBot::TapWhenSettled(engine::Button* target, float realDt) {
 // game is still reading) is waited out.
 void AutoplayBot::PlayLevel(Game& game, float realDt) {
     signPause_ += realDt;
+    sinceBonusSkill_ += realDt;
     if (tracing_ && engine::Time::FrameCount() % 30 == 0) TraceLevel(game);
     if (dragging_) {
         ContinueDrag();
@@ -317,6 +319,7 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
         return;
     }
     if (rig->skillInCooldown || !rig->IsControllable() || !InReach(game)) return;
+    if (rig->skillName.empty() && TapBonusSkill(game)) return;
     // A code left half tapped (a tap that missed its frame) is finished rather than left to block.
     code_ = rig->skillName.empty() ? ChooseCode(game) : Complete(game, rig->skillName);
     codeTapped_ = rig->skillName.size();
@@ -343,6 +346,21 @@ void AutoplayBot::TraceLevel(Game& game) const {
                  engine::Time::GameTime(), map->actualStep, alive, nearest, rig->skillName.c_str(),
                  rig->skillInCooldown ? " casting" : "", yaw, pitch,
                  character->animator ? character->animator->CurrentStateName().c_str() : "-");
+}
+
+// A bonus skill button the level shows is tapped now and then, between sign codes.
+bool AutoplayBot::TapBonusSkill(Game& game) {
+    MenuGame* menu = game.menuGame.Get();
+    if (!menu || sinceBonusSkill_ < kBonusSkillPause) return false;
+    for (const engine::Ref<engine::Button>* button :
+         {&menu->bMeteor, &menu->bIceBall, &menu->bGift, &menu->bEdoTensei, &menu->bChains})
+        if (engine::Button* pressable = Pressable(*button)) {
+            engine::Input::ClickButton(pressable);
+            sinceBonusSkill_ = 0.0f;
+            ++bonusSkillsCast_;
+            return true;
+        }
+    return false;
 }
 
 // Powers thrown at enemies still far off fly out before they arrive.

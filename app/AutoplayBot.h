@@ -78,6 +78,7 @@ private:
     // false when there is no enemy to face.
     bool AimError(Game& game, float& yaw, float& pitch) const;
     bool InReach(Game& game) const;
+    bool TapBonusSkill(Game& game);
     void TraceLevel(Game& game) const;
     void Drag(float yaw, float pitch);
     void ContinueDrag();
@@ -123,6 +124,8 @@ private:
     size_t codeTapped_ = 0;
     int codesCast_ = 0;
     float signPause_ = 0.0f;  // real seconds since the last sign tap
+    float sinceBonusSkill_ = 0.0f;
+    int bonusSkillsCast_ = 0;
 
     std::vector<LevelResult> results_;
     int chestVisits_ = 0;

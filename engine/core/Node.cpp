@@ -65,7 +65,16 @@ void Node::UpdateActiveInHierarchy(bool parentActive) {
             }
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(activeInHierarchy_);
+    if (children_.empty()) return;
+    // A copy: a creation step may move its node elsewhere (or destroy it) while its siblings
+    // still wait for the news; those that left are updated by the move itself.
+    std::vector<Ref<Node>> children;
+    children.reserve(children_.size());
+    for (const auto& child : children_) children.emplace_back(child.get());
+    for (const Ref<Node>& ref : children) {
+        Node* child = ref.Get();
+        if (child && child->parent_ == this) child->UpdateActiveInHierarchy(activeInHierarchy_);
+    }
 }
 
 int Node::SiblingIndex() const {

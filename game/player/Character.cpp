@@ -115,7 +115,22 @@ KUJI_REGISTER_COMPONENT(Character) {
         .Operation("InvokeShuriken", &Character::InvokeShuriken)
         .Operation("InvokeExplosionBall", &Character::InvokeExplosionBall)
         .Operation("AimBlackHole", &Character::AimBlackHole)
-        .Operation("ShootBlackHole", &Character::ShootBlackHole);
+        .Operation("ShootBlackHole", &Character::ShootBlackHole)
+        // Area, summoning and ultimate powers.
+        .Operation("ParalysisStart", &Character::ParalysisStart)
+        .Operation("InvokeBugsStart", &Character::InvokeBugsStart)
+        .Operation("InvokeQueenBugStart", &Character::InvokeQueenBugStart)
+        .Operation("InvokeUltimateBugsStart", &Character::InvokeUltimateBugsStart)
+        .Operation("InvokeUltimateSwordStart", &Character::InvokeUltimateSwordStart)
+        .Operation("Resizing", &Character::Resizing)
+        .Operation("FearEnemies", &Character::FearEnemies)
+        .Operation("ActivateBoost", &Character::ActivateBoost)
+        .Operation("DesactivateBoost", &Character::DesactivateBoost)
+        .Operation("ActivateSeism", &Character::ActivateSeism)
+        .Operation("ActivateUltimateMutation", &Character::ActivateUltimateMutation)
+        .Operation("PanelUltimateActivate", &Character::PanelUltimateActivate)
+        .Operation("UltimateShockwave", &Character::UltimateShockwave)
+        .Operation("HeavyShakeHands", &Character::HeavyShakeHands);
 }
 
 }  // namespace kuji

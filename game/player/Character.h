@@ -71,6 +71,24 @@ public:
     void AimBlackHole();
     void ShootBlackHole();
     // ---- end of throwing powers ----
+
+    // ---- Area, summoning and ultimate powers (CharacterAreaPowers.cpp) ----
+    // Called by the skills' animations; the area powers act on the direct enemies of the running stage.
+    void ParalysisStart();
+    void InvokeBugsStart();
+    void InvokeQueenBugStart();
+    void InvokeUltimateBugsStart();
+    void InvokeUltimateSwordStart();
+    void Resizing();
+    void FearEnemies();
+    void ActivateBoost();
+    void DesactivateBoost();
+    void ActivateSeism();
+    void ActivateUltimateMutation();
+    void PanelUltimateActivate();
+    void UltimateShockwave();
+    void HeavyShakeHands();
+    // ---- end of area, summoning and ultimate powers ----
 };
 
 }  // namespace kuji

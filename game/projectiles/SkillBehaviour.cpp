@@ -89,7 +89,10 @@ void SkillBehaviour::OnCollisionEnter(const engine::Collision&) {
     OnQualifyingContact();
 }
 
+// Two contacts in one physics step (the floor and the path under it) make one explosion: the
+// projectile only goes at the end of the frame.
 void SkillBehaviour::OnQualifyingContact() {
+    if (_exploded) return;
     if (delay != -1.0f) {
         // One armed explosion per projectile: later contacts are ignored until it goes off.
         _canExplode = false;
@@ -109,6 +112,7 @@ void SkillBehaviour::OnDestroyNotQuitting() {
 
 void SkillBehaviour::Explode() {
     engine::Node* self = GetNode();
+    _exploded = true;
     const engine::Node* explosion =
         resourcesManager() ? resourcesManager()->GetExplosion(explosionName) : nullptr;
     if (explosion) {

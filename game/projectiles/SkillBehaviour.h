@@ -28,6 +28,7 @@ public:
     std::vector<std::string> triggerTags;
 
     bool _canExplode = false;
+    bool _exploded = false;  // its explosion is out; the projectile goes at the end of the frame
     bool _move = false;
     engine::Vec3 _forward{0.0f};  // callers pass a unit vector
     engine::Ref<engine::Rigidbody> _rigidbody;

@@ -10,6 +10,9 @@
   content/Powers/Power<id>.json       the power objects a cast places under the character
   content/Scenery/ChestBackground.json  the scene the reward chest shows behind its scrolls
   content/Enemies/<Kind>.json, content/Animators/Enemy.json  enemy templates and their controller
+  content/Prefabs/Skill<n>.json       the bonus skills' objects (meteor, ice ball, gift, chains)
+  content/Props/<Name>.json           breakable props, charges, traps, coins; the tomb and its undead
+  summoned creatures (bugs, bug queens, swords, the coin mosquito) and the area powers' effects
 
 Every component is checked against the types and fields the code registers. Components of types
 that do not exist yet are left out (and listed), so the content always loads.
@@ -27,6 +30,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import bonus_skills  # noqa: E402
 import characters  # noqa: E402
 import chest  # noqa: E402
 import enemies  # noqa: E402
@@ -34,7 +38,9 @@ import gameplay  # noqa: E402
 import levels  # noqa: E402
 import menus  # noqa: E402
 import services  # noqa: E402
+import props  # noqa: E402
 import skills  # noqa: E402
+import summons  # noqa: E402
 from model import dump, node, prefab_text, scene_text  # noqa: E402
 from registry import Registry  # noqa: E402
 from strings import LANGUAGES, Strings  # noqa: E402
@@ -117,15 +123,20 @@ def build():
     for index, template in enumerate(levels.maps()):
         for k, stage in enumerate(template["children"][0]["children"]):
             stage["children"] += enemies.step_enemies(k, levels.LAYOUTS[index][k])
+        # Props stand beside the stages, not under them: nobody has to break a crate to go on.
+        template["children"].append(props.map_props(levels.LAYOUTS[index]))
         files["Maps/Map%d.json" % index] = ("prefab", template)
     for index, skin in enumerate(levels.SKINS):
         files["Characters/Character%d.json" % index] = ("prefab", characters.character(index, skin))
     files[characters.CONTROLLER + ".json"] = ("json", characters.controller(gameplay.LEVELS - 1))
-    for power_id, template in characters.powers().items():
+    for power_id, template in skills.with_power_effects(characters.powers()).items():
         files["Powers/Power%d.json" % power_id] = ("prefab", template)
-    files[characters.FIRE_WAVE + ".json"] = ("prefab", characters.fire_wave())
+    files[characters.FIRE_WAVE + ".json"] = ("prefab", skills.fire_wave())
     files.update(skills.files())
     files.update(enemies.files())
+    files.update(props.files())
+    files.update(bonus_skills.files())
+    files.update(summons.files(already=files))
 
     files[chest.BACKGROUND_PATH + ".json"] = ("prefab", chest.chest_background())
     stage, chest_scrolls = chest.chest_stage()

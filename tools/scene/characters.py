@@ -49,7 +49,9 @@ def ninja_model(body, trim, band, mask):
 
 def character(index, skin):
     label, cost, body, trim, band, mask = skin
-    shooting = node("ShootingPos", position=(0, 1.15, 0.8))
+    # Chest height: the fire ball (a unit lower) meets an enemy's body, the bubble (two lower)
+    # skims the ground, and the pistols' shots, a hand to each side, still reach the body.
+    shooting = node("ShootingPos", position=(0, 1.3, 0.8))
     holder = node("PlaceHolder", children=[
         mesh(name, "Sphere", (0.6, 0.6, 0.6), "#FFD95A60", (0, 1.1, 3.0), active=False) for name in PLACEHOLDERS])
     boost_r = mesh("FxBoostR", "Sphere", (0.3, 0.3, 0.3), "#7FD0F5", (0.3, 0.25, -0.2), emission="#7FD0F5",
@@ -65,6 +67,8 @@ def character(index, skin):
                      fxBoostL=NodeRef(boost_l), ultimateBump=NodeRef(bump)),
                 # The character's own sound cues: its animation events call them by name.
                 comp("SoundCharacter"),
+                # The bonus skill buttons: the "Special" clips call its releases.
+                comp("SpecialSkills"),
                 # Child 3 is the model: the reward chest hides it while its scrolls are shown.
                 children=[holder, shooting,
                           camera("Camera", VIEW_POSITION, VIEW_ANGLES, 1.0, "#2B2560", tag="MainCamera"),
@@ -280,9 +284,15 @@ def lose_clip():
                                             head=[(0, (0, 0, 0)), (0.4, (-25, 0, 0)), (1.2, (-25, 0, 0))])}
 
 
-def special_clip():
-    """The bonus skills' throw (their release calls belong to the bonus skills' own clips)."""
-    return {"length": 0.9, "tracks": tracks(gesture("throw", 0.9, [0.45]), lean(0.9, 0.45, 12))}
+# The bonus skills' release, by "IndexSpecial": meteor, ice ball, gift, tomb; the chains have none.
+SPECIAL_RELEASES = ("ThrowMeteor", "ThrowIceBall", "ThrowGift", "SpawnEdoTensei", None)
+
+
+def special_clip(release):
+    """A bonus skill's throw: the release at the peak of the gesture (the throws end the clip
+    there, by rebinding the animator)."""
+    events = [event(0.45, release)] if release else []
+    return {"length": 0.9, "events": events, "tracks": tracks(gesture("throw", 0.9, [0.45]), lean(0.9, 0.45, 12))}
 
 
 # ---- controller ----------------------------------------------------------------------------
@@ -307,14 +317,18 @@ def controller(top_level):
     for letter in "ABCDEFG":
         states.append({"name": "Action" + letter, "clip": sign_clip(letter), "transitions": back_to_idle()})
         triggers.append("Action" + letter)
-    states.append({"name": "Special", "clip": special_clip(), "transitions": back_to_idle()})
-    triggers.append("Special")
+    for index, release in enumerate(SPECIAL_RELEASES):
+        states.append({"name": "Special%d" % index, "clip": special_clip(release), "transitions": back_to_idle()})
     states.append({"name": "Lose", "clip": lose_clip()})
     triggers.append("Lose")
     parameters = [{"name": name, "type": "trigger"} for name in triggers]
     parameters.append({"name": "IndexSpecial", "type": "int", "default": 0})
+    parameters.append({"name": "Special", "type": "trigger"})
     # The Idle trigger may restart Idle, so a reset always consumes it.
     any_state = [{"to": name, "conditions": [{"parameter": name}], "duration": BLEND} for name in triggers]
+    any_state += [{"to": "Special%d" % index, "duration": BLEND,
+                   "conditions": [{"parameter": "Special"}, {"parameter": "IndexSpecial", "equals": index}]}
+                  for index in range(len(SPECIAL_RELEASES))]
     return {"name": "Ninja", "parameters": parameters, "defaultState": "Idle", "states": states,
             "anyState": any_state}
 

@@ -2,6 +2,7 @@
 the light and the container of a level's transient objects."""
 
 import skills
+import summons
 from levels import camera, mesh, pending
 from model import AssetRef, NodeRef, comp, node
 
@@ -21,9 +22,10 @@ TUNING = {
                      explodeInTheEndAtLevel=2),
     "Laser": dict(colliderSize=[0.3, 0.35, 0.4], colliderHeight=[1.0, 1.25, 1.5], shootingSpeed=[24, 26, 28],
                   lifeDuration=[1.5, 1.5, 2.0], explodeInTheEndAtLevel=2),
-    "Pistols": dict(colliderSize=[0.25, 0.3, 0.3], shootingSpeed=[30, 32, 35], lifeDuration=[1.5, 1.5, 1.5],
+    "Pistols": dict(colliderSize=[0.5, 0.55, 0.6], shootingSpeed=[30, 32, 35], lifeDuration=[1.5, 1.5, 1.5],
                     animationSpeed=[1.0, 1.25, 1.5]),
-    "InvokeBugs": dict(lifeDuration=[8, 10, 12]),
+    # From level 2 the swarm ends in a flock of bats.
+    "InvokeBugs": dict(lifeDuration=[8, 10, 12], explodeInTheEndAtLevel=2),
     "BlackHole": dict(lifeDuration=[3.0, 3.5, 4.0]),
     "ShootingBalls": dict(lifeDuration=[3.0, 3.0, 3.5], explodeInTheEndAtLevel=1),
     "Shurikens": dict(lifeDuration=[3, 3, 3], animationSpeed=[1.0, 1.2, 1.4]),
@@ -45,6 +47,7 @@ def skill_record(index, name):
     prices = EARLY_PRICES if index < 6 else LATE_PRICES
     record = {key: value for key, value in TUNING.get(name, {}).items()}
     record.update(skills.record_assets(name))
+    record.update(summons.record_assets(name))
     record["prices"] = [0, prices[0], prices[1]]
     record["sprites"] = ["Pictures/Skills/%s/%d" % (name, level) for level in range(LEVELS)]
     return {"name": name, "element": record}

@@ -129,7 +129,11 @@ def map_template(index, layout, theme):
         decor.append(lantern("LanternL%d" % k, (x - 3.2, 0, z + 1.5), theme))
         decor.append(lantern("LanternR%d" % k, (x + 3.2, 0, z + 1.5), theme))
         if k > 0:
-            decor.append(gate("Gate%d" % k, (x, 0, z - 3.5), yaw, theme))
+            # Two fifths of the way from the last pad: a frame ahead of the ninja before the jump,
+            # and well behind the camera after the landing.
+            px, pz, _ = layout[k - 1]
+            gx, gz = px + (x - px) * 0.4, pz + (z - pz) * 0.4
+            decor.append(gate("Gate%d" % k, (round(gx, 2), 0, round(gz, 2)), yaw, theme))
     length = layout[-1][1] + 30
     ground = [
         solid(mesh("Ground", "Plane", (60, 1, length + 30), theme.ground, (0, 0, length / 2 - 15)),

@@ -4,11 +4,18 @@ explosions that replace them, and the black hole's aiming marker.
   Projectiles/<Skill><level>.json   a skill object; every harmful collider carries a SkillInfos
   Projectiles/Kunai.json            one knife of the kunai rain
   Explosions/<Name>.json            short-lived blasts, listed by the resource catalogue by name
-  Prefabs/BlackHolePlaceHolder.json the marker an aimed black hole leaves for a moment
+  Prefabs/BlackHolePlaceHolder.json the marker an aimed black hole leaves, kept on the aimed point
+  Skills/SwordsPack.json            the giant swords of the sword pack
+  Prefabs/CloneNinja.json           an enemy ninja that clones itself when its stage begins
+  Animators/CloneNinja.json         its controller: the enemy's states plus the cloning gesture
+  Prefabs/FireWave.json, Prefabs/SuperFireWave.json  expanding rings of fire with a heat ripple
+  Fx/PuffEffect.json                the smoke puff of a clone (and of summons leaving)
 
 Everything sits on the "PlayerSkill" layer with the "PlayerSkill" tag (props react to the tag).
 Components whose types are built elsewhere are pending: written once the type is registered.
 """
+
+import copy
 
 from levels import material, mesh, pending
 from model import AssetRef, NodeRef, comp, node, set_layer
@@ -162,28 +169,29 @@ def kunai():
     blade = mesh("Blade", "Box", (0.06, 0.06, 0.5), "#B8BCC8", position=(0, 0, 0.1))
     grip = mesh("Grip", "Cylinder", (0.07, 0.25, 0.07), "#3A2D50", position=(0, 0, -0.22), rotation=(90, 0, 0))
     return skill_object(node("Kunai", body(gravity=True, mass=0.3), capsule(0.06, 0.7, direction=2, trigger=False),
-                             hurts("None"), pending(comp("Kunai")), children=[blade, grip]))
+                             hurts("None"), comp("Kunai"), children=[blade, grip]))
 
 
 def kunai_rain(level):
     cloud = particles("Cloud", "#8A8F99", rate=12 + 6 * level, size=(0.6, 1.2), radius=2.5, speed=(0.1, 0.4))
     # The rain hurts through its knives; its own small trigger is what a fade switches off.
     return node("KunaiRain%d" % level, sphere(0.3),
-                pending(comp("KunaiSpawner", pfKunai=AssetRef("Projectiles/Kunai"), radiusSpawn=3.0,
-                             spawnDuration=3.0, spawnInterval=0.1 - 0.02 * level, forceThrow=50.0)),
+                comp("KunaiSpawner", pfKunai=AssetRef("Projectiles/Kunai"), radiusSpawn=3.0,
+                     spawnDuration=3.0, spawnInterval=0.1 - 0.02 * level, forceThrow=50.0),
                 children=[cloud])
 
 
 def explosion_ball(level):
     g = GROWTH[level]
-    blast = node("fx", active=False, children=[
+    # Left in the world at the hit; it clears itself once it has played.
+    blast = node("fx", pending(comp("DestroyTimer", timer=1.5)), active=False, children=[
         particles("Blast", "#FFB13D", rate=0.0, looping=False, duration=0.6, speed=(5, 9), size=(0.3, 0.7),
                   bursts=[{"time": 0, "count": 60}]),
         mesh("Flash", "Sphere", (3.0, 3.0, 3.0), "#FFB13D80", emission="#FF8A2A")])
     model = mesh("model", "Sphere", (0.7 * g, 0.7 * g, 0.7 * g), "#3A2D50", emission="#FF8A2A")
     grows = node("Collider", sphere(0.4), hurts("None"))
     return node("ShootingBalls%d" % level, body(gravity=True), sphere(0.35 * g, trigger=False),
-                pending(comp("ExplosionBall", fx=NodeRef(blast), model=NodeRef(model), Collider=NodeRef(grows))),
+                comp("ExplosionBall", fx=NodeRef(blast), model=NodeRef(model), Collider=NodeRef(grows)),
                 children=[model, grows, blast, particles("Fuse", "#FFD95A", rate=20, size=(0.08, 0.16))])
 
 
@@ -194,8 +202,9 @@ def shuriken(level):
         mesh("BladeB", "Box", (0.16, 0.04, 0.6 * g), "#B8BCC8"),
         mesh("Hub", "Cylinder", (0.14, 0.05, 0.14), "#3A3450"),
     ])
-    return node("Shurikens%d" % level, body(), sphere(0.3 * g, trigger=False), hurts("None"),
-                pending(comp("Shuriken")), children=[star])
+    # Thrown slightly upward so that it arcs down onto the stage ahead, where it sticks.
+    return node("Shurikens%d" % level, body(gravity=True), sphere(0.3 * g, trigger=False), hurts("None"),
+                comp("Shuriken", forceForward=1200.0, forceUp=100.0), children=[star])
 
 
 def line_bumper(level):
@@ -204,8 +213,8 @@ def line_bumper(level):
         mesh("Spring", "Cylinder", (1.6 * g, 0.3, 1.6 * g), "#F5B820", emission="#F5B820"),
         particles("Ring", "#FFD95A", rate=20, shape="Sphere", radius=0.8 * g, speed=(0.2, 0.5), size=(0.1, 0.2)),
     ])
-    pad["components"].insert(0, pending(comp("LineBumper", sphereCollider=NodeRef(pad))))
-    return node("LineBumper%d" % level, pending(comp("BumperProject", layer=GROUND_MASK, bumper=NodeRef(pad))),
+    pad["components"].insert(0, comp("LineBumper", sphereCollider=NodeRef(pad)))
+    return node("LineBumper%d" % level, comp("BumperProject", layer=GROUND_MASK, bumper=NodeRef(pad)),
                 children=[pad])
 
 
@@ -214,25 +223,168 @@ def bubble(level):
     film = mesh("Film", "Sphere", (1.1 * g, 1.1 * g, 1.1 * g), "#9FE7FF60", emission="#9FE7FF")
     # Gravity stays on: the bubble's own behaviour cancels it, so it floats in a straight line.
     return node("BubbleBlast%d" % level, body(gravity=True), sphere(0.55 * g), hurts("Bubble"),
-                explodes("BubbleExplosion", on_contact=False, on_death=True), pending(comp("Bubble")),
+                explodes("BubbleExplosion", on_contact=False, on_death=True), comp("Bubble"),
                 children=[film, particles("Shine", "#E6FBFF", rate=8, size=(0.05, 0.12), radius=0.5 * g)])
 
 
 def black_hole(level):
     g = GROWTH[level]
     core = mesh("Core", "Sphere", (1.2 * g, 1.2 * g, 1.2 * g), "#0B0824", emission="#5A2D9A")
-    disc = mesh("Disc", "Cylinder", (4.0 * g, 0.05, 4.0 * g), "#5A2D9A80", emission="#8A4AE8")
+    # The swirling disc always shows its face to the camera.
+    disc = node("Disc", comp("LookAtCam"), children=[
+        mesh("Face", "Cylinder", (4.0 * g, 0.05, 4.0 * g), "#5A2D9A80", rotation=(90, 0, 0), emission="#8A4AE8")])
     swirl = particles("Swirl", "#B58AFF", rate=60 * g, shape="Sphere", radius=3.0 * g, speed=(-3, -1),
                       size=(0.1, 0.25), space="Local")
     return node("BlackHole%d" % level, body(kinematic=True), sphere(1.0 * g), hurts("None"),
-                pending(comp("BlackHole", radiusPull=16.0 + 2.0 * level, pullForceOnDestructibles=10.0)),
+                comp("BlackHole", radiusPull=16.0 + 2.0 * level, pullForceOnDestructibles=10.0),
                 children=[core, disc, swirl])
 
 
 def black_hole_marker():
     ring = mesh("Ring", "Cylinder", (1.6, 0.04, 1.6), "#8A4AE880", emission="#B58AFF")
-    return node("BlackHolePlaceHolder", children=[ring, particles("Sparkle", "#B58AFF", rate=25, radius=0.8,
+    # The marker follows the aim while it shows.
+    return node("BlackHolePlaceHolder", comp("PositionAtAim"), children=[ring, particles("Sparkle", "#B58AFF", rate=25, radius=0.8,
                                                                   speed=(0.2, 0.6), size=(0.08, 0.16))])
+
+
+# ---- the sword pack ------------------------------------------------------------------------
+
+SWORDS_PACK = "Skills/SwordsPack"
+# Where the swords hang above the stage ahead of the ninja (local to the pack).
+SWORD_SPOTS = ((-4.0, 9.0, 9.0), (0.0, 10.0, 11.0), (4.0, 9.0, 9.0), (-2.0, 11.0, 14.0), (2.0, 11.0, 14.0))
+
+
+def giant_sword(index, position):
+    blade = mesh("Blade", "Box", (0.3, 3.4, 0.08), "#D8DEE8", position=(0, -0.5, 0), emission="#BFD4FF")
+    tip = mesh("Tip", "Cone", (0.3, 0.5, 0.08), "#D8DEE8", position=(0, -2.45, 0), rotation=(180, 0, 0))
+    guard = mesh("Guard", "Box", (1.0, 0.14, 0.24), "#F5B820", position=(0, 1.3, 0))
+    grip = mesh("Grip", "Cylinder", (0.14, 0.8, 0.14), "#3A2D50", position=(0, 1.8, 0))
+    # It hangs still while it trembles; the sword turns gravity on when it falls.
+    return node("Sword%d" % index, body(gravity=False, mass=5.0),
+                comp("BoxCollider", size=[0.4, 4.6, 0.3], center=[0, -0.3, 0], isTrigger=False),
+                hurts("None"), comp("Sword"), position=position, children=[blade, tip, guard, grip])
+
+
+def swords_pack():
+    swords = [giant_sword(k, spot) for k, spot in enumerate(SWORD_SPOTS)]
+    # The swords remove themselves; the empty pack goes a little later.
+    return skill_object(node("SwordsPack", pending(comp("DestroyTimer", timer=10.0)), children=swords))
+
+
+# ---- the cloning ninja ---------------------------------------------------------------------
+
+CLONE_NINJA = "CloneNinja"
+CLONE_CONTROLLER = "Animators/CloneNinja"
+CLONE_SPOTS = ((-2.5, 0.0, 0.5), (2.5, 0.0, 0.5))
+CLONE_LOOK = ("#2A2A33", "#5A2D9A", "#E2B894")  # suit, trim, skin
+
+
+def enemy_templates():
+    # enemies.py builds on this module's particles, so it is imported where it is used.
+    import enemies
+    return enemies
+
+
+def cloning_clip():
+    """Hands joined for the sign, then thrown apart when the copies appear (0.6 s in)."""
+    enemies = enemy_templates()
+    return {"length": 1.0,
+            "events": [{"time": 0.6, "operation": "CreateClone"}],
+            "tracks": [
+                enemies.swing("ArmL", [(0, (0, 0, 0)), (0.4, (-80, 30, 0)), (0.6, (-20, -40, -50)), (1.0, (0, 0, 0))]),
+                enemies.swing("ArmR", [(0, (0, 0, 0)), (0.4, (-80, -30, 0)), (0.6, (-20, 40, 50)), (1.0, (0, 0, 0))]),
+            ]}
+
+
+def clone_controller():
+    enemies = enemy_templates()
+    controller = copy.deepcopy(enemies.controller())
+    controller["name"] = CLONE_NINJA
+    controller["parameters"].append({"name": "KageBunshin", "type": "trigger"})
+    hit = {"to": "Attacked", "conditions": [enemies.when("Attacked", True)], "duration": enemies.BLEND}
+    controller["states"].append({"name": "KageBunshin", "clip": cloning_clip(),
+                                 "transitions": [hit, {"to": "Idle", "exitTime": 1, "duration": enemies.BLEND}]})
+    controller["anyState"].append({"to": "KageBunshin", "conditions": [enemies.when("KageBunshin")],
+                                   "duration": enemies.BLEND})
+    return controller
+
+
+def clone_ninja():
+    """An enemy ninja that, when its stage begins, clones itself at two spots beside it."""
+    enemies = enemy_templates()
+    root = enemies.enemy(enemies.Kind(CLONE_NINJA, *CLONE_LOOK, speed=1.6))
+    spots = [node("CloneSpot%d" % k, position=spot) for k, spot in enumerate(CLONE_SPOTS)]
+    root["children"] += spots
+    for component in root["components"]:
+        if component["type"] == "Animator":
+            component["controller"] = AssetRef(CLONE_CONTROLLER)
+    root["components"].append(comp("NinjaCloneBehaviour", cloneSpot=[NodeRef(spot) for spot in spots],
+                                   invokeDelay=1.0, infiniteClones=False, cloneName=CLONE_NINJA))
+    return root
+
+
+def puff_effect():
+    smoke = particles("Smoke", "#D8D8E0", rate=0.0, looping=False, duration=0.8, lifetime=(0.4, 0.8),
+                      speed=(1.0, 2.5), size=(0.5, 1.0), radius=0.6, bursts=[{"time": 0, "count": 30}])
+    return node("PuffEffect", pending(comp("DestroyTimer", timer=1.5)), children=[smoke], position=None)
+
+
+# ---- fire waves ----------------------------------------------------------------------------
+
+FIRE_WAVES = {
+    # name: (end scale, duration, ripple strength, ring size)
+    "FireWave": (1.0, 0.5, 0.5, 3.0),
+    "SuperFireWave": (3.0, 0.8, 1.0, 4.0),
+}
+
+
+def fire_wave(name="FireWave"):
+    """A ring of fire that grows from nothing, faces the camera and leaves once grown; the quad
+    behind it carries the heat ripple."""
+    end_scale, duration, ripple, size = FIRE_WAVES[name]
+    ring = mesh("Ring", "Cylinder", (size, 0.08, size), "#FF6A1A90", rotation=(90, 0, 0), emission="#FF6A1A")
+    core = mesh("Core", "Cylinder", (size * 0.55, 0.1, size * 0.55), "#FFD95AA0", rotation=(90, 0, 0),
+                emission="#F5B820")
+    wave = node(name,
+                comp("MeshRenderer", mesh="Quad", size=[size * 1.3, size * 1.3, 0]),
+                comp("Firewave", m_StartScale=0.0, m_EndScale=end_scale, m_Intensity=ripple, m_Duration=duration),
+                comp("ShockwaveEffect", intensity=ripple, color="#FFB07026", normalThreshold=0.2),
+                children=[ring, core])
+    if name == "SuperFireWave":
+        # The ultimate's ring burns what it sweeps while it grows.
+        wave["components"] += [body(kinematic=True), sphere(size * 0.5), hurts("Fire")]
+        skill_object(wave)
+    return wave
+
+
+# ---- effects of the power objects ----------------------------------------------------------
+
+HYDROCANON_POWER = 21
+HYDROCANON_BEAMS = ((0.35, 8.0), (0.5, 11.0), (0.7, 14.0))  # per level: radius, length
+
+
+def water_beam(level, radius, length):
+    jet = mesh("Jet", "Cylinder", (radius * 2, length, radius * 2), "#6AC8FFB0", position=(0, 0, length / 2),
+               rotation=(90, 0, 0), emission="#3A8AFF")
+    spray = particles("Spray", "#E6F7FF", rate=40 + 20 * level, speed=(2, 4), size=(0.1, 0.3), radius=radius,
+                      position=(0, 0, length))
+    # The jet knocks back what it reaches.
+    return node("lvl%d" % (level + 1), body(kinematic=True),
+                comp("CapsuleCollider", radius=radius, height=length, direction=2, center=[0, 0, length / 2],
+                     isTrigger=True),
+                hurts("Bump"), children=[jet, spray])
+
+
+def with_power_effects(power_objects):
+    """The power objects of the character with the effects whose set-up depends on the level: the
+    water jet's beams, one per level, of which the stored level's one becomes "Lasers"."""
+    result = dict(power_objects)
+    power = result.get(HYDROCANON_POWER)
+    if power is not None:
+        beams = [skill_object(water_beam(level, *shape)) for level, shape in enumerate(HYDROCANON_BEAMS)]
+        power.setdefault("components", []).append(comp("Hydrocanon", lasers=[NodeRef(b) for b in beams]))
+        power.setdefault("children", []).extend(beams)
+    return result
 
 
 # Skill name: builder of its object per level, and the explosion of its end of life (if any).
@@ -276,4 +428,9 @@ def files():
     for name in EXPLOSIONS:
         result["Explosions/%s.json" % name] = ("prefab", explosion(name))
     result["Prefabs/BlackHolePlaceHolder.json"] = ("prefab", black_hole_marker())
+    result[SWORDS_PACK + ".json"] = ("prefab", swords_pack())
+    result["Prefabs/%s.json" % CLONE_NINJA] = ("prefab", clone_ninja())
+    result[CLONE_CONTROLLER + ".json"] = ("json", clone_controller())
+    result["Fx/PuffEffect.json"] = ("prefab", puff_effect())
+    result["Prefabs/SuperFireWave.json"] = ("prefab", fire_wave("SuperFireWave"))
     return result

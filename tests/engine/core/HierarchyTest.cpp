@@ -44,6 +44,26 @@ TEST_F(Hierarchy, ActiveInHierarchyFollowsEveryParent) {
     EXPECT_FALSE(detached->ActiveInHierarchy());
 }
 
+// A creation step that moves its own node away must not make the walk skip the next sibling.
+TEST_F(Hierarchy, ActivationReachesEverySiblingWhenOneMovesAwayOnCreation) {
+    struct Leaver : engine::Script {
+        Node* destination = nullptr;
+        void Awake() override { GetNode()->SetParent(destination); }
+    };
+    Node* elsewhere = scene.CreateNode("elsewhere");
+    Node* group = scene.CreateNode("group");
+    group->SetActive(false);
+    Node* first = scene.CreateNode("first", group);
+    first->AddComponent<Leaver>()->destination = elsewhere;
+    Node* second = scene.CreateNode("second", group);
+    Node* third = scene.CreateNode("third", group);
+    group->SetActive(true);
+    EXPECT_EQ(first->Parent(), elsewhere);
+    EXPECT_TRUE(first->ActiveInHierarchy());
+    EXPECT_TRUE(second->ActiveInHierarchy());
+    EXPECT_TRUE(third->ActiveInHierarchy());
+}
+
 TEST_F(Hierarchy, ReparentingKeepsTheWorldPoseUnlessAsked) {
     Node* parent = scene.CreateNode("parent");
     parent->SetPosition({10, 0, 0});

@@ -1,0 +1,199 @@
+#include "game/bonuses/Moskito.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/tween/Tweening.h"
+#include "game/flow/Map.h"
+#include "game/flow/Step.h"
+#include "game/framework/ResourcesManager.h"
+#include "game/menus/CoinDisplay.h"
+#include "game/menus/MenuGame.h"
+#include "game/player/Character.h"
+#include "game/player/Player.h"
+#include "game/player/SkillInfos.h"
+#include "game/player/SoundCharacter.h"
+#include "game/services/VDManager.h"
+#include "game/services/VibrationManager.h"
+
+namespace kuji {
+
+namespace {
+
+using engine::Node;
+using engine::Vec3;
+
+constexpr float kFullBelly = 100.0f;
+constexpr int kReachMin = 12, kReachMax = 24;   // whole units, both included
+constexpr int kHeightMin = 4, kHeightMax = 6;
+constexpr float kCoinTilt = 90.0f;              // about the X axis
+constexpr int kSpinMin = 60, kSpinMax = 3600;   // torque about the coin's own Z axis, max excluded
+constexpr float kHopWaitMin = 0.5f, kHopWaitMax = 1.0f;
+constexpr float kSparkleAfterWait = 0.8f;       // the "CoinEffect" comes this long after the wait
+constexpr float kHopHeight = 1.0f;
+constexpr float kHopTime = 0.5f;
+constexpr float kHopDelay = 1.0f;
+
+Node* Trash() {
+    Game* current = VDBehaviour::game();
+    return current ? current->trash.Get() : nullptr;
+}
+
+bool IsPlayerPower(const engine::Collider& other) { return other.GetNode()->GetComponentInParent<SkillInfos>() != nullptr; }
+
+void CopyEffect(const char* name, const Vec3& position) {
+    ResourcesManager* catalogue = VDBehaviour::resourcesManager();
+    if (Node* effect = catalogue ? catalogue->GetFxPrefab(name) : nullptr)
+        engine::Instantiate(*effect, position, engine::math::kIdentity, Trash());
+}
+
+}  // namespace
+
+void Moskito::Awake() {
+    VDBehaviour::Awake();
+    _coins = MAX_COINS;
+    _animator = GetNode()->GetComponentInChildren<engine::Animator>(true);
+    _rigidbody = GetNode()->GetComponentInChildren<engine::Rigidbody>(true);
+    _mesh = GetNode()->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+    SetBelly(kFullBelly);
+    InvokeRepeating("ChangeDestination", kRetarget, kRetarget);
+    if (Game* current = game()) {
+        _subscribedTo = current;
+        _subscription = current->onStateChanged.Subscribe([this](Game::States state) { Settup(state); });
+    }
+}
+
+void Moskito::Unsubscribe() {
+    if (Game* current = _subscribedTo.Get()) current->onStateChanged.Unsubscribe(_subscription);
+    _subscribedTo = nullptr;
+}
+
+void Moskito::OnDestroyNotQuitting() { Unsubscribe(); }
+
+// It leaves in a puff when the level ends, whichever way it ends.
+void Moskito::Settup(Game::States state) {
+    if (state != Game::States::Home && state != Game::States::Lose && state != Game::States::Win) return;
+    CopyEffect("PuffEffect", GetNode()->Position());
+    engine::Destroy(GetNode());
+}
+
+void Moskito::ChangeDestination() {
+    Game* current = game();
+    Map* level = current ? current->map.Get() : nullptr;
+    if (!level) return;
+    std::vector<Step*> steps = level->ActiveSteps();
+    if (steps.empty()) return;
+    Step* step = steps[static_cast<size_t>(level->actualStep) % steps.size()];
+    Node* start = step->startPos.Get();
+    if (!start) return;
+    _destination = start->Position() + start->Forward() * _forward + Vec3{0.0f, _up, 0.0f};
+}
+
+void Moskito::FixedUpdate() {
+    engine::Rigidbody* body = _rigidbody.Get();
+    Node* self = GetNode();
+    const float distance = glm::length(_destination - self->Position());
+    _speed = std::max(kHoverRadius, distance);
+    if (distance <= kHoverRadius || !body) return;
+    body->SetVelocity(self->Forward() * _speed);
+    engine::Quat facing = engine::math::LookRotation(_destination - self->Position());
+    body->MoveRotation(engine::math::RotateTowards(body->Rotation(), facing,
+                                                   engine::Time::FixedDeltaTime() * _rotationSpeed));
+}
+
+void Moskito::OnTriggerStay(engine::Collider* other) {
+    if (_coins <= 0 || !other || !IsPlayerPower(*other)) return;
+    --_coins;
+    // The belly flattens for a moment, then shows what is left.
+    SetBelly(0.0f);
+    InvokeCallback(0.0f, [this] { ShowBellyOfCoins(); });
+    ThrowCoin();
+    if (engine::Animator* animator = _animator.Get()) animator->SetTrigger("Hit");
+    if (Node* sparkle = particles.Get()) sparkle->SetActive(_coins > 0);
+    if (_coins == 0) InvokeCallback(kRefillPause, [this] { StartRefill(); });
+}
+
+void Moskito::StartRefill() {
+    DrawHoverOffsets();
+    ChangeDestination();
+    engine::tween::To(
+        this, [this] { return _coins; }, [this](int value) { _coins = value; }, MAX_COINS, kRefillTime)
+        .SetDelay(kRefillDelay)
+        .OnUpdate([this] {
+            ShowBellyOfCoins();
+            if (Node* sparkle = particles.Get()) sparkle->SetActive(true);
+        });
+}
+
+void Moskito::DrawHoverOffsets() {
+    _forward = static_cast<float>(engine::Random::Range(kReachMin, kReachMax + 1));
+    _up = static_cast<float>(engine::Random::Range(kHeightMin, kHeightMax + 1));
+}
+
+void Moskito::ThrowCoin() {
+    Node* original = coin.Get();
+    if (!original) return;
+    Node* thrown = engine::Instantiate(*original, GetNode()->Position(), engine::math::Euler(kCoinTilt, 0.0f, 0.0f),
+                                       Trash());
+    thrown->SetActive(true);
+    if (auto* body = thrown->GetComponent<engine::Rigidbody>()) {
+        body->AddForce(Vec3{engine::Random::Range(-range.x, range.x), engine::Random::Range(range.y * 0.5f, range.y),
+                            engine::Random::Range(-range.z, range.z)});
+        body->AddRelativeTorque(Vec3{0.0f, 0.0f, static_cast<float>(engine::Random::Range(kSpinMin, kSpinMax))});
+    }
+    const float wait = engine::Random::Range(kHopWaitMin, kHopWaitMax);
+    engine::Ref<Node> flying = thrown;
+    InvokeCallback(wait + kSparkleAfterWait, [flying] {
+        if (Node* live = flying.Get()) CopyEffect("CoinEffect", live->Position());
+    });
+    InvokeCallback(wait, [this, flying] {
+        Node* live = flying.Get();
+        Player* rig = player();
+        Character* character = rig ? rig->GetCharacter() : nullptr;
+        if (!live || !character) return;
+        engine::tween::Jump(live, character->GetNode()->Position(), kHopHeight, 1, kHopTime)
+            .SetDelay(kHopDelay)
+            .SetEase(engine::tween::Ease::Linear)
+            .OnComplete([flying] { EffectCoins(flying.Get()); });
+    });
+}
+
+// A coin that reached the ninja counts as collected.
+void Moskito::EffectCoins(Node* thrown) {
+    Game* current = game();
+    MenuGame* screen = current ? current->menuGame.Get() : nullptr;
+    if (CoinDisplay* counter = screen ? screen->coinDisplay.Get() : nullptr) counter->GainCoins(1);
+    if (Player* rig = player())
+        if (SoundCharacter* cues = SoundCharacter::Of(*rig)) cues->PlayCoin();
+    if (auto* services = vdManager())
+        if (services->vibrationManager) services->vibrationManager->LightImpact(0.03f, "");
+    if (thrown) engine::Destroy(thrown);
+}
+
+void Moskito::SetBelly(float weight) {
+    if (engine::SkinnedMeshRenderer* mesh = _mesh.Get()) mesh->SetBlendShapeWeight(0, weight);
+}
+
+void Moskito::ShowBellyOfCoins() {
+    SetBelly(static_cast<float>(_coins) / static_cast<float>(MAX_COINS) * kFullBelly);
+}
+
+KUJI_REGISTER_COMPONENT(Moskito) {
+    type.Base<VDBehaviour>()
+        .Field("range", &Moskito::range)
+        .Field("coin", &Moskito::coin)
+        .Field("particles", &Moskito::particles)
+        .Field("_forward", &Moskito::_forward)
+        .Field("_up", &Moskito::_up)
+        .Operation("ChangeDestination", &Moskito::ChangeDestination);
+}
+
+}  // namespace kuji

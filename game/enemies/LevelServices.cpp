@@ -1,0 +1,73 @@
+#include "game/enemies/LevelServices.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/flow/Game.h"
+#include "game/framework/VDBehaviour.h"
+#include "game/menus/CoinDisplay.h"
+#include "game/menus/MenuGame.h"
+#include "game/player/Character.h"
+#include "game/player/Player.h"
+#include "game/player/SoundCharacter.h"
+#include "game/services/SoundManager.h"
+#include "game/services/VDManager.h"
+#include "game/services/VibrationManager.h"
+
+namespace kuji::level {
+
+engine::Node* Trash() {
+    Game* current = VDBehaviour::game();
+    return current ? current->trash.Get() : nullptr;
+}
+
+engine::Node* PlayerCharacter() {
+    Player* rig = VDBehaviour::player();
+    Character* character = rig ? rig->GetCharacter() : nullptr;
+    return character ? character->GetNode() : nullptr;
+}
+
+SoundCharacter* Cues() {
+    Player* rig = VDBehaviour::player();
+    return rig ? SoundCharacter::Of(*rig) : nullptr;
+}
+
+Vandrel::GameUtils::SoundManager* Sounds() {
+    Vandrel::GameUtils::VDManager* services = VDBehaviour::vdManager();
+    return services ? services->soundManager.Get() : nullptr;
+}
+
+Vandrel::GameUtils::VibrationManager* Vibrations() {
+    Vandrel::GameUtils::VDManager* services = VDBehaviour::vdManager();
+    return services ? services->vibrationManager.Get() : nullptr;
+}
+
+MenuGame* InGameScreen() {
+    Game* current = VDBehaviour::game();
+    return current ? current->menuGame.Get() : nullptr;
+}
+
+CoinDisplay* InGameCoins() {
+    MenuGame* screen = InGameScreen();
+    return screen ? screen->coinDisplay.Get() : nullptr;
+}
+
+engine::Component* ComponentNamed(const engine::Node& node, std::string_view typeName) {
+    const engine::TypeInfo* wanted = engine::TypeRegistry::Find(typeName);
+    if (!wanted) return nullptr;
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+        engine::Component* component = node.ComponentAt(i);
+        const engine::TypeInfo* type = component->Type();
+        if (type && type->IsA(*wanted)) return component;
+    }
+    return nullptr;
+}
+
+void TakePlaceOf(engine::Node& plain, engine::Node* variant) {
+    if (!variant) return;
+    variant->SetParent(plain.Parent());
+    variant->SetActive(true);
+    plain.SetActive(false);
+    if (engine::Node* trash = Trash()) plain.SetParent(trash);
+}
+
+}  // namespace kuji::level

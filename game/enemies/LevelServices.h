@@ -1,0 +1,42 @@
+#pragma once
+// Shortcuts to the game objects that level props and timers reach through the registry. Each
+// one reads as null when the registry slot (or what it leads to) is empty.
+#include <string_view>
+
+namespace engine {
+class Component;
+class Node;
+}  // namespace engine
+
+namespace Vandrel::GameUtils {
+class SoundManager;
+class VibrationManager;
+}  // namespace Vandrel::GameUtils
+
+namespace kuji {
+
+class CoinDisplay;
+class MenuGame;
+class SoundCharacter;
+
+namespace level {
+
+engine::Node* Trash();
+engine::Node* PlayerCharacter();
+SoundCharacter* Cues();
+Vandrel::GameUtils::SoundManager* Sounds();
+Vandrel::GameUtils::VibrationManager* Vibrations();
+MenuGame* InGameScreen();
+CoinDisplay* InGameCoins();
+
+// The first component of `node` whose registered type is `typeName` or derives from it; null
+// when there is none or the type is not registered (yet).
+engine::Component* ComponentNamed(const engine::Node& node, std::string_view typeName);
+
+// Puts `variant` in `plain`'s place: moved under its parent and shown, while the plain object
+// is switched off and set aside under the level's leftovers, so that it holds no stage back.
+// Nothing changes without a variant.
+void TakePlaceOf(engine::Node& plain, engine::Node* variant);
+
+}  // namespace level
+}  // namespace kuji

@@ -1,0 +1,36 @@
+#include "game/projectiles/Kunai.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Serialization.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/player/Player.h"
+#include "game/player/SoundCharacter.h"
+
+namespace kuji {
+
+void Kunai::OnCollisionEnter(const engine::Collision& collision) {
+    if (collision.rigidbody) {
+        engine::FixedJoint* joint = GetNode()->AddComponent<engine::FixedJoint>();
+        joint->connectedBody = collision.rigidbody;
+        _joint = joint;
+        return;
+    }
+    if (Player* rig = player())
+        if (SoundCharacter* cues = SoundCharacter::Of(*rig)) cues->PlayKunaiImpact();
+    if (engine::Rigidbody* body = GetNode()->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
+}
+
+void Kunai::Update() {
+    engine::FixedJoint* joint = _joint.Get();
+    if (!joint || joint->connectedBody) return;
+    engine::Destroy(joint);
+    _joint = nullptr;
+}
+
+KUJI_REGISTER_COMPONENT(Kunai) {
+    type.Base<VDBehaviour>();
+}
+
+}  // namespace kuji

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "game/framework/VDBehaviour.h"
+
+namespace engine {
+class SphereCollider;
+}
+
+namespace kuji {
+
+// A bumper that sweeps its sphere collider forward along its line, then clears its object away.
+class LineBumper : public VDBehaviour {
+public:
+    static constexpr float kSweepEnd = 1.0f;       // z of the collider's centre at the end
+    static constexpr float kSweepDuration = 0.2f;
+    static constexpr float kLingerAfterSweep = 1.0f;
+
+    engine::Ref<engine::SphereCollider> sphereCollider;
+
+    void Awake() override;
+};
+
+}  // namespace kuji

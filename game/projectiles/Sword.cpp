@@ -1,0 +1,50 @@
+#include "game/projectiles/Sword.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Serialization.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/Tweening.h"
+#include "game/player/Player.h"
+#include "game/player/SoundCharacter.h"
+
+namespace kuji {
+
+namespace tween = engine::tween;
+
+void Sword::Start() {
+    tween::ShakeRotation(GetNode(), kShakeDuration, kShakeStrength, kShakeVibrato, kShakeRandomness, true)
+        .OnComplete([this] { Fall(); });
+}
+
+void Sword::Fall() {
+    if (engine::Rigidbody* body = GetNode()->GetComponent<engine::Rigidbody>()) {
+        body->useGravity = true;
+        body->AddForce(engine::math::kDown * kFallSpeed, engine::ForceMode::VelocityChange);
+    }
+    Invoke("Destroy", kLifeAfterFall);
+}
+
+void Sword::Destroy() {
+    engine::Node* self = GetNode();
+    tween::Scale(self, kShrinkScale, kShrinkDuration).OnComplete([self] { engine::Destroy(self); });
+}
+
+void Sword::OnCollisionEnter(const engine::Collision& collision) {
+    if (collision.rigidbody) {
+        GetNode()->AddComponent<engine::FixedJoint>()->connectedBody = collision.rigidbody;
+        return;
+    }
+    if (Player* rig = player())
+        if (SoundCharacter* cues = SoundCharacter::Of(*rig)) cues->PlaySwordImpact();
+    if (engine::Rigidbody* body = GetNode()->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
+}
+
+void Sword::OnDestroyNotQuitting() { tween::Kill(GetNode()); }
+
+KUJI_REGISTER_COMPONENT(Sword) {
+    type.Base<VDBehaviour>().Operation("Destroy", &Sword::Destroy);
+}
+
+}  // namespace kuji
