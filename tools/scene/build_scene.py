@@ -11,8 +11,10 @@
   content/Scenery/ChestBackground.json  the scene the reward chest shows behind its scrolls
   content/Enemies/<Kind>.json, content/Animators/Enemy.json  enemy templates and their controller
   content/Prefabs/Skill<n>.json       the bonus skills' objects (meteor, ice ball, gift, chains)
+  content/Enemies/Boss.json, Bomber.json   the boss with its health bar, the bomber and its charge
   content/Props/<Name>.json           breakable props, charges, traps, coins; the tomb and its undead
   summoned creatures (bugs, bug queens, swords, the coin mosquito) and the area powers' effects
+  the bonus companions: dog, bear, kamikaze turkey, the monkey gang and its dart, with their sounds
 
 Every component is checked against the types and fields the code registers. Components of types
 that do not exist yet are left out (and listed), so the content always loads.
@@ -31,8 +33,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import bonus_skills  # noqa: E402
+import bosses  # noqa: E402
 import characters  # noqa: E402
 import chest  # noqa: E402
+import companions  # noqa: E402
 import enemies  # noqa: E402
 import gameplay  # noqa: E402
 import levels  # noqa: E402
@@ -121,8 +125,11 @@ def build():
         files["UI/Sign%s.json" % letter] = ("prefab", levels.sign_button(letter))
     files["UI/SkillUpgrader.json"] = ("prefab", levels.skill_upgrader(gameplay.SKILL_ORDER[0]))
     for index, template in enumerate(levels.maps()):
-        for k, stage in enumerate(template["children"][0]["children"]):
-            stage["children"] += enemies.step_enemies(k, levels.LAYOUTS[index][k])
+        stages = template["children"][0]["children"]
+        for k, stage in enumerate(stages):
+            # The last stage of the second map holds two bombers; the third map ends with its boss.
+            special = {1: bosses.bomber_enemies, 2: bosses.boss_stage}.get(index) if k == len(stages) - 1 else None
+            stage["children"] += (special or enemies.step_enemies)(k, levels.LAYOUTS[index][k])
         # Props stand beside the stages, not under them: nobody has to break a crate to go on.
         template["children"].append(props.map_props(levels.LAYOUTS[index]))
         files["Maps/Map%d.json" % index] = ("prefab", template)
@@ -135,8 +142,10 @@ def build():
     files.update(skills.files())
     files.update(enemies.files())
     files.update(props.files())
+    files.update(bosses.files())
     files.update(bonus_skills.files())
     files.update(summons.files(already=files))
+    files.update(companions.files())
 
     files[chest.BACKGROUND_PATH + ".json"] = ("prefab", chest.chest_background())
     stage, chest_scrolls = chest.chest_stage()

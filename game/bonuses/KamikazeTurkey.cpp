@@ -1,0 +1,42 @@
+#include "game/bonuses/KamikazeTurkey.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Serialization.h"
+#include "engine/physics/Collider.h"
+#include "game/enemies/LevelServices.h"
+#include "game/enemies/TNT.h"
+#include "game/framework/ResourcesManager.h"
+
+namespace kuji {
+
+namespace {
+
+constexpr const char* kTurkeyTemplate = "Turkey";
+constexpr float kReplacementSide = 1.0f;  // the new turkey stands on the ninja's right
+
+}  // namespace
+
+void KamikazeTurkey::Attack() {
+    if (TNT* charge = GetNode()->GetComponentInChildren<TNT>(true)) {
+        charge->Explode();
+        // The blast carries the bird off with its charge.
+        engine::Destroy(GetNode(), TNT::LIFE_AFTER_BOOM);
+    }
+    ResourcesManager* catalogue = resourcesManager();
+    engine::Node* turkey = catalogue ? catalogue->GetPrefab(kTurkeyTemplate) : nullptr;
+    if (!turkey) {
+        engine::Log::Warning("[TURKEY] no \"Turkey\" template in the catalogue: no replacement");
+        return;
+    }
+    engine::Node* fresh = engine::Instantiate(*turkey, level::Trash());
+    if (auto* behaviour = fresh->GetComponentInChildren<AnimalBehaviour>(true)) behaviour->Init(kReplacementSide);
+}
+
+void KamikazeTurkey::OnTriggerEnter(engine::Collider* other) {
+    if (other && other->GetNode()->CompareTag("PlayerSkill")) engine::Destroy(GetNode(), kGoneAfterHit);
+}
+
+KUJI_REGISTER_COMPONENT(KamikazeTurkey) { type.Base<AnimalBehaviour>(); }
+
+}  // namespace kuji
