@@ -93,13 +93,15 @@ TEST(CoinGenerator, EachCoinJumpsToWhereTheNinjaStandsWhenItsFlightStarts) {
 }
 
 TEST(CoinGenerator, ThrowsAgainEachTimeItShowsAndNothingWithoutCoins) {
-    Burst burst(2);
-    PropWorld& world = burst.world;
-    burst.Holder()->SetActive(true);
-    burst.Holder()->SetActive(false);
-    burst.Holder()->SetActive(true);
-    EXPECT_EQ(world.TrashNamed("Coin").size(), 4u);
-
+    {
+        Burst burst(2);
+        PropWorld& world = burst.world;
+        burst.Holder()->SetActive(true);
+        burst.Holder()->SetActive(false);
+        burst.Holder()->SetActive(true);
+        EXPECT_EQ(world.TrashNamed("Coin").size(), 4u);
+    }
+    // One world at a time: the game's services are process-wide.
     Burst empty(0);
     empty.Holder()->SetActive(true);
     EXPECT_TRUE(empty.world.TrashNamed("Coin").empty());

@@ -75,14 +75,15 @@ protected:
         ground->AddComponent<engine::BoxCollider>()->size = {200, 1, 200};
     }
 
-    // The shipped ninja enemy `distance` ahead of the ninja, facing it.
-    engine::Node* EnemyAhead(float distance, float across = 0.0f) {
+    // The shipped ninja enemy `distance` ahead of the ninja, facing it. A reference: what is left
+    // of an earlier power may bring it down before it is handed back.
+    engine::Ref<engine::Node> EnemyAhead(float distance, float across = 0.0f) {
         const engine::Node* shipped = engine.GetSystem<engine::Resources>().Load<engine::Node>("Enemies/NinjaEnemy");
         EXPECT_NE(shipped, nullptr);
         engine::Node* self = character->GetNode();
         engine::Vec3 place = self->Position() + self->Forward() * distance + self->Right() * across;
-        engine::Node* enemy = engine::Instantiate(*shipped, place, self->Rotation() * engine::math::Euler(0, 180, 0),
-                                                  kuji::VDBehaviour::game()->trash.Get());
+        engine::Ref<engine::Node> enemy = engine::Instantiate(
+            *shipped, place, self->Rotation() * engine::math::Euler(0, 180, 0), kuji::VDBehaviour::game()->trash.Get());
         engine.RunFor(0.1f);
         return enemy;
     }
