@@ -77,6 +77,37 @@ void Node::UpdateActiveInHierarchy(bool parentActive) {
     }
 }
 
+namespace {
+
+Component* FirstOfType(const Node& node, const TypeInfo& wanted) {
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+        Component* component = node.ComponentAt(i);
+        const TypeInfo* type = component->Type();
+        if (type && type->IsA(wanted)) return component;
+    }
+    return nullptr;
+}
+
+Component* FirstOfTypeBelow(const Node& node, const TypeInfo& wanted, bool includeInactive) {
+    if (!includeInactive && !node.ActiveInHierarchy()) return nullptr;
+    if (Component* found = FirstOfType(node, wanted)) return found;
+    for (size_t i = 0; i < node.ChildCount(); ++i)
+        if (Component* found = FirstOfTypeBelow(*node.Child(i), wanted, includeInactive)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+Component* Node::GetComponentByTypeName(std::string_view typeName) const {
+    const TypeInfo* wanted = TypeRegistry::Find(typeName);
+    return wanted ? FirstOfType(*this, *wanted) : nullptr;
+}
+
+Component* Node::GetComponentInChildrenByTypeName(std::string_view typeName, bool includeInactive) const {
+    const TypeInfo* wanted = TypeRegistry::Find(typeName);
+    return wanted ? FirstOfTypeBelow(*this, *wanted, includeInactive) : nullptr;
+}
+
 int Node::SiblingIndex() const {
     if (!parent_) {
         return 0;

@@ -116,6 +116,10 @@ public:
     T* GetComponentInParent() const;  // this node and its ancestors
     template <class T>
     std::vector<T*> GetComponentsInParent() const;
+    // By registered type name (the type or one derived from it), for types of other modules that
+    // may not be in the build: null when there is none or the name is not registered.
+    Component* GetComponentByTypeName(std::string_view typeName) const;
+    Component* GetComponentInChildrenByTypeName(std::string_view typeName, bool includeInactive = false) const;
 
     // Depth-first visit of this node and its descendants in child order; the visitor returns
     // false to skip a node's children.

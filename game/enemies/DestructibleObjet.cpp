@@ -36,7 +36,7 @@ engine::Rigidbody& BodyOf(Node& item) {
 
 }  // namespace
 
-bool DestructibleObjet::IsHostage() const { return level::ComponentNamed(*GetNode(), kHostageType) != nullptr; }
+bool DestructibleObjet::IsHostage() const { return GetNode()->GetComponentByTypeName(kHostageType) != nullptr; }
 
 bool DestructibleObjet::BreaksOn(engine::Collider& other) const {
     Node* toucher = other.GetNode();

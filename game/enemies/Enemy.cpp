@@ -123,21 +123,11 @@ void Enemy::Start() {
 // The ki emitter among the children; without the ultimate experiment it goes at once, so the
 // enemy releases no ki.
 void Enemy::FindKiGenerator() {
-    const engine::TypeInfo* wanted = engine::TypeRegistry::Find(kKiGeneratorType);
-    if (!wanted) return;
-    engine::Component* found = nullptr;
-    GetNode()->Visit(
-        [&](Node& item) {
-            for (size_t i = 0; i < item.ComponentCount() && !found; ++i) {
-                const engine::TypeInfo* type = item.ComponentAt(i)->Type();
-                if (type && type->IsA(*wanted)) found = item.ComponentAt(i);
-            }
-            return !found;
-        },
-        true);
+    engine::Component* found = GetNode()->GetComponentInChildrenByTypeName(kKiGeneratorType, true);
+    if (!found) return;
     _kiGenerator = found;
     Game* current = game();
-    if (found && !(current && current->AbUltimatePower())) {
+    if (!(current && current->AbUltimatePower())) {
         engine::Destroy(found);
         _kiGenerator = nullptr;
     }

@@ -1,7 +1,6 @@
 #include "game/enemies/LevelServices.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/flow/Game.h"
 #include "game/framework/VDBehaviour.h"
 #include "game/menus/CoinDisplay.h"
@@ -49,17 +48,6 @@ MenuGame* InGameScreen() {
 CoinDisplay* InGameCoins() {
     MenuGame* screen = InGameScreen();
     return screen ? screen->coinDisplay.Get() : nullptr;
-}
-
-engine::Component* ComponentNamed(const engine::Node& node, std::string_view typeName) {
-    const engine::TypeInfo* wanted = engine::TypeRegistry::Find(typeName);
-    if (!wanted) return nullptr;
-    for (size_t i = 0; i < node.ComponentCount(); ++i) {
-        engine::Component* component = node.ComponentAt(i);
-        const engine::TypeInfo* type = component->Type();
-        if (type && type->IsA(*wanted)) return component;
-    }
-    return nullptr;
 }
 
 void TakePlaceOf(engine::Node& plain, engine::Node* variant) {

@@ -29,10 +29,6 @@ Vandrel::GameUtils::VibrationManager* Vibrations();
 MenuGame* InGameScreen();
 CoinDisplay* InGameCoins();
 
-// The first component of `node` whose registered type is `typeName` or derives from it; null
-// when there is none or the type is not registered (yet).
-engine::Component* ComponentNamed(const engine::Node& node, std::string_view typeName);
-
 // Puts `variant` in `plain`'s place: moved under its parent and shown, while the plain object
 // is switched off and set aside under the level's leftovers, so that it holds no stage back.
 // Nothing changes without a variant.

@@ -10,7 +10,6 @@
 #include "game/enemies/Enemy.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
-#include "game/projectiles/ComponentByName.h"
 
 namespace kuji {
 
@@ -43,7 +42,7 @@ void BlackHole::Pull(engine::Collider& collider) const {
         PullEnemy(*body);
         return;
     }
-    if (ComponentByName::On(owner, kBreakableProp) || ComponentByName::On(owner, kExplosiveCrate)) PushProp(*body);
+    if (owner.GetComponentByTypeName(kBreakableProp) || owner.GetComponentByTypeName(kExplosiveCrate)) PushProp(*body);
 }
 
 void BlackHole::PullEnemy(engine::Rigidbody& body) const {

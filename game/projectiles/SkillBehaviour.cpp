@@ -41,15 +41,7 @@ const ExplosionCues kExplosionCues[] = {
 // that a projectile works whether or not props exist in the build.
 constexpr const char* kBreakableProp = "DestructibleObjet";
 
-bool CarriesBreakableProp(const engine::Node& node) {
-    const engine::TypeInfo* prop = engine::TypeRegistry::Find(kBreakableProp);
-    if (!prop) return false;
-    for (size_t i = 0; i < node.ComponentCount(); ++i) {
-        const engine::TypeInfo* type = node.ComponentAt(i)->Type();
-        if (type && type->IsA(*prop)) return true;
-    }
-    return false;
-}
+bool CarriesBreakableProp(const engine::Node& node) { return node.GetComponentByTypeName(kBreakableProp) != nullptr; }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
+#include "engine/core/Serialization.h"
 #include "engine/math/Random.h"
 
 namespace {
@@ -20,7 +21,16 @@ void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4
 
 struct Base : engine::Script {};
 struct Derived : Base {};
+struct NamedBase : engine::Script {};
+struct NamedDerived : NamedBase {};
 struct Other : engine::Component {};
+
+}  // namespace
+
+KUJI_REGISTER_COMPONENT(NamedBase) { type.Base<engine::Script>(); }
+KUJI_REGISTER_COMPONENT(NamedDerived) { type.Base<NamedBase>(); }
+
+namespace {
 
 class Hierarchy : public ::testing::Test {
 protected:
@@ -187,6 +197,19 @@ TEST_F(Hierarchy, ComponentQueriesMatchDerivedTypesDepthFirst) {
     EXPECT_EQ(root->GetComponentInChildren<Base>(true), deep);
     EXPECT_EQ(scene.FindComponent<Derived>(), nullptr);
     EXPECT_EQ(scene.FindComponent<Derived>(true), deep);
+}
+
+// Types of other modules are reached by their registered names, derived types included.
+TEST_F(Hierarchy, ComponentQueriesByRegisteredTypeName) {
+    Node* root = scene.CreateNode("root");
+    Node* hidden = scene.CreateNode("hidden", root);
+    hidden->SetActive(false);
+    auto* derived = hidden->AddComponent<NamedDerived>();
+    EXPECT_EQ(hidden->GetComponentByTypeName("NamedBase"), derived);
+    EXPECT_EQ(root->GetComponentByTypeName("NamedBase"), nullptr) << "the node itself only";
+    EXPECT_EQ(root->GetComponentInChildrenByTypeName("NamedBase"), nullptr) << "inactive nodes are left out";
+    EXPECT_EQ(root->GetComponentInChildrenByTypeName("NamedDerived", true), derived);
+    EXPECT_EQ(root->GetComponentInChildrenByTypeName("NotRegisteredAnywhere", true), nullptr);
 }
 
 TEST_F(Hierarchy, FindBySiblingIndexAndPath) {

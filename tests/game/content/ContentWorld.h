@@ -19,6 +19,7 @@
 #include "game/framework/VDBehaviour.h"
 #include "game/services/AdsManager.h"
 #include "game/services/NoInternetManager.h"
+#include "tests/game/ShippedScene.h"
 
 namespace content {
 
@@ -38,16 +39,7 @@ protected:
     using AdsManager = Vandrel::GameUtils::AdsManager;
 
     void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Log::Clear();
-        engine::Random::Seed(7);
-        kuji::VDBehaviour::ClearRegistry();
-        AdsManager::SetProviderMode(AdsManager::ProviderMode::None);
-        Vandrel::GameUtils::NoInternetManager::SetOffline(false);
-        engine::Screen::SetSize(1248 / 2, 2688 / 2);
-        engine::AudioLibrary::SetContentRoot(KUJI_CONTENT_DIR);
-        resources().SetRoot(KUJI_CONTENT_DIR);
-        roots = resources().LoadScene("Scene");
+        roots = testkit::LoadShippedScene(engine, 7, AdsManager::ProviderMode::None);
     }
 
     void TearDown() override { AdsManager::SetProviderMode(AdsManager::ProviderMode::Ready); }

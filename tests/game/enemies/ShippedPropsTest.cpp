@@ -18,6 +18,7 @@
 #include "game/player/Character.h"
 #include "game/player/Player.h"
 #include "game/services/AdsManager.h"
+#include "tests/game/ShippedScene.h"
 
 namespace {
 
@@ -27,15 +28,8 @@ using engine::Vec3;
 class ShippedProps : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Random::Seed(5);
-        kuji::VDBehaviour::ClearRegistry();
-        Vandrel::GameUtils::AdsManager::SetProviderMode(Vandrel::GameUtils::AdsManager::ProviderMode::Ready);
-        engine::Screen::SetSize(1248 / 2, 2688 / 2);
-        engine::AudioLibrary::SetContentRoot(KUJI_CONTENT_DIR);
+        testkit::LoadShippedScene(engine, 5);
         auto& resources = engine.GetSystem<engine::Resources>();
-        resources.SetRoot(KUJI_CONTENT_DIR);
-        resources.LoadScene("Scene");
         ASSERT_TRUE(resources.Errors().empty()) << resources.Errors().front().ToString();
         engine.RunFor(0.5f);  // Home: the character is built
         character = kuji::VDBehaviour::player()->GetCharacter();

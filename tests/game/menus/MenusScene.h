@@ -33,6 +33,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/NoInternetManager.h"
 #include "game/services/VDManager.h"
+#include "tests/game/ShippedScene.h"
 
 namespace menus {
 
@@ -43,16 +44,7 @@ protected:
     using AdsManager = Vandrel::GameUtils::AdsManager;
 
     void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Log::Clear();
-        engine::Random::Seed(seed);
-        kuji::VDBehaviour::ClearRegistry();
-        AdsManager::SetProviderMode(AdsManager::ProviderMode::Ready);
-        Vandrel::GameUtils::NoInternetManager::SetOffline(false);
-        engine::Screen::SetSize(1248 / 2, 2688 / 2);
-        engine::AudioLibrary::SetContentRoot(KUJI_CONTENT_DIR);
-        engine.GetSystem<engine::Resources>().SetRoot(KUJI_CONTENT_DIR);
-        roots = engine.GetSystem<engine::Resources>().LoadScene("Scene");
+        roots = testkit::LoadShippedScene(engine, seed);
         ASSERT_TRUE(engine.GetSystem<engine::Resources>().Errors().empty());
         Frames(3);
         ASSERT_EQ(game()->state(), kuji::Game::States::Home);

@@ -28,6 +28,7 @@
 #include "game/projectiles/Shuriken.h"
 #include "game/projectiles/Sword.h"
 #include "game/services/AdsManager.h"
+#include "tests/game/ShippedScene.h"
 
 namespace {
 
@@ -51,15 +52,8 @@ const Power kPowers[] = {
 class ShippedEffects : public ::testing::TestWithParam<Power> {
 protected:
     void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Random::Seed(5);
-        kuji::VDBehaviour::ClearRegistry();
-        Vandrel::GameUtils::AdsManager::SetProviderMode(Vandrel::GameUtils::AdsManager::ProviderMode::Ready);
-        engine::Screen::SetSize(1248 / 2, 2688 / 2);
-        engine::AudioLibrary::SetContentRoot(KUJI_CONTENT_DIR);
+        testkit::LoadShippedScene(engine, 5);
         auto& resources = engine.GetSystem<engine::Resources>();
-        resources.SetRoot(KUJI_CONTENT_DIR);
-        resources.LoadScene("Scene");
         ASSERT_TRUE(resources.Errors().empty()) << resources.Errors().front().ToString();
         engine.RunFor(0.5f);  // Home: the character is built
         character = kuji::VDBehaviour::player()->GetCharacter();
@@ -163,14 +157,8 @@ TEST_F(ShippedEffects, TheCloningNinjaMakesTwoCopiesWhenItsStageBegins) {
 
 // The stars of a level-2 fan land on the stage ahead and stay stuck where they land.
 TEST(ShippedShurikens, AFanOfFiveSticksWhereItLandsAhead) {
-    engine::Log::SetEcho(false);
-    kuji::VDBehaviour::ClearRegistry();
     engine::Engine engine;
-    engine::Screen::SetSize(1248 / 2, 2688 / 2);
-    engine::AudioLibrary::SetContentRoot(KUJI_CONTENT_DIR);
-    auto& resources = engine.GetSystem<engine::Resources>();
-    resources.SetRoot(KUJI_CONTENT_DIR);
-    resources.LoadScene("Scene");
+    testkit::LoadShippedScene(engine, 5);
     engine.RunFor(0.5f);
     kuji::Character* character = kuji::VDBehaviour::player()->GetCharacter();
     engine::Node* ground = engine.GetScene().CreateNode("TestGround");

@@ -20,6 +20,7 @@
 #include "game/player/SkillInfos.h"
 #include "game/player/UpgradesManager.h"
 #include "game/services/AdsManager.h"
+#include "tests/game/ShippedScene.h"
 
 namespace {
 
@@ -45,15 +46,8 @@ const Power kPowers[] = {
 class ShippedPowers : public ::testing::TestWithParam<Power> {
 protected:
     void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Random::Seed(11);
-        kuji::VDBehaviour::ClearRegistry();
-        Vandrel::GameUtils::AdsManager::SetProviderMode(Vandrel::GameUtils::AdsManager::ProviderMode::Ready);
-        engine::Screen::SetSize(1248 / 2, 2688 / 2);
-        engine::AudioLibrary::SetContentRoot(KUJI_CONTENT_DIR);
+        testkit::LoadShippedScene(engine, 11);
         auto& resources = engine.GetSystem<engine::Resources>();
-        resources.SetRoot(KUJI_CONTENT_DIR);
-        resources.LoadScene("Scene");
         ASSERT_TRUE(resources.Errors().empty()) << resources.Errors().front().ToString();
         engine.RunFor(0.5f);  // Home: the character is built
         character = kuji::VDBehaviour::player()->GetCharacter();

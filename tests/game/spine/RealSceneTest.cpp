@@ -14,21 +14,15 @@
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuHome.h"
 #include "game/services/AdsManager.h"
+#include "tests/game/ShippedScene.h"
 
 namespace {
 
 class RealScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Random::Seed(5);
-        kuji::VDBehaviour::ClearRegistry();
-        Vandrel::GameUtils::AdsManager::SetProviderMode(Vandrel::GameUtils::AdsManager::ProviderMode::Ready);
-        engine::Screen::SetSize(1248 / 2, 2688 / 2);
-        engine::AudioLibrary::SetContentRoot(KUJI_CONTENT_DIR);
+        testkit::LoadShippedScene(engine, 5);
         auto& resources = engine.GetSystem<engine::Resources>();
-        resources.SetRoot(KUJI_CONTENT_DIR);
-        resources.LoadScene("Scene");
         ASSERT_TRUE(resources.Errors().empty()) << resources.Errors().front().ToString();
     }
     engine::Engine engine;
