@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Operation.h"
 #include "engine/core/Serialization.h"
+#include "engine/math/Color.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -39,7 +40,42 @@ struct TransformTrack {
     static Quat Sample(const std::vector<QuatKey>& keys, float time);  // spherical, shortest way
 };
 
-// A clip: its length, its events (kept in time order) and its transform tracks.
+struct BoolKey {
+    float time = 0.0f;
+    bool value = false;
+};
+
+// Switches a node on and off: each key holds from its time until the next one.
+struct ActiveTrack {
+    std::string path;
+    std::vector<BoolKey> keys;
+
+    static bool Sample(const std::vector<BoolKey>& keys, float time);  // the first key's value before it
+};
+
+// A value written into a component of a node below the animator's node, interpolated linearly
+// between keys and held past the ends: a serialised field of the first component of type
+// `component` (`field`), or a property of that renderer's own material (`materialProperty`).
+struct FieldTrack {
+    enum class Kind { Float, Color, Vector3 };
+    struct Key {
+        float time = 0.0f;
+        float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // a float uses the first, a colour all four
+    };
+
+    std::string path;
+    std::string component;
+    std::string field;             // a serialised field, or
+    std::string materialProperty;  // a float or colour property of the renderer's own material
+    Kind kind = Kind::Float;
+    std::vector<Key> keys;
+
+    bool OnMaterial() const { return !materialProperty.empty(); }
+    int Width() const { return kind == Kind::Float ? 1 : kind == Kind::Color ? 4 : 3; }
+    void Sample(float time, float out[4]) const;
+};
+
+// A clip: its length, its events (kept in time order) and its tracks.
 // Content format: docs/anim-format.md.
 class AnimationClip : public Object {
 public:
@@ -54,6 +90,12 @@ public:
     void AddTrack(TransformTrack track) { tracks_.push_back(std::move(track)); }
     bool HasTracks() const { return !tracks_.empty(); }
 
+    const std::vector<ActiveTrack>& ActiveTracks() const { return activeTracks_; }
+    void AddActiveTrack(ActiveTrack track) { activeTracks_.push_back(std::move(track)); }
+    const std::vector<FieldTrack>& FieldTracks() const { return fieldTracks_; }
+    void AddFieldTrack(FieldTrack track) { fieldTracks_.push_back(std::move(track)); }
+    bool HasObjectTracks() const { return !activeTracks_.empty() || !fieldTracks_.empty(); }
+
     // Reads a clip object; problems go to `context` with their JSON paths under `jsonPath`.
     // Returns null only when `json` is not an object; otherwise what could be read.
     static std::unique_ptr<AnimationClip> FromJson(const Json& json, LoadContext& context,
@@ -65,6 +107,8 @@ private:
     float length_ = 0.0f;
     std::vector<AnimationEvent> events_;
     std::vector<TransformTrack> tracks_;
+    std::vector<ActiveTrack> activeTracks_;
+    std::vector<FieldTrack> fieldTracks_;
 };
 
 }  // namespace engine

@@ -8,6 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -77,6 +80,7 @@ void Animator::BindDefaults() const {
 
 void Animator::Rebind() {
     EnsureBound();
+    FinishObjectTracks();
     BindDefaults();
 }
 
@@ -297,7 +301,9 @@ void Animator::Take(const AnimatorTransition& transition) {
 }
 
 void Animator::Enter(int state, float blendDuration) {
+    FinishObjectTracks();
     const AnimatorController* c = controller.Get();
+    if (c && state >= 0) DropTargetsOf(c->States()[state].clip.Get());
     bool blend = applyTransforms && blendDuration > 0.0f && current_.state >= 0 && c;
     if (blend) {
         const AnimationClip* clip = c->States()[current_.state].clip.Get();
@@ -321,6 +327,7 @@ void Animator::Advance(float dt) {
     while (true) {
         if (transitions < kMaxTransitionsPerFrame && TryTransition()) {
             ++transitions;
+            if (!self || generation_ != generation) return;  // what the old state switched off stopped us
             continue;
         }
         if (remaining <= 0.0) break;
@@ -345,6 +352,8 @@ void Animator::Advance(float dt) {
 
     if (previous_.state >= 0 && blendElapsed_ >= blendDuration_) previous_ = Playback{};
     if (applyTransforms) ApplyPose();
+    if (const AnimationClip* clip = c->States()[current_.state].clip.Get())
+        if (clip->HasObjectTracks()) ApplyObjectTracks(*clip, static_cast<float>(current_.clipTime));
 }
 
 Animator::Stop Animator::Move(Playback& playback, double stateSeconds, bool fire) {
@@ -430,21 +439,127 @@ Animator::Stop Animator::FireEvent(const AnimationEvent& event, uint64_t generat
     return Stop::No;
 }
 
-const std::vector<Ref<Node>>& Animator::TargetsOf(const AnimationClip& clip) {
-    for (const TrackTargets& targets : targets_)
-        if (targets.clip == clip.Handle()) return targets.nodes;
+Node* Animator::FindTrackNode(const AnimationClip& clip, const std::string& path) {
+    Node* node = GetNode()->Find(path);
+    if (!node)
+        WarnOnce("track/" + GetNode()->Name() + "/" + path, "Animation clip \"" + clip.Name() + "\": no node \"" +
+                                                              path + "\" under \"" + GetNode()->Name() + "\"");
+    return node;
+}
+
+Animator::TrackTargets& Animator::TargetsOf(const AnimationClip& clip) {
+    for (TrackTargets& targets : targets_)
+        if (targets.clip == clip.Handle()) return targets;
     TrackTargets made;
     made.clip = clip.Handle();
-    for (const TransformTrack& track : clip.Tracks()) {
-        Node* node = GetNode()->Find(track.path);
-        if (!node)
-            WarnOnce("track/" + GetNode()->Name() + "/" + track.path,
-                     "Animation clip \"" + clip.Name() + "\": no node \"" + track.path + "\" under \"" +
-                         GetNode()->Name() + "\"");
-        made.nodes.emplace_back(node);
-    }
+    for (const TransformTrack& track : clip.Tracks()) made.nodes.emplace_back(FindTrackNode(clip, track.path));
+    // Object tracks find their nodes when first applied: a node they switch on may name others.
+    made.activeNodes.resize(clip.ActiveTracks().size());
+    made.components.resize(clip.FieldTracks().size());
+    made.fields.resize(clip.FieldTracks().size(), nullptr);
     targets_.push_back(std::move(made));
-    return targets_.back().nodes;
+    return targets_.back();
+}
+
+void Animator::DropTargetsOf(const AnimationClip* clip) {
+    if (!clip) return;
+    targets_.erase(std::remove_if(targets_.begin(), targets_.end(),
+                                  [&](const TrackTargets& targets) { return targets.clip == clip->Handle(); }),
+                   targets_.end());
+}
+
+Component* Animator::FieldTarget(const AnimationClip& clip, size_t index, TrackTargets& targets) {
+    if (Component* known = targets.components[index].Get()) return known;
+    const FieldTrack& track = clip.FieldTracks()[index];
+    Node* node = GetNode()->Find(track.path);
+    if (!node) {
+        WarnOnce("track/" + GetNode()->Name() + "/" + track.path, "Animation clip \"" + clip.Name() +
+                                                                    "\": no node \"" + track.path + "\" under \"" +
+                                                                    GetNode()->Name() + "\"");
+        return nullptr;
+    }
+    Component* component = node->GetComponentByTypeName(track.component);
+    const std::string what = "Animation clip \"" + clip.Name() + "\": \"" + track.path + "\" ";
+    if (!component) {
+        WarnOnce("track/" + track.path + "/" + track.component, what + "has no " + track.component);
+        return nullptr;
+    }
+    const FieldInfo* field = nullptr;
+    if (track.OnMaterial()) {
+        if (!dynamic_cast<Renderer*>(component)) {
+            WarnOnce("track/" + track.component + "/material", what + track.component + " is not a renderer");
+            return nullptr;
+        }
+    } else {
+        const TypeInfo* type = TypeRegistry::Find(std::type_index(typeid(*component)));
+        field = type ? type->FindField(track.field) : nullptr;
+        static const FieldValueKind kinds[] = {FieldValueKind::Float, FieldValueKind::Color, FieldValueKind::Vector3};
+        if (!field || field->valueKind != kinds[static_cast<int>(track.kind)] || !field->write) {
+            WarnOnce("track/" + track.component + "/" + track.field,
+                     what + track.component + " has no field \"" + track.field + "\" of the track's type");
+            return nullptr;
+        }
+    }
+    targets.components[index] = component;
+    targets.fields[index] = field;
+    return component;
+}
+
+void Animator::WriteField(Component& component, const FieldInfo* field, const FieldTrack& track,
+                          const float* values) {
+    if (field) {
+        field->write(component, values);
+        return;
+    }
+    Material* material = static_cast<Renderer&>(component).GetMaterial();
+    if (!material) return;
+    if (track.kind == FieldTrack::Kind::Float) {
+        if (!material->HasFloat(track.materialProperty) || material->GetFloat(track.materialProperty) != values[0])
+            material->SetFloat(track.materialProperty, values[0]);
+        return;
+    }
+    Color color{values[0], values[1], values[2], values[3]};
+    Color old = material->GetColor(track.materialProperty);
+    if (!material->HasColor(track.materialProperty) || old.r != color.r || old.g != color.g || old.b != color.b ||
+        old.a != color.a)
+        material->SetColor(track.materialProperty, color);
+}
+
+Animator::Stop Animator::ApplyObjectTracks(const AnimationClip& clip, float time) {
+    Ref<Animator> self(this);
+    const uint64_t generation = generation_;
+    for (size_t i = 0; i < clip.ActiveTracks().size(); ++i) {
+        TrackTargets& targets = TargetsOf(clip);
+        const ActiveTrack& track = clip.ActiveTracks()[i];
+        Node* node = targets.activeNodes[i].Get();
+        if (!node) {
+            node = FindTrackNode(clip, track.path);
+            targets.activeNodes[i] = node;
+        }
+        if (!node || node->IsDestroying()) continue;
+        bool active = ActiveTrack::Sample(track.keys, time);
+        if (node->ActiveSelf() == active) continue;
+        node->SetActive(active);  // may run the node's components: check that we still play this clip
+        if (!self || generation_ != generation || !IsActiveAndEnabled()) return Stop::Yes;
+    }
+    for (size_t i = 0; i < clip.FieldTracks().size(); ++i) {
+        TrackTargets& targets = TargetsOf(clip);
+        Component* component = FieldTarget(clip, i, targets);
+        if (!component) continue;
+        const FieldTrack& track = clip.FieldTracks()[i];
+        float values[4];
+        track.Sample(time, values);
+        WriteField(*component, targets.fields[i], track, values);
+    }
+    return Stop::No;
+}
+
+void Animator::FinishObjectTracks() {
+    const AnimatorController* c = controller.Get();
+    if (!bound_ || !c || current_.state < 0 || current_.state >= static_cast<int>(c->States().size())) return;
+    const AnimationClip* clip = c->States()[current_.state].clip.Get();
+    if (!clip || !clip->HasObjectTracks()) return;
+    ApplyObjectTracks(*clip, clip->Length());
 }
 
 void Animator::ApplyPose() {
@@ -456,7 +571,7 @@ void Animator::ApplyPose() {
     float weight = from && blendDuration_ > 0.0f ? std::min(1.0f, blendElapsed_ / blendDuration_) : 1.0f;
     auto time = static_cast<float>(current_.clipTime);
     auto fromTime = static_cast<float>(previous_.clipTime);
-    const std::vector<Ref<Node>>& nodes = TargetsOf(*clip);
+    const std::vector<Ref<Node>>& nodes = TargetsOf(*clip).nodes;
 
     for (size_t t = 0; t < clip->Tracks().size(); ++t) {
         Node* node = nodes[t].Get();

@@ -79,7 +79,10 @@ private:
     };
     struct TrackTargets {
         ObjectHandle clip;
-        std::vector<Ref<Node>> nodes;  // one per track
+        std::vector<Ref<Node>> nodes;  // one per transform track
+        std::vector<Ref<Node>> activeNodes;  // one per active track
+        std::vector<Ref<Component>> components;  // one per field track
+        std::vector<const FieldInfo*> fields;  // the written field of each field track (null on materials)
     };
     enum class Stop { No, Yes };
 
@@ -104,7 +107,16 @@ private:
     Stop FireEvent(const AnimationEvent& event, uint64_t generation);
 
     void ApplyPose();
-    const std::vector<Ref<Node>>& TargetsOf(const AnimationClip& clip);
+    TrackTargets& TargetsOf(const AnimationClip& clip);
+    void DropTargetsOf(const AnimationClip* clip);
+    Node* FindTrackNode(const AnimationClip& clip, const std::string& path);
+    // Active and field tracks at `time`; `Stop::Yes` when what they switched on or off stopped
+    // this animator.
+    Stop ApplyObjectTracks(const AnimationClip& clip, float time);
+    // A state that is left takes its active and field tracks to their last keys.
+    void FinishObjectTracks();
+    Component* FieldTarget(const AnimationClip& clip, size_t index, TrackTargets& targets);
+    static void WriteField(Component& component, const FieldInfo* field, const FieldTrack& track, const float* values);
 
     mutable std::vector<AnimatorValue> values_;
     mutable ObjectHandle boundController_;

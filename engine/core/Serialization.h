@@ -308,7 +308,8 @@ public:
                         [member](const Component& from, Component& to, const CloneMap& map) {
                             FieldCodec<M>::Copy(static_cast<const T&>(from).*member,
                                                 static_cast<T&>(to).*member, map);
-                        }});
+                        },
+                        ValueKindOf<M>(), ValueWriter(member)});
         return *this;
     }
 
@@ -338,6 +339,27 @@ public:
     }
 
 private:
+    template <class M>
+    static constexpr FieldValueKind ValueKindOf() {
+        if constexpr (std::is_same_v<M, float>) return FieldValueKind::Float;
+        if constexpr (std::is_same_v<M, Color>) return FieldValueKind::Color;
+        if constexpr (std::is_same_v<M, Vec3>) return FieldValueKind::Vector3;
+        return FieldValueKind::Other;
+    }
+
+    // Lets animation tracks write the numeric fields.
+    template <class M, class C>
+    static std::function<void(Component&, const float*)> ValueWriter(M C::*member) {
+        if constexpr (std::is_same_v<M, float>)
+            return [member](Component& c, const float* v) { static_cast<T&>(c).*member = v[0]; };
+        else if constexpr (std::is_same_v<M, Color>)
+            return [member](Component& c, const float* v) { static_cast<T&>(c).*member = Color{v[0], v[1], v[2], v[3]}; };
+        else if constexpr (std::is_same_v<M, Vec3>)
+            return [member](Component& c, const float* v) { static_cast<T&>(c).*member = Vec3{v[0], v[1], v[2]}; };
+        else
+            return {};
+    }
+
     TypeInfo& info_;
 };
 

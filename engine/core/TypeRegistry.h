@@ -53,10 +53,16 @@ private:
 
 using Json = nlohmann::json;
 
+// What an animation track may write into a field: a float, a colour (r, g, b, a) or a 3-vector.
+enum class FieldValueKind { Other, Float, Color, Vector3 };
+
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const Json&, LoadContext&, const std::string& jsonPath)> read;
     std::function<void(const Component& from, Component& to, const CloneMap&)> copy;
+    FieldValueKind valueKind = FieldValueKind::Other;
+    // For the kinds above: writes the first 1, 4 or 3 of `values`.
+    std::function<void(Component&, const float* values)> write;
 };
 
 struct OperationInfo {
