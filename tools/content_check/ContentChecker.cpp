@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "tools/content_check/CastClipCheck.h"
+#include "tools/content_check/ClipTrackCheck.h"
 #include "tools/content_check/CatalogueCheck.h"
 #include "tools/content_check/CheckContext.h"
 #include "tools/content_check/LiteralNames.h"
@@ -26,6 +27,7 @@ bool ContentChecker::Run(const Options& options, ContentReport& report, std::str
     StringTableCheck::Run(context);
     TuningCheck::Run(context);
     CastClipCheck::Run(context);
+    ClipTrackCheck::Run(context);
     return true;
 }
 

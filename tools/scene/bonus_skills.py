@@ -67,9 +67,24 @@ def gift():
                              children=[box, ribbon, bow]))
 
 
+CHAIN_ANGLES = (-14, -5, 5, 14)  # degrees off the facing of each chain
+CHAIN_LINKS = 18
+
+
+def chain(index, yaw):
+    links = [mesh("Link%d" % k, "Box", (0.18, 0.3 if k % 2 else 0.08, 0.7), "#9AA0AC", (0, 0, 0.75 * k + 0.4),
+                  emission="#5A6070") for k in range(CHAIN_LINKS)]
+    return node("Chain%d" % index, position=(0, 1.0, 0), rotation=(0, yaw, 0), children=links)
+
+
 def chains():
-    links = [mesh("Link%d" % i, "Cylinder", (0.25, 0.5, 0.25), "#8A8F99", (0, 0.4 * i, 0)) for i in range(6)]
-    return skill_object(node("Skill4", children=links))
+    """Chains that lash out along the ninja's facing and bind what they reach: its "Special4" clip
+    shows them, throws them forward and widens their reach."""
+    visuals = node("Chains", children=[chain(k, yaw) for k, yaw in enumerate(CHAIN_ANGLES)] +
+                   [particles("Sparks", "#D8DEE8", rate=40, size=(0.06, 0.14), radius=1.0, position=(0, 1, 6))])
+    reach = node("Reach", body(kinematic=True), comp("BoxCollider", size=[4, 2.5, 1], center=[0, 1, 1],
+                                                      isTrigger=True), hurts("None"))
+    return skill_object(node("Skill4", children=[visuals, reach]))
 
 
 def files():

@@ -8,6 +8,7 @@ level is n or more, so the staged skills play one more stage per level, and the 
 every clip reaches the top level: the sign buttons never stay blocked.
 """
 
+import skills
 from levels import PLACEHOLDERS, SKIN_TONE, VIEW_ANGLES, VIEW_FOV, VIEW_POSITION, camera, mesh  # noqa: F401
 from model import AssetRef, NodeRef, comp, node, set_layer
 
@@ -47,6 +48,18 @@ def ninja_model(body, trim, band, mask):
     ])
 
 
+def boost_flame(name, position):
+    """Blue speed sparks at a foot while the boost lasts; from level 1 they pour out, and at level 2
+    they burn gold."""
+    flame = skills.particles(name, "#7FD0F5", rate=25, lifetime=(0.2, 0.5), speed=(0.5, 1.5), size=(0.1, 0.25),
+                             radius=0.15, active=False, position=position)
+    flame["components"].append(comp("BoostUpgrade", color="#FFD95A",
+                                    colorGradient={"keys": [{"time": 0, "color": "#FFF3B0FF"},
+                                                            {"time": 1, "color": "#FF8A2A00"}]}))
+    flame["children"] = [mesh("Core", "Sphere", (0.3, 0.3, 0.3), "#7FD0F5", emission="#7FD0F5")]
+    return flame
+
+
 def character(index, skin):
     label, cost, body, trim, band, mask = skin
     # Chest height: the fire ball (a unit lower) meets an enemy's body, the bubble (two lower)
@@ -54,10 +67,8 @@ def character(index, skin):
     shooting = node("ShootingPos", position=(0, 1.3, 0.8))
     holder = node("PlaceHolder", children=[
         mesh(name, "Sphere", (0.6, 0.6, 0.6), "#FFD95A60", (0, 1.1, 3.0), active=False) for name in PLACEHOLDERS])
-    boost_r = mesh("FxBoostR", "Sphere", (0.3, 0.3, 0.3), "#7FD0F5", (0.3, 0.25, -0.2), emission="#7FD0F5",
-                   active=False)
-    boost_l = mesh("FxBoostL", "Sphere", (0.3, 0.3, 0.3), "#7FD0F5", (-0.3, 0.25, -0.2), emission="#7FD0F5",
-                   active=False)
+    boost_r = boost_flame("FxBoostR", (0.3, 0.25, -0.2))
+    boost_l = boost_flame("FxBoostL", (-0.3, 0.25, -0.2))
     bump = mesh("UltimateBump", "Cylinder", (6, 0.2, 6), "#FFD95A80", (0, 0.1, 0), emission="#F5B820")
     root = node("Character%d" % index,
                 # The casts play on the character's own animator; its events reach the two below.
@@ -257,7 +268,9 @@ def cast_clip(skill, cast, top_level):
     events.sort(key=lambda e: e["time"])  # stable: same-time events keep their order
     moments = power_moments(cast, RELEASES)
     body = lean(cast.length, moments[0], 12 if cast.kind in ("throw", "push", "cut") else -6)
-    return {"length": cast.length, "events": events, "tracks": tracks(gesture(cast.kind, cast.length, moments), body)}
+    shows = skills.power_tracks(skill, cast.length, moments) if skill in skills.POWER_IDS else []
+    return {"length": cast.length, "events": events,
+            "tracks": tracks(gesture(cast.kind, cast.length, moments), body) + shows}
 
 
 def sign_clip(letter):
@@ -292,7 +305,9 @@ def special_clip(release):
     """A bonus skill's throw: the release at the peak of the gesture (the throws end the clip
     there, by rebinding the animator)."""
     events = [event(0.45, release)] if release else []
-    return {"length": 0.9, "events": events, "tracks": tracks(gesture("throw", 0.9, [0.45]), lean(0.9, 0.45, 12))}
+    shows = [] if release else skills.chains_tracks()  # the chains act through their object alone
+    return {"length": 0.9, "events": events,
+            "tracks": tracks(gesture("throw", 0.9, [0.45]), lean(0.9, 0.45, 12)) + shows}
 
 
 # ---- controller ----------------------------------------------------------------------------
@@ -344,15 +359,8 @@ POWER_COLORS = {
 }
 
 
-def power(power_id):
-    color = POWER_COLORS[power_id]
-    return node("Power%d" % power_id, active=False, position=(0.3, 1.2, 0.5), children=[
-        mesh("Glow", "Sphere", (0.35, 0.35, 0.35), color + "B0", emission=color),
-    ])
-
-
 def powers():
-    return {power_id: power(power_id) for power_id in POWER_COLORS}
+    return skills.power_objects(POWER_COLORS)
 
 
 def fire_wave():

@@ -360,7 +360,7 @@ def fire_wave(name="FireWave"):
 # ---- effects of the power objects ----------------------------------------------------------
 
 HYDROCANON_POWER = 21
-HYDROCANON_BEAMS = ((0.35, 8.0), (0.5, 11.0), (0.7, 14.0))  # per level: radius, length
+HYDROCANON_BEAMS = ((0.45, 12.0), (0.6, 15.0), (0.8, 18.0))  # per level: radius, length
 
 
 def water_beam(level, radius, length):
@@ -369,10 +369,11 @@ def water_beam(level, radius, length):
     spray = particles("Spray", "#E6F7FF", rate=40 + 20 * level, speed=(2, 4), size=(0.1, 0.3), radius=radius,
                       position=(0, 0, length))
     # The jet knocks back what it reaches.
+    # Hidden until the cast's clip shows the beam of the stored level (the one named "Lasers").
     return node("lvl%d" % (level + 1), body(kinematic=True),
                 comp("CapsuleCollider", radius=radius, height=length, direction=2, center=[0, 0, length / 2],
                      isTrigger=True),
-                hurts("Bump"), children=[jet, spray])
+                hurts("Bump"), children=[jet, spray], active=False)
 
 
 def with_power_effects(power_objects):
@@ -434,3 +435,249 @@ def files():
     result["Fx/PuffEffect.json"] = ("prefab", puff_effect())
     result["Prefabs/SuperFireWave.json"] = ("prefab", fire_wave("SuperFireWave"))
     return result
+
+
+# ---- the power objects a cast shows --------------------------------------------------------
+
+# The power id of each skill of the combo table (the objects "Powers/Power<id>").
+POWER_IDS = {
+    "FireBall": 1, "Laser": 2, "Paralysis": 3, "Pistols": 4, "Mutation": 5, "InvokeBugs": 6,
+    "InvokeBugQueen": 7, "BlackHole": 7, "ShootingBalls": 8, "Shurikens": 9, "Resizer": 10, "Tornado": 11,
+    "FirePunch": 12, "BallRaiton": 13, "BubbleBlast": 14, "Katana": 15, "Charm": 16, "LineBumper": 17,
+    "DarkHands": 18, "KunaiRain": 19, "Fear": 20, "Hydrocanon": 21, "Boost": 22, "FireLaser": 25,
+    "MegaPunch": 26, "Seism": 27, "InvokeUltimateBugs": 28, "InvokeSwords": 29, "UltimateMutation": 30,
+}
+
+HAND = (0, 1.3, 0.8)  # the casting hand, where the beams and punches leave from
+LASER_LENGTH = 14.0   # at scale 1: the tuning's colliderHeight scales it per level
+MUTATION_LENGTH = 12.0  # at level 0; each level makes it 1.5 times as long
+MUTATION_REACH = 16.0   # the impact's collider reaches this far back along the beam
+PUNCH_REACH = 12.0
+CHARM_REACH = 16.0
+CHAINS_REACH = 14.0
+
+
+def unlit(color):
+    return {"shader": PARTICLE_SHADER, "colors": {"_Color": color}}
+
+
+def beam_line(length, width, start, end):
+    return comp("LineRenderer", useWorldSpace=False, positions=[[0, 0, 0], [0, 0, length]], widthMultiplier=1.0,
+                startWidth=width, endWidth=width * 0.7, startColor=start, endColor=end,
+                materials=[unlit("#FFFFFF")])
+
+
+def beam_capsule(radius, length):
+    return comp("CapsuleCollider", radius=radius, height=length, direction=2, center=[0, 0, length / 2],
+                isTrigger=True)
+
+
+def charge_glow(power_id, color):
+    """What every cast shows in the hand while the power gathers: a glow and sparks of its colour."""
+    glow = mesh("Glow", "Sphere", (0.35, 0.35, 0.35), color + "B0", emission=color)
+    sparks = particles("Charge", color, rate=40, lifetime=(0.2, 0.4), speed=(-1.5, -0.5), size=(0.06, 0.14),
+                       radius=0.5, space="Local")
+    return node("Power%d" % power_id, active=False, position=(0.3, 1.2, 0.5), children=[glow, sparks])
+
+
+def laser_beam():
+    """The laser at every level: a red beam from the hand that burns what it crosses; its length
+    and thickness follow the level (the tuning's colliderHeight and colliderSize)."""
+    beam = node("Beam", body(kinematic=True), beam_line(LASER_LENGTH, 0.45, "#FFD0DCFF", "#FF3D6E80"),
+                beam_capsule(0.3, LASER_LENGTH),
+                children=[particles("Sparks", "#FF7FA0", rate=60, speed=(1, 3), size=(0.08, 0.2), radius=0.15)])
+    core = mesh("Core", "Cylinder", (0.18, LASER_LENGTH, 0.18), "#FFFFFFD0", position=(0, 0, LASER_LENGTH / 2),
+                rotation=(90, 0, 0), emission="#FF7FA0")
+    beam["children"].append(core)
+    flare = particles("Flare", "#FF3D6E", rate=50, size=(0.3, 0.6), radius=0.2, speed=(0.2, 0.8))
+    return skill_object(node("Power2", hurts("Fire"), pending(comp("LaserUpgrade")), active=False, position=HAND,
+                             children=[beam, flare]))
+
+
+def mutation_beam():
+    """A violet beam that turns what it reaches into its mutated form; each level makes it longer and wider."""
+    impact = node("Impact", comp("BoxCollider", size=[1.0, 1.4, MUTATION_REACH], center=[0, 0, -MUTATION_REACH / 2],
+                                 isTrigger=True), position=(0, 0, MUTATION_LENGTH), children=[
+        particles("Splash", "#C88AFF", rate=60, speed=(1.5, 3.5), size=(0.15, 0.35), radius=0.4)])
+    beam = node("Beam", body(kinematic=True), beam_line(MUTATION_LENGTH, 0.4, "#E6CCFFFF", "#8A4AE880"),
+                beam_capsule(0.45, MUTATION_LENGTH),
+                comp("MutationUpgrade", hit=NodeRef(impact)), children=[impact])
+    swirl = particles("Swirl", "#8A4AE8", rate=45, size=(0.2, 0.45), radius=0.3, speed=(0.3, 1.0))
+    return skill_object(node("Power5", hurts("Mutation"), active=False, position=HAND, children=[beam, swirl]))
+
+
+def flaming_fist(name, scale, kind, with_upgrade):
+    """A fist of fire thrown straight ahead: the clip carries it forward; its flame and its burst
+    grow with the skill's level."""
+    flames = [particles("Flame%d" % level, ("#FF8A2A", "#FF5A1A", "#FFD23A")[level], rate=40 + 30 * level,
+                        size=(0.3 + 0.1 * level, 0.6 + 0.2 * level), radius=0.4 + 0.15 * level, speed=(0.5, 2.0),
+                        active=False) for level in range(LEVELS)]
+    burst = particles("Hit", "#FFB13D", rate=0.0, looping=False, duration=0.5, lifetime=(0.3, 0.6), speed=(4, 8),
+                      size=(0.2, 0.5), radius=0.3, bursts=[{"time": 0, "count": 50}], active=False)
+    burst["components"][0]["maxParticles"] = 50
+    fist = node("Fist", body(kinematic=True), sphere(1.0), scale=(scale, scale, scale), children=[
+        mesh("Knuckles", "Box", (0.9, 0.7, 0.8), "#FF6A1A", emission="#FF4A1A"),
+        mesh("Thumb", "Capsule", (0.3, 0.6, 0.3), "#FF6A1A", position=(-0.5, -0.1, 0.1), rotation=(0, 0, 70),
+             emission="#FF4A1A"),
+        mesh("Heat", "Sphere", (1.5, 1.5, 1.5), "#FFB13D50", emission="#FF8A2A"),
+    ] + flames + [burst])
+    components = [hurts(kind)]
+    if with_upgrade:
+        components.append(comp("FirePunchUpgrade", fxHit=NodeRef(burst), fx=[NodeRef(f) for f in flames]))
+    else:
+        flames[-1]["active"] = True
+    return skill_object(node(name, *components, active=False, position=HAND, children=[fist]))
+
+
+def charm_heart():
+    """A heart blown ahead: what it touches falls for the ninja and turns on its own side."""
+    heart = node("Heart", body(kinematic=True), sphere(1.2), children=[
+        mesh("LobeL", "Sphere", (0.6, 0.6, 0.5), "#FF7AC8", position=(-0.22, 0.12, 0), emission="#FF4AA8"),
+        mesh("LobeR", "Sphere", (0.6, 0.6, 0.5), "#FF7AC8", position=(0.22, 0.12, 0), emission="#FF4AA8"),
+        mesh("Tip", "Cone", (0.75, 0.6, 0.45), "#FF7AC8", position=(0, -0.3, 0), rotation=(180, 0, 0),
+             emission="#FF4AA8"),
+        particles("Sparkles", "#FFC8E8", rate=50, size=(0.08, 0.2), radius=0.6, speed=(0.2, 0.8)),
+    ])
+    return skill_object(node("Power16", hurts("Charm"), active=False, position=HAND, children=[heart]))
+
+
+DARK_HAND_SPOTS = ((-0.9, 3.5), (0.8, 5.5), (-0.6, 7.5), (0.9, 9.5), (-0.4, 11.5), (0.5, 13.0))
+DARK_HAND_COLORS = ("#3A1A5A", "#6A0A2A", "#1A4A2A")  # per level
+DARK_MIST_COLORS = ("#8A4AE8", "#E8344A", "#4AE88A")
+
+
+def dark_hand(index, x, z):
+    palm = mesh("Palm", "Capsule", (0.45, 1.4, 0.3), DARK_HAND_COLORS[0], position=(0, 0.7, 0))
+    fingers = [mesh("Finger%d" % k, "Capsule", (0.1, 0.5, 0.1), DARK_HAND_COLORS[0],
+                    position=(-0.15 + 0.1 * k, 1.55, 0), rotation=(0, 0, 12 - 8 * k)) for k in range(4)]
+    return node("Hand%d" % index, position=(x, 0, z), rotation=(0, 0, -x * 8), children=[palm] + fingers)
+
+
+def gradient(color):
+    return {"keys": [{"time": 0, "color": color + "FF"}, {"time": 1, "color": color + "00"}]}
+
+
+def dark_hands():
+    """Hands of shadow rise out of the ground along the ninja's facing and crush what stands there."""
+    hands = [dark_hand(k, x, z) for k, (x, z) in enumerate(DARK_HAND_SPOTS)]
+    mist = particles("Mist", DARK_MIST_COLORS[0], rate=60, size=(0.5, 1.0), radius=2.0, speed=(0.3, 1.0),
+                     position=(0, 0.2, 8.0))
+    up2 = particles("fxUp2", "#E8344A", rate=40, size=(0.2, 0.4), radius=2.5, speed=(1, 3), position=(0, 0.5, 8.0),
+                    active=False)
+    up3 = particles("fxUp3", "#4AE88A", rate=70, size=(0.25, 0.5), radius=3.0, speed=(1.5, 4),
+                    position=(0, 0.8, 8.0), active=False)
+    strip = node("Hands", body(kinematic=True),
+                 comp("BoxCollider", size=[3.2, 3.0, 12.0], center=[0, 1.0, 8.0], isTrigger=True),
+                 position=(0, -2.4, 0), children=hands + [mist, up2, up3])
+    renderers = [NodeRef(part) for hand in hands for part in hand["children"]]
+    upgrade = comp("DarkHandsUpgrade", renderers=renderers, particleSystems=[NodeRef(mist)],
+                   handsColor=[{"shader": "Standard", "colors": {"_Color": c, "_EmissionColor": c}}
+                               for c in DARK_HAND_COLORS],
+                   fxColors=[gradient(c) for c in DARK_MIST_COLORS], fxUp2=NodeRef(up2), fxUp3=NodeRef(up3))
+    return skill_object(node("Power18", hurts("None"), upgrade, active=False, children=[strip]))
+
+
+def fire_laser():
+    """The ultimate's fire laser: a wide beam of flame that burns everything ahead."""
+    length = 22.0
+    beam = node("Beam", body(kinematic=True), beam_line(length, 1.6, "#FFF0B0FF", "#FF3A0A90"),
+                beam_capsule(1.0, length), children=[
+        particles("Flames", "#FF6A1A", rate=120, speed=(1, 3), size=(0.4, 0.9), radius=0.8, position=(0, 0, 4)),
+        particles("FarFlames", "#FF3A0A", rate=120, speed=(1, 3), size=(0.4, 0.9), radius=0.8,
+                  position=(0, 0, 12)),
+        mesh("Core", "Cylinder", (0.6, length, 0.6), "#FFF0B0C0", position=(0, 0, length / 2), rotation=(90, 0, 0),
+             emission="#FF8A2A"),
+    ])
+    return skill_object(node("Power25", hurts("Fire"), active=False, position=HAND, children=[beam]))
+
+
+def paralysis_rings():
+    """The paralysis, one look per level: a ring of sparks around the ninja, wider and thicker each level."""
+    rings = [particles("Paralysis%d" % level, "#F5E04A", rate=40 + 40 * level, size=(0.1, 0.2 + 0.1 * level),
+                       radius=1.2 + 0.6 * level, speed=(0.5, 2.0 + level), position=(0, 0.8, 0))
+             for level in range(LEVELS)]
+    return node("Power3", comp("ParalysisManager", fx=[NodeRef(r) for r in rings]), active=False, children=rings)
+
+
+def power_objects(colors):
+    """Every "Powers/Power<id>": the hand's charge glow, or the object that is the power itself."""
+    result = {power_id: charge_glow(power_id, color) for power_id, color in colors.items()}
+    result.update({2: laser_beam(), 3: paralysis_rings(), 5: mutation_beam(),
+                   12: flaming_fist("Power12", 1.0, "Fire", True), 16: charm_heart(), 18: dark_hands(),
+                   25: fire_laser(), 26: flaming_fist("Power26", 2.2, "Fire", False)})
+    return result  # the water jet's beams join in with_power_effects
+
+
+# ---- the tracks that show them -------------------------------------------------------------
+
+def shown(path, on, off):
+    keys = [[0, False]] if on > 0 else []
+    return {"path": path, "active": keys + [[round(on, 3), True], [round(off, 3), False]]}
+
+
+def moved(path, keys):
+    return {"path": path, "position": [[round(t, 3)] + list(p) for t, p in keys]}
+
+
+def scaled(path, keys):
+    return {"path": path, "scale": [[round(t, 3)] + [s, s, s] for t, s in keys]}
+
+
+def field(path, component, name, keys, kind="float"):
+    return {"path": path, "component": component, "field": name,
+            kind: [[round(t, 3)] + (list(v) if isinstance(v, (list, tuple)) else [v]) for t, v in keys]}
+
+
+def power_tracks(skill, length, moments):
+    """The tracks that show a skill's power object while its cast runs. `moments` are the times of
+    its release; the stages of a staged skill end at a reset, which hides the object too."""
+    power = "Power%d" % POWER_IDS[skill]
+    first, last = moments[0], moments[-1]
+    end = round(length - 0.02, 3)
+    if skill == "Laser":
+        beam = power + "/Beam"
+        return [shown(power, first - 0.05, end),
+                field(beam, "LineRenderer", "widthMultiplier", [(first - 0.05, 0.0), (first + 0.05, 1.0),
+                                                                (end - 0.1, 1.0), (end, 0.0)]),
+                # The beam shoots out from the hand.
+                field(beam, "CapsuleCollider", "height", [(first - 0.05, 1.0), (first + 0.05, LASER_LENGTH)]),
+                field(beam, "CapsuleCollider", "center", [(first - 0.05, (0, 0, 0.5)),
+                                                          (first + 0.05, (0, 0, LASER_LENGTH / 2))], "vector")]
+    if skill == "Mutation":
+        return [shown(power, first - 0.05, end),
+                field(power + "/Beam", "LineRenderer", "widthMultiplier", [(first - 0.05, 0.0), (first + 0.05, 1.0),
+                                                                           (end - 0.1, 1.0), (end, 0.0)])]
+    if skill in ("FirePunch", "MegaPunch"):
+        fist = power + "/Fist"
+        reach = PUNCH_REACH * (1.4 if skill == "MegaPunch" else 1.0)
+        return [shown(power, first - 0.15, end),
+                moved(fist, [(first - 0.15, (0, 0, 0)), (first, (0, 0, 0.6)), (first + 0.3, (0, 0, reach))]),
+                shown(fist + "/Hit", first + 0.28, end)]
+    if skill == "Charm":
+        heart = power + "/Heart"
+        return [shown(power, first - 0.1, end),
+                moved(heart, [(first - 0.1, (0, 0.3, 0)), (first, (0, 0.2, 0.5)), (first + 0.45, (0, -0.2, CHARM_REACH))]),
+                scaled(heart, [(first - 0.1, 0.3), (first, 1.0)])]
+    if skill == "DarkHands":
+        hands = power + "/Hands"
+        return [shown(power, first - 0.2, end),
+                moved(hands, [(first - 0.2, (0, -2.4, 0)), (first, (0, 0, 0)), (end - 0.15, (0, 0, 0)), (end, (0, -2.4, 0))])]
+    if skill == "Hydrocanon":
+        return [shown(power, 0.05, end), shown(power + "/Lasers", first - 0.05, end)]
+    if skill == "FireLaser":
+        return [shown(power, first, end),
+                field(power + "/Beam", "LineRenderer", "widthMultiplier", [(first, 0.0), (first + 0.15, 1.0),
+                                                                           (end - 0.15, 1.0), (end, 0.0)])]
+    if skill == "Paralysis":
+        return [shown(power, first - 0.1, end)]
+    # A throw or a call: the hand glows until the power leaves it.
+    return [shown(power, 0.05, min(end, last + 0.1))]
+
+
+def chains_tracks():
+    """The chains bonus: they lash out along the ninja's facing, bind what they reach and go."""
+    return [shown("Skill4", 0.3, 0.86),
+            scaled("Skill4/Chains", [(0.3, 0.05), (0.5, 1.0)]),
+            field("Skill4/Reach", "BoxCollider", "size", [(0.3, (4, 2.5, 1)), (0.5, (4, 2.5, CHAINS_REACH))], "vector"),
+            field("Skill4/Reach", "BoxCollider", "center", [(0.3, (0, 1, 1)), (0.5, (0, 1, CHAINS_REACH / 2 + 0.5))],
+                  "vector")]

@@ -54,7 +54,9 @@ const Fault kFaults[] = {
      {"content/Sounds/Effects/Whoosh.json: missing: the game plays the effect \"Whoosh\" by name [resource catalogue]"}},
     {"ResourceMissing",
      {Delete("Powers/Power1")},
-     {"content/Powers/Power1.json: missing: the game loads \"Powers/Power1\" by path [sign casting]"}},
+     {"content/Powers/Power1.json: missing: the game loads \"Powers/Power1\" by path [sign casting]",
+      "content/Clips/FireBall.json: /tracks/0/path: no node \"Power1\" below \"Character0\" of "
+      "Characters/Character0: the track moves nothing"}},
     {"CountedMapMissing",
      {Replace("Scene", kCatalogue + "/_numberMaps", "2")},
      {"content/Maps/Map1.json: missing: the catalogue counts 2 map templates, so level 2 plays Maps/Map1"}},
@@ -69,7 +71,10 @@ const Fault kFaults[] = {
     {"CharacterWithoutCharacterComponent",
      {Remove("Characters/Character0", "/components/0")},
      {"content/Characters/Character0.json: the root has no Character component: the catalogue stops here and loads "
-      "no later character"}},
+      "no later character",
+      // Without it the cast never places its power object there either.
+      "content/Clips/FireBall.json: /tracks/0/path: no node \"Power1\" below \"Character0\" of "
+      "Characters/Character0: the track moves nothing"}},
     {"CharacterLabelTwice",
      {Write("Characters/Character1", R"({"components": [{"type": "Character", "label": "skin0"},
                                           {"type": "Animator", "controller": {"asset": "Animators/Ninja"}}]})")},
@@ -181,6 +186,39 @@ const Fault kFaults[] = {
      {Add("Clips/FireBall", "/events/1", R"({"time": 0.2, "operation": "NextStep"})")},
      {"content/Clips/FireBall.json: /events/1: no component of Characters/Character0 receives \"NextStep\" (Map has "
       "it)"}},
+    // Clip tracks.
+    {"TrackToNoNode",
+     {Add("Clips/FireBall", "/tracks/-", R"({"path": "Power1/Beam", "active": [[0, true]]})")},
+     {"content/Clips/FireBall.json: /tracks/1/path: no node \"Power1/Beam\" below \"Character0\" of "
+      "Characters/Character0: the track moves nothing"}},
+    {"TrackOfAMissingComponent",
+     {Add("Clips/FireBall", "/tracks/-",
+          R"({"path": "Power1", "component": "SphereCollider", "field": "radius", "float": [[0, 1]]})")},
+     {"content/Clips/FireBall.json: /tracks/1/component: \"Power1\" of Characters/Character0 has no SphereCollider"}},
+    {"TrackOfAnUnknownType",
+     {Add("Clips/FireBall", "/tracks/-",
+          R"({"path": "Power1", "component": "SphereColider", "field": "radius", "float": [[0, 1]]})")},
+     {"content/Clips/FireBall.json: /tracks/1/component: no component type \"SphereColider\""}},
+    {"TrackOfAMissingField",
+     {Write("Powers/Power1", R"({"name": "Power1", "components": [{"type": "SphereCollider"}]})"),
+      Add("Clips/FireBall", "/tracks/-",
+          R"({"path": "Power1", "component": "SphereCollider", "field": "radios", "float": [[0, 1]]})")},
+     {"content/Clips/FireBall.json: /tracks/1/field: SphereCollider has no field \"radios\""}},
+    {"TrackOfTheWrongType",
+     {Write("Powers/Power1", R"({"name": "Power1", "components": [{"type": "SphereCollider"}]})"),
+      Add("Clips/FireBall", "/tracks/-",
+          R"({"path": "Power1", "component": "SphereCollider", "field": "center", "float": [[0, 1]]})")},
+     {"content/Clips/FireBall.json: /tracks/1/field: SphereCollider.center is a 3-vector, but the track writes a "
+      "float"}},
+    {"MaterialTrackOnAnotherComponent",
+     {Write("Powers/Power1", R"({"name": "Power1", "components": [{"type": "SphereCollider"}]})"),
+      Add("Clips/FireBall", "/tracks/-",
+          R"({"path": "Power1", "component": "SphereCollider", "material": "_Intensity", "float": [[0, 1]]})")},
+     {"content/Clips/FireBall.json: /tracks/1/material: SphereCollider is not a renderer: it has no material"}},
+    {"PowerObjectNeverShown",
+     {Remove("Clips/FireBall", "/tracks/0")},
+     {"content/Clips/FireBall.json: the clip of \"FireBall\" never switches Power1 on: the cast of ABC shows "
+      "nothing of its power object"}},
     {"CharacterWithoutAnimator",
      {Remove("Characters/Character0", "/components/1")},
      {"content/Characters/Character0.json: the character has no Animator on its root node: its casts cannot play "
