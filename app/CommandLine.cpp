@@ -114,6 +114,11 @@ const std::vector<Flag>& Flags() {
              o.windowHeight = *h;
              return std::string();
          }},
+        {"--frame-log", "FILE", "write one line per frame to FILE: total, update, physics, navigation and draw times in ms",
+         [](LaunchOptions& o, std::string_view v) {
+             o.frameLogPath = std::string(v);
+             return std::string();
+         }},
         {"--help", nullptr, "print this list and exit",
          [](LaunchOptions&, std::string_view) { return std::string(); }},
     };

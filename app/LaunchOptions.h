@@ -26,6 +26,7 @@ struct LaunchOptions {
     bool overlay = false;       // the debug overlay (F1) shown from the start
     int windowWidth = 0;        // 0 x 0: the default size (a share of the display's height)
     int windowHeight = 0;
+    std::string frameLogPath;   // one line per frame of where its time went; empty: none
 };
 
 inline const char* ToString(AdsMode mode) {

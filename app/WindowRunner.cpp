@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/FrameLog.h"
 #include "app/GameHost.h"
 #include "app/InputBridge.h"
 #include "app/QuitSignal.h"
@@ -92,7 +93,9 @@ int WindowRunner::Run() {
         float dt = fixedRun ? 1.0f / 60.0f
                             : std::clamp(static_cast<float>(Milliseconds(frameStart - last) / 1000.0), 0.0f, kMaxDt);
         last = frameStart;
+        Clock::time_point stepStart = Clock::now();
         host_.Step(dt);
+        double stepMs = Milliseconds(Clock::now() - stepStart);
 
         Clock::time_point drawStart = Clock::now();
         renderer.Draw(host_.GetEngine(), drawable.width, drawable.height, area, window->PixelRatio());
@@ -109,6 +112,11 @@ int WindowRunner::Run() {
             }
         }
         window->Swap();
+        // The software renderer draws at the swap: it counts as drawing.
+        double drawAndSwapMs = Milliseconds(Clock::now() - drawStart);
+        if (frameLog_)
+            frameLog_->Write(FrameLog::Of(Milliseconds(Clock::now() - frameStart), stepMs, host_.GetEngine().LastStepTimes(),
+                                          drawAndSwapMs));
         // At most about 60 frames a second in real time: drivers and virtual displays that do not
         // wait for the screen would otherwise spin the CPU. With vertical sync this never waits.
         if (!fixedRun) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16400));
@@ -119,6 +127,7 @@ int WindowRunner::Run() {
 
     input.ReleaseAll();
     host_.Quit();
+    if (frameLog_) engine::Log::Info(frameLog_->Describe());
     if (!fixedRun) {
         double seconds = Milliseconds(Clock::now() - runStart) / 1000.0;
         engine::Log::Info("ran " + std::to_string(host_.FramesStepped()) + " frames in " + std::to_string(seconds) + " s");

@@ -2,6 +2,7 @@
 
 namespace kuji::app {
 
+class FrameLog;
 class GameHost;
 
 // Window mode: events into the engine's input, a frame stepped in real time (dt clamped) or at
@@ -11,11 +12,13 @@ class WindowRunner {
 public:
     static constexpr float kMaxDt = 0.1f;
 
-    explicit WindowRunner(GameHost& host) : host_(host) {}
+    // `frameLog` (may be null) gets one line per frame.
+    explicit WindowRunner(GameHost& host, FrameLog* frameLog = nullptr) : host_(host), frameLog_(frameLog) {}
     int Run();
 
 private:
     GameHost& host_;
+    FrameLog* frameLog_;
 };
 
 }  // namespace kuji::app

@@ -5,6 +5,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
+#include "app/FrameLog.h"
 #include "app/GameHost.h"
 #include "app/HeadlessRunner.h"
 #include "app/QuitSignal.h"
@@ -50,6 +51,16 @@ int main(int argc, char** argv) {
     if (!PrepareDataDir(options)) return CommandLine::kUsageExitCode;
     if (!options.seedGiven) engine::Log::Info("seed " + std::to_string(options.seed));
 
+    std::unique_ptr<kuji::app::FrameLog> frameLog;
+    if (!options.frameLogPath.empty()) {
+        std::string error;
+        frameLog = kuji::app::FrameLog::Open(options.frameLogPath, error);
+        if (!frameLog) {
+            std::fprintf(stderr, "kuji: %s\n", error.c_str());
+            return CommandLine::kUsageExitCode;
+        }
+    }
+
     kuji::app::QuitSignal::Install();
     kuji::app::GameHost host(options);
     std::unique_ptr<kuji::app::AutoplayBot> bot;
@@ -63,7 +74,8 @@ int main(int argc, char** argv) {
         });
     }
     host.Start();
-    int exitCode = options.headless ? kuji::app::HeadlessRunner(host).Run(options.frames) : kuji::app::WindowRunner(host).Run();
+    int exitCode = options.headless ? kuji::app::HeadlessRunner(host, frameLog.get()).Run(options.frames)
+                                    : kuji::app::WindowRunner(host, frameLog.get()).Run();
     if (bot && exitCode == 0) exitCode = bot->ExitCode();
     return exitCode;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <cassert>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -11,6 +12,12 @@ namespace engine {
 namespace {
 Engine* currentEngine = nullptr;
 }
+
+namespace {
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
 
 Engine::Engine() : previous_(currentEngine), scene_(this), timers_(clock_) { currentEngine = this; }
 
@@ -57,9 +64,13 @@ void Engine::Step(float realDt) {
     clock_.gameTime += clock_.deltaTime;
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Input();
+    auto physicsStart = std::chrono::steady_clock::now();
     RunPhysicsSteps();
+    stepTimes_.physicsMs = MillisecondsSince(physicsStart);
     RunScripts();
+    auto navigationStart = std::chrono::steady_clock::now();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Navigation(clock_.deltaTime);
+    stepTimes_.navigationMs = MillisecondsSince(navigationStart);
     timers_.RunDue();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Tweens(clock_.deltaTime, realDt);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Animation(clock_.deltaTime);

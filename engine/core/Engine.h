@@ -49,6 +49,13 @@ public:
     void RequestQuit() { quitRequested_ = true; }  // the loop owner calls Quit at its next turn
     void AddQuitListener(std::function<void()> listener);
 
+    // Wall time the last Step spent in its physics steps and in navigation, for frame logs.
+    struct StepTimes {
+        double physicsMs = 0.0;
+        double navigationMs = 0.0;
+    };
+    const StepTimes& LastStepTimes() const { return stepTimes_; }
+
     // Engine modules, created on first use.
     template <class T>
     T& GetSystem();
@@ -69,6 +76,7 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
     std::vector<std::function<void()>> quitListeners_;
     std::vector<Ref<Script>> frameScripts_;
+    StepTimes stepTimes_;
     bool quitRequested_ = false;
     bool quitting_ = false;
     bool quitDone_ = false;

@@ -101,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_TRUE(o.demo);
                          EXPECT_EQ(o.windowWidth, 432);
                          EXPECT_EQ(o.windowHeight, 936);
-                     }}));
+                     }},
+        AcceptedCase{"--headless --frame-log frames.txt",
+                     [](const LaunchOptions& o) { EXPECT_EQ(o.frameLogPath, "frames.txt"); }}));
 
 struct RejectedCase {
     const char* args;
@@ -141,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"--window-size 400", "--window-size: expected WIDTHxHEIGHT, each from 64 to 16384, got \"400\""},
         RejectedCase{"--window-size 10x900", "--window-size: expected WIDTHxHEIGHT, each from 64 to 16384, got \"10x900\""},
         RejectedCase{"--headless --window-size 400x800", "--window-size: there is no window with --headless"},
-        RejectedCase{"--content /nowhere", "--content: \"/nowhere\" is not a folder"}));
+        RejectedCase{"--content /nowhere", "--content: \"/nowhere\" is not a folder"},
+        RejectedCase{"--frame-log", "--frame-log: needs a value (FILE)"}));
 
 TEST(AppCommandLine, HelpWinsOverOtherFlagsAndListsEveryFlag) {
     for (const char* args : {"--help", "-h", "--bogus --help", "--frames x --help"}) {
@@ -150,7 +153,7 @@ TEST(AppCommandLine, HelpWinsOverOtherFlagsAndListsEveryFlag) {
     std::string help = CommandLine::HelpText();
     for (const char* flag : {"--headless", "--autoplay", "--levels N", "--seed S", "--data-dir DIR", "--frames N",
                              "--screenshot FILE.png", "--ads ready|none|fail", "--offline", "--content DIR", "--demo", "--overlay",
-                             "--window-size WxH", "--help"})
+                             "--window-size WxH", "--frame-log FILE", "--help"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
