@@ -5,6 +5,7 @@ are the names of the menu fields they fill, so the code's references read like t
 """
 
 import chest
+import codes
 from model import AssetRef, NodeRef, comp, node
 from ui import (BODY, BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, CENTER, CREAM, DIM, GOLD, GOLD_LIGHT, GREEN, HEADER,
                 INDIGO, INDIGO_DEEP, INDIGO_LIGHT, INDIGO_SOFT, LABEL, LEFT, RED, RED_DARK, SMALL, TITLE, TOP,
@@ -407,13 +408,18 @@ def menu_upgrade(strings):
     ])
     upgrade = menu("MenuUpgrade", "MenuUpgrade", [
         picture("Background", "", stretch(), INDIGO_DEEP, raycast=True),
-        node("content", stretch((30, 60, 30, 540)),
+        node("content", stretch((30, 250, 30, 540)),
              comp("VerticalLayout", spacing=16, childAlignment="UpperCenter")),
         header,
+        # Opens the list of every code the signs can form.
+        panel("Footer", rect((0, 0), (0, 0), (0, 240), pivot=(0.5, 0), anchor_max=(1, 0)), INDIGO, "", children=[
+            label_button("bCodes", "CODES_OPEN", strings, rect(CENTER, (0, 0), (720, 170)), INDIGO_SOFT, WHITE,
+                         LABEL, icon="Pictures/Signs/A"),
+        ]),
     ])
     fields = upgrade["components"][1]
     fields.update(bBack=ref(upgrade, "bBack"), coinDisplay=ref(upgrade, "CoinCounter"),
-                  content=ref(upgrade, "content"))
+                  content=ref(upgrade, "content"), bCodes=ref(upgrade, "bCodes"))
     return upgrade
 
 
@@ -429,6 +435,7 @@ def main_canvas(strings, skins, chest_scrolls):
         menu_chest(strings, skins[-1]["sprite"], chest_scrolls),
         menu_skins(strings, len(skins), first),
         menu_upgrade(strings),
+        codes.menu_codes(strings, SIDE_MARGIN, TOP_MARGIN),
     ]
     # The chest sets its cadence when its component is created: created with the scene (and
     # hidden at once by the first home screen) it applies from the first win.

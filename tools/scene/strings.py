@@ -1,5 +1,7 @@
 """Every string the game shows, in each language of the string tables."""
 
+import codes
+
 LANGUAGES = ("en", "fr", "es", "de", "ja", "zh")
 
 # key: (English, French, Spanish, German, Japanese, Chinese)
@@ -104,6 +106,9 @@ TABLE = {
     # Cross-promotion box.
     "PROMO_NEW": ("New!", "Nouveau !", "¡Nuevo!", "Neu!", "新着！", "新品！"),
 }
+
+# The codes screen's names and descriptions of every code.
+TABLE.update(codes.strings())
 
 
 class Strings:
