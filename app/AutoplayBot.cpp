@@ -18,6 +18,7 @@
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
 #include "game/menus/MenuChest.h"
+#include "game/menus/MenuCodes.h"
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuHome.h"
 #include "game/menus/MenuLose.h"
@@ -249,6 +250,8 @@ engine::Button* AutoplayBot::ChooseOnAdvertisement() {
 engine::Button* AutoplayBot::ChooseAtHome(Game& game) {
     MenuHome* home = game.menuHome.Get();
     if (!home) return nullptr;
+    // The codes screen that new signs bring up is read and closed.
+    if (MenuCodes* codes = game.menuCodes.Get(); codes && Showing(codes->GetNode())) return Pressable(codes->bBack);
     if (engine::Button* play = Pressable(home->bPlay)) return play;
     Bonuses* offer = home->bonuses.Get();
     if (!offer || !Showing(offer->GetNode())) return nullptr;

@@ -128,11 +128,52 @@ const TextRenderer::Glyph& TextRenderer::GetGlyph(int font, int pixelSize, uint3
     return glyphs_.emplace(key, glyph).first->second;
 }
 
+TextRenderer::Glyph TextRenderer::MeasureGlyph(int font, int pixelSize, uint32_t codepoint) {
+    Glyph glyph;
+    uint64_t key = Key(font, pixelSize, codepoint);
+    if (auto found = advances_.find(key); found != advances_.end()) {
+        glyph.advance = found->second;
+        return glyph;
+    }
+    SetSize(font, pixelSize);
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(fonts_[font], codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0)
+        glyph.advance = static_cast<float>(advance);
+    advances_.emplace(key, glyph.advance);
+    return glyph;
+}
+
 TextRenderer::Layout TextRenderer::Lay(std::string_view utf8, int pixelSize, bool bold, float wrapWidth, float boxWidth,
                                        float alignX) {
+    return LayOut(utf8, pixelSize, bold, wrapWidth, boxWidth, alignX, false);
+}
+
+TextRenderer::Layout TextRenderer::Fit(std::string_view utf8, int pixelSize, bool bold, float boxWidth, float boxHeight,
+                                       float alignX, bool wrap) {
+    pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
+    float wrapWidth = wrap ? boxWidth : 0.0f;
+    // Half a pixel of slack: glyph advances are whole pixels and boxes are not.
+    auto fits = [&](const Layout& l) { return l.width <= boxWidth + 0.5f && l.height <= boxHeight + 0.5f; };
+    while (pixelSize > kMinPixels) {
+        Layout measured = LayOut(utf8, pixelSize, bold, wrapWidth, boxWidth, alignX, true);
+        if (fits(measured)) break;
+        // Widths scale with the size, so jump close to the answer, then step down.
+        float ratio = std::min(measured.width > 0.0f ? boxWidth / measured.width : 1.0f,
+                               measured.height > 0.0f ? boxHeight / measured.height : 1.0f);
+        int guess = static_cast<int>(std::floor(pixelSize * std::clamp(ratio, 0.0f, 1.0f)));
+        // Wrapped text may fill fewer lines at a smaller size: never jump below a quarter of the way.
+        if (wrap) guess = std::max(guess, pixelSize - std::max(1, pixelSize / 4));
+        pixelSize = std::clamp(guess, kMinPixels, pixelSize - 1);
+    }
+    return LayOut(utf8, pixelSize, bold, wrapWidth, boxWidth, alignX, false);
+}
+
+TextRenderer::Layout TextRenderer::LayOut(std::string_view utf8, int pixelSize, bool bold, float wrapWidth,
+                                          float boxWidth, float alignX, bool measureOnly) {
     Layout layout;
     if (!Valid()) return layout;
     pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
+    layout.pixelSize = pixelSize;
     Metrics metrics = GetMetrics(kRegular, pixelSize);
     layout.lineHeight = metrics.lineSkip;
 
@@ -147,7 +188,7 @@ TextRenderer::Layout TextRenderer::Lay(std::string_view utf8, int pixelSize, boo
         float top = layout.lineCount * layout.lineHeight;
         for (size_t i = 0; i < count; ++i) {
             const Placed& p = line[i];
-            if (!p.glyph.visible) continue;
+            if (!p.glyph.visible || measureOnly) continue;
             Quad quad;
             quad.min = {offset + p.x, top + p.glyph.top};
             quad.max = quad.min + engine::Vec2{static_cast<float>(p.glyph.region.width), static_cast<float>(p.glyph.region.height)};
@@ -176,7 +217,8 @@ TextRenderer::Layout TextRenderer::Lay(std::string_view utf8, int pixelSize, boo
         uint32_t cp = codepoints[i];
         if (cp == '\r') continue;
         if (cp == '\t') cp = ' ';
-        Glyph glyph = GetGlyph(FontFor(bold, cp), pixelSize, cp);
+        int font = FontFor(bold, cp);
+        Glyph glyph = measureOnly ? MeasureGlyph(font, pixelSize, cp) : GetGlyph(font, pixelSize, cp);
         if (cp == ' ') {
             breakAt = line.size() + 1;
             breakWidth = penX;

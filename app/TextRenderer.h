@@ -28,6 +28,7 @@ public:
         int lineCount = 0;
         float width = 0.0f;   // widest line
         float height = 0.0f;  // lineCount x lineHeight
+        int pixelSize = 0;    // the size the text was laid out at
     };
 
     static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -45,6 +46,10 @@ public:
     // between CJK glyphs) past `wrapWidth` pixels (0: no wrapping); each line placed at
     // `alignX` (0 left, 0.5 centre, 1 right) of a box `boxWidth` pixels wide.
     Layout Lay(std::string_view utf8, int pixelSize, bool bold, float wrapWidth, float boxWidth, float alignX);
+    // Lays the text out at the largest size up to `pixelSize` whose block fits a box of
+    // `boxWidth` x `boxHeight` pixels: wrapped at the box width when `wrap`, else one line per
+    // '\n'. Sizes are tried by measuring only, so no glyph of a rejected size is rendered.
+    Layout Fit(std::string_view utf8, int pixelSize, bool bold, float boxWidth, float boxHeight, float alignX, bool wrap);
 
     size_t CachedGlyphs() const { return glyphs_.size(); }
 
@@ -63,6 +68,10 @@ private:
     };
 
     const Glyph& GetGlyph(int font, int pixelSize, uint32_t codepoint);
+    // The glyph's advance alone, without rendering it.
+    Glyph MeasureGlyph(int font, int pixelSize, uint32_t codepoint);
+    Layout LayOut(std::string_view utf8, int pixelSize, bool bold, float wrapWidth, float boxWidth, float alignX,
+                  bool measureOnly);
     Metrics GetMetrics(int font, int pixelSize);
     void SetSize(int font, int pixelSize);
     int FontFor(bool bold, uint32_t codepoint);
@@ -72,6 +81,7 @@ private:
     int fontSize_[kFontCount] = {0, 0, 0};
     uint64_t generation_ = 0;
     std::unordered_map<uint64_t, Glyph> glyphs_;
+    std::unordered_map<uint64_t, float> advances_;
     std::unordered_map<uint64_t, Metrics> metrics_;
     std::unordered_map<uint64_t, bool> provided_;
 };

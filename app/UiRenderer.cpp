@@ -129,7 +129,8 @@ void UiRenderer::BuildText(const engine::UiDrawItem& item, const Frame& frame, s
 
     float boxWpx = boxW * pixelsPerOutputUnit, boxHpx = boxH * pixelsPerOutputUnit;
     Vec2 anchor = engine::AlignmentPoint(text.alignment);
-    TextRenderer::Layout layout = text_.Lay(text.text, pixelSize, text.bold, boxWpx, boxWpx, anchor.x);
+    TextRenderer::Layout layout =
+        text_.Fit(text.text, pixelSize, text.bold, boxWpx, boxHpx, anchor.x, text.fit == engine::TextFit::Wrap);
     float blockTop = (boxHpx - layout.height) * (1.0f - anchor.y);
 
     Vec3 right = frame.right / boxW / pixelsPerOutputUnit;  // one text pixel along the box's x

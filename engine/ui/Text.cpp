@@ -14,11 +14,13 @@ KUJI_REGISTER_COMPONENT(Text) {
                                {"LowerLeft", UiAlignment::LowerLeft},
                                {"LowerCenter", UiAlignment::LowerCenter},
                                {"LowerRight", UiAlignment::LowerRight}});
+    RegisterEnum<TextFit>({{"Wrap", TextFit::Wrap}, {"Shrink", TextFit::Shrink}});
     type.Base<UiGraphic>()
         .Field("text", &Text::text)
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment)
-        .Field("bold", &Text::bold);
+        .Field("bold", &Text::bold)
+        .Field("fit", &Text::fit);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "game/framework/ResourcesManager.h"
 #include "game/menus/CoinDisplay.h"
 #include "game/menus/MenuChest.h"
+#include "game/menus/MenuCodes.h"
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuHome.h"
 #include "game/menus/MenuLose.h"
@@ -101,6 +102,7 @@ void Game::HideAllMenus() {
     if (menuSkins) menuSkins->Hide();
     if (menuUpgrade) menuUpgrade->Hide();
     if (menuChest) menuChest->Hide();
+    if (menuCodes) menuCodes->Hide();
 }
 
 void Game::Reset() {
@@ -132,6 +134,7 @@ KUJI_REGISTER_COMPONENT(Game) {
         .Field("menuSkins", &Game::menuSkins)
         .Field("menuUpgrade", &Game::menuUpgrade)
         .Field("menuChest", &Game::menuChest)
+        .Field("menuCodes", &Game::menuCodes)
         .Field("trash", &Game::trash)
         .Field("bonusManager", &Game::bonusManager)
         .Field("bonusUI", &Game::bonusUI)

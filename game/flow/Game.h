@@ -15,6 +15,7 @@ class MenuWin;
 class MenuSkins;
 class MenuUpgrade;
 class MenuChest;
+class MenuCodes;
 class Map;
 class BonusManager;
 class UIBonus;
@@ -48,6 +49,7 @@ public:
     engine::Ref<MenuSkins> menuSkins;
     engine::Ref<MenuUpgrade> menuUpgrade;
     engine::Ref<MenuChest> menuChest;
+    engine::Ref<MenuCodes> menuCodes;
     engine::Ref<engine::Node> trash;
     engine::Ref<Map> map;
     engine::Ref<BonusManager> bonusManager;

@@ -11,6 +11,7 @@
 #include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/menus/MenuAds.h"
+#include "game/menus/MenuText.h"
 #include "game/menus/UIScroll.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
@@ -26,8 +27,6 @@ constexpr float kGiftScale = 0.5f;
 constexpr float kBonusPreviewScale = 0.75f;
 constexpr float kGiftTextDelay = 1.5f;
 constexpr float kFaintLabelAlpha = 103.0f / 255.0f;
-const std::string kNoThanks = "不谢谢";
-const std::string kNext = "Next";
 
 void Show(engine::Node* node, bool on) {
     if (node) node->SetActive(on);
@@ -179,10 +178,10 @@ void MenuChest::StyleNextButton(bool bright) {
         background->SetAlpha(bright ? 1.0f : 0.0f);
     if (auto* label = button->GetNode()->GetComponentInChildren<engine::Text>(true)) {
         if (bright) {
-            label->SetText(kNext);
+            MenuText::Show(label, "NEXT");
             label->SetColor(engine::Color::white);
         } else {
-            label->SetText(kNoThanks);
+            MenuText::Show(label, "NO_THANKS");
             label->SetAlpha(kFaintLabelAlpha);
         }
     }

@@ -3,10 +3,12 @@
 #include "engine/core/Serialization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Text.h"
 #include "game/flow/Game.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/menus/CoinDisplay.h"
+#include "game/menus/MenuText.h"
 #include "game/player/KiBar.h"
 #include "game/services/AdsManager.h"
 #include "game/services/VDManager.h"
@@ -35,6 +37,8 @@ void MenuGame::Start() {
 
 void MenuGame::Update() {
     if (engine::Input::GetKeyDown("o")) ResetSuper();
+    if (tLevel)
+        if (DataManager* data = dataManager()) tLevel->SetText(MenuText::Format("LEVEL", data->GetLevel()));
 }
 
 void MenuGame::OnBack() {
@@ -90,6 +94,7 @@ KUJI_REGISTER_COMPONENT(MenuGame) {
         .Field("iPanelUltimate", &MenuGame::iPanelUltimate)
         .Field("ultimateFlame", &MenuGame::ultimateFlame)
         .Field("kiBar", &MenuGame::kiBar)
+        .Field("tLevel", &MenuGame::tLevel)
         .Operation("ResetSuper", &MenuGame::ResetSuper)
         .Operation("PanelUltimateActivate", &MenuGame::PanelUltimateActivate);
 }

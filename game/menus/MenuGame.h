@@ -5,6 +5,7 @@
 
 namespace engine {
 class Button;
+class Text;
 }
 
 namespace kuji {
@@ -30,6 +31,7 @@ public:
     engine::Ref<engine::Node> iPanelUltimate;
     engine::Ref<engine::Node> ultimateFlame;
     engine::Ref<KiBar> kiBar;
+    engine::Ref<engine::Text> tLevel;  // the level being played
     bool activeUltimate = false;
 
     void SetMeteor(bool on);

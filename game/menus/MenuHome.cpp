@@ -10,6 +10,7 @@
 #include "game/flow/Game.h"
 #include "game/framework/DataManager.h"
 #include "game/menus/CoinDisplay.h"
+#include "game/menus/MenuCodes.h"
 #include "game/menus/MenuSkins.h"
 #include "game/menus/MenuUpgrade.h"
 #include "game/player/UpgradesManager.h"
@@ -39,6 +40,8 @@ void MenuHome::Hide() {
 // over, the play button shows straight away; otherwise the panel offers two bonuses.
 void MenuHome::Init() {
     if (bUpgrade) bUpgrade->GetNode()->SetActive(true);
+    // New signs bring new codes: they are shown once, over the home screen.
+    if (Game* current = game(); current && current->menuCodes) current->menuCodes->ShowIfNew();
     Bonuses* panel = bonuses.Get();
     if (!panel) {
         if (bPlay) bPlay->GetNode()->SetActive(true);

@@ -4,7 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Serialization.h"
+#include "engine/tween/Tweening.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/flow/Game.h"
 #include "game/framework/DataManager.h"
@@ -13,8 +15,12 @@
 #include "game/menus/MenuAds.h"
 #include "game/menus/MenuHome.h"
 #include "game/menus/MenuSkinsButton.h"
+#include "game/menus/UnlockCelebration.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
+#include "game/services/SoundManager.h"
+#include "game/services/VDManager.h"
+#include "game/services/VibrationManager.h"
 
 namespace kuji {
 
@@ -35,6 +41,34 @@ void MenuSkins::Start() {
 void MenuSkins::Display() {
     AMenu::Display();
     UpdateBtUnlock();
+    if (iNotEnough) iNotEnough->SetActive(false);
+}
+
+void MenuSkins::NotEnoughCoins(MenuSkinsButton* tile) {
+    if (engine::Node* message = iNotEnough.Get()) {
+        message->SetActive(true);
+        // Each refusal shows the message for the whole time again: only the latest hides it.
+        int shows = ++_notEnoughShows;
+        engine::Ref<MenuSkins> self(this);
+        InvokeCallback(kMessageTime, [self, shows] {
+            MenuSkins* screen = self.Get();
+            if (screen && screen->_notEnoughShows == shows && screen->iNotEnough) screen->iNotEnough->SetActive(false);
+        });
+    }
+    if (tile) {
+        engine::Node* node = tile->GetNode();
+        engine::tween::Kill(node, true);
+        engine::tween::PunchRotation(node, {0.0f, 0.0f, 7.0f}, 0.35f, 8, 0.6f);
+    }
+    if (Vandrel::GameUtils::VDManager* services = vdManager()) {
+        if (services->soundManager) services->soundManager->PlayEffect(kNoCoinsSound, 1.0f, "", 0.03f);
+        if (services->vibrationManager) services->vibrationManager->LightImpact(0.03f, "");
+    }
+    if (coinDisplay)
+        if (engine::Text* count = coinDisplay->tCoin.Get()) {
+            engine::tween::Kill(count->GetNode(), true);
+            engine::tween::PunchScale(count->GetNode(), {0.25f, 0.25f, 0.0f}, 0.35f, 6, 0.5f);
+        }
 }
 
 void MenuSkins::SizeGrid(int skins) {
@@ -96,6 +130,8 @@ void MenuSkins::OnUnlock() {
             data->UnlockCharacter(skin->label);
             data->SetCharacter(skin->label);
             if (Player* rig = player()) rig->InitCharacter();
+            for (MenuSkinsButton* tile : screen->GetMenuSkinsButtons())
+                if (tile->GetCharacter() == skin) UnlockCelebration::Play(tile->GetNode());
         }
         screen->UpdateBtUnlock();
     });
@@ -109,6 +145,7 @@ KUJI_REGISTER_COMPONENT(MenuSkins) {
         .Field("coinDisplay", &MenuSkins::coinDisplay)
         .Field("money", &MenuSkins::money)
         .Field("_tGrid", &MenuSkins::_tGrid)
+        .Field("iNotEnough", &MenuSkins::iNotEnough)
         .Operation("DisplayMoneySkins", &MenuSkins::DisplayMoneySkins)
         .Operation("UpdateBtUnlock", &MenuSkins::UpdateBtUnlock);
 }

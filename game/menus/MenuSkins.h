@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -26,6 +27,10 @@ public:
     engine::Ref<CoinDisplay> coinDisplay;
     int money = 0;
     engine::Ref<engine::Node> _tGrid;  // the grid the tiles go into
+    engine::Ref<engine::Node> iNotEnough;  // "not enough coins", shown for a moment after a refused buy
+
+    static constexpr float kMessageTime = 1.6f;
+    static inline const std::string kNoCoinsSound = "NoCoins";
 
     void Display() override;
 
@@ -34,10 +39,15 @@ public:
     void DisplayMoneySkins();
     // The random unlock is offered while some skin is still locked.
     void UpdateBtUnlock();
+    // Says that `tile`'s skin costs more than the stored coins: the message, a knock, a shake.
+    void NotEnoughCoins(MenuSkinsButton* tile);
+    bool IsNotEnoughShown() const { return iNotEnough && iNotEnough->ActiveSelf(); }
 
     void Start() override;
 
 private:
+    int _notEnoughShows = 0;
+
     void OnBack();
     void OnUnlock();
     void SizeGrid(int skins);

@@ -9,6 +9,7 @@
 #include "game/framework/ResourcesManager.h"
 #include "game/menus/CoinDisplay.h"
 #include "game/menus/MenuSkins.h"
+#include "game/menus/UnlockCelebration.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
 
@@ -27,7 +28,8 @@ void MenuSkinsButton::SetCharacter(Character* c) {
 Character* MenuSkinsButton::GetCharacter() const { return _character.Get(); }
 
 void MenuSkinsButton::Start() {
-    if (bt) bt->AddListener([this] { Select(); }, this);
+    // The whole tile answers: it selects an unlocked skin and buys a locked one.
+    if (bt) bt->AddListener([this] { OnTile(); }, this);
     if (iCost)
         iCost->AddListener(
             [this] {
@@ -43,7 +45,6 @@ void MenuSkinsButton::Refresh() {
     DataManager* data = dataManager();
     if (!c || !data) return;
     bool unlocked = data->IsUnlockCharacter(c->label);
-    if (bt) bt->SetInteractable(unlocked);
     if (iLock) iLock->GetNode()->SetActive(false);
     if (iCost) iCost->GetNode()->SetActive(!unlocked);
     if (unlocked && iButton) {
@@ -52,6 +53,14 @@ void MenuSkinsButton::Refresh() {
         bool selected = chosen ? chosen->label == c->label : data->GetCharacter() == c->label;
         iButton->SetColor(selected ? colorActive : engine::Color::white);
     }
+}
+
+void MenuSkinsButton::OnTile() {
+    Character* c = _character.Get();
+    DataManager* data = dataManager();
+    if (!c || !data) return;
+    if (data->IsUnlockCharacter(c->label)) Select();
+    else Payment(c->label);
 }
 
 void MenuSkinsButton::Select() {
@@ -65,15 +74,20 @@ void MenuSkinsButton::Payment(const std::string& label) {
     Character* c = _character.Get();
     DataManager* data = dataManager();
     if (!c || !data) return;
+    if (data->IsUnlockCharacter(label)) return;  // bought already: nothing to pay for
+    MenuSkins* screen = GetNode()->GetComponentInParent<MenuSkins>();
     int coins = data->GetCoins();
-    if (coins < c->cost) return;
+    if (coins < c->cost) {
+        if (screen) screen->NotEnoughCoins(this);
+        return;
+    }
     data->SetCoins(coins - c->cost);
-    if (MenuSkins* screen = GetNode()->GetComponentInParent<MenuSkins>())
-        if (screen->coinDisplay) screen->coinDisplay->DisplayCoins();
+    if (screen && screen->coinDisplay) screen->coinDisplay->DisplayCoins();
     data->UnlockCharacter(label);
     data->SetCharacter(label);
     if (Player* rig = player()) rig->InitCharacter();
     if (iCost) iCost->GetNode()->SetActive(false);
+    UnlockCelebration::Play(GetNode());
 }
 
 KUJI_REGISTER_COMPONENT(MenuSkinsButton) {

@@ -15,8 +15,8 @@ namespace kuji {
 
 class Character;
 
-// One tile of the skin screen: selects its skin when unlocked, buys it when locked. Everything it
-// shows is read from the stored data every frame.
+// One tile of the skin screen: a tap anywhere on it selects its skin when unlocked and buys it when
+// locked (the price tag buys too). Everything it shows is read from the stored data every frame.
 class MenuSkinsButton : public AMenu {
 public:
     engine::Ref<engine::Button> bt;       // the select button (the whole tile)
@@ -37,6 +37,7 @@ public:
     void Update() override;
 
 private:
+    void OnTile();
     void Select();
     void Refresh();
 };

@@ -16,6 +16,7 @@
 #include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/menus/CoinDisplay.h"
+#include "game/menus/MenuCodes.h"
 #include "game/menus/MenuAds.h"
 #include "game/menus/MenuHome.h"
 #include "game/menus/UISkillUpgrade.h"
@@ -30,6 +31,12 @@ void MenuUpgrade::Awake() {
 }
 
 void MenuUpgrade::Start() {
+    if (bCodes)
+        bCodes->AddListener(
+            [] {
+                if (Game* current = game(); current && current->menuCodes) current->menuCodes->Display();
+            },
+            this);
     if (bBack) bBack->AddListener([this] { OnBack(); }, this);
     _drag = engine::Input::AddPanGesture(kDragThreshold);
     _drag->AddListener([this](const engine::PanGesture& gesture) { OnDrag(gesture); }, this);
@@ -151,6 +158,7 @@ KUJI_REGISTER_COMPONENT(MenuUpgrade) {
         .Field("bBack", &MenuUpgrade::bBack)
         .Field("coinDisplay", &MenuUpgrade::coinDisplay)
         .Field("content", &MenuUpgrade::content)
+        .Field("bCodes", &MenuUpgrade::bCodes)
         .Operation("Reset", &MenuUpgrade::Reset)
         .Operation("ClearContent", &MenuUpgrade::ClearContent);
 }

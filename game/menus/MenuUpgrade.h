@@ -28,6 +28,7 @@ public:
     engine::Ref<engine::Button> bBack;
     engine::Ref<CoinDisplay> coinDisplay;
     engine::Ref<engine::Node> content;  // the list the skill rows go into
+    engine::Ref<engine::Button> bCodes;  // opens the codes screen over this one
 
     void Display() override;
     void Reset();

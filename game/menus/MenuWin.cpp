@@ -14,6 +14,8 @@
 #include "game/menus/CoinDisplay.h"
 #include "game/menus/MenuChest.h"
 #include "game/menus/MenuGame.h"
+#include "game/menus/MenuText.h"
+#include "game/menus/UnlockCelebration.h"
 #include "game/player/Character.h"
 #include "game/services/AdsManager.h"
 #include "game/services/VDManager.h"
@@ -22,9 +24,8 @@ namespace kuji {
 
 namespace {
 
-void SetButtonText(engine::Button* button, const std::string& text) {
-    if (!button) return;
-    if (auto* label = button->GetNode()->GetComponentInChildren<engine::Text>(true)) label->SetText(text);
+void SetButtonText(engine::Button* button, const std::string& key) {
+    if (button) MenuText::Show(button->GetNode()->GetComponentInChildren<engine::Text>(true), key);
 }
 
 void ShowButton(engine::Button* button, bool on) {
@@ -41,9 +42,23 @@ void MenuWin::Start() {
     if (bReward) bReward->AddListener([this] { OnReward(); }, this);
 }
 
+void MenuWin::Display() {
+    AMenu::Display();
+    // The level's coins live on the in-game counter until "Next" saves them.
+    _coinsEarned = 0;
+    Game* current = game();
+    DataManager* data = dataManager();
+    if (current && data && current->menuGame && current->menuGame->coinDisplay)
+        _coinsEarned = std::max(0, current->menuGame->coinDisplay->_nbCoins - data->GetCoins());
+}
+
 void MenuWin::Update() {
     if (tFill && iFill)
         tFill->SetText(std::to_string(static_cast<int>(std::floor(iFill->FillAmount() * 100.0f))) + "%");
+    // The stored level has moved on to the next one already.
+    if (tLevel)
+        if (DataManager* data = dataManager()) tLevel->SetText(MenuText::Format("WIN_LEVEL", data->GetLevel() - 1));
+    if (tCoins) tCoins->SetText(MenuText::Format("WIN_COINS", _coinsEarned));
 }
 
 void MenuWin::OnNext() {
@@ -64,7 +79,7 @@ void MenuWin::OnNext() {
 
 void MenuWin::OnNoThanks() {
     _alreadyRewarded = false;
-    SetButtonText(bNoThanks.Get(), "不谢谢");
+    SetButtonText(bNoThanks.Get(), "NO_THANKS");
     vdManager()->adsManager->ShowInterstitial([] {
         if (Game* current = game()) current->setState(Game::States::Home);
     });
@@ -91,7 +106,7 @@ void MenuWin::UnlockCharacter(float value) {
     ShowButton(bReward.Get(), false);
     ShowButton(bNoThanks.Get(), false);
     if (!locked) {  // every skin is unlocked already: nothing to fill
-        SetButtonText(bNoThanks.Get(), "Next");
+        SetButtonText(bNoThanks.Get(), "NEXT");
         ShowButton(bNoThanks.Get(), true);
         return;
     }
@@ -111,8 +126,9 @@ void MenuWin::UnlockCharacter(float value) {
         if (menu->iFill && menu->iFill->FillAmount() == 1.0f) {
             dataManager()->UnlockCharacter(label);
             dataManager()->SetCharacter(label);
+            UnlockCelebration::Play(menu->iFill->GetNode());
         }
-        SetButtonText(menu->bNoThanks.Get(), "Next");
+        SetButtonText(menu->bNoThanks.Get(), "NEXT");
         ShowButton(menu->bNoThanks.Get(), true);
     };
     if (!fill) {
@@ -135,6 +151,8 @@ KUJI_REGISTER_COMPONENT(MenuWin) {
         .Field("iFillBack", &MenuWin::iFillBack)
         .Field("iFill", &MenuWin::iFill)
         .Field("tFill", &MenuWin::tFill)
+        .Field("tLevel", &MenuWin::tLevel)
+        .Field("tCoins", &MenuWin::tCoins)
         .Operation("UnlockCharacter", &MenuWin::UnlockCharacter);
 }
 

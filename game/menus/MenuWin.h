@@ -25,8 +25,12 @@ public:
     engine::Ref<engine::Image> iFillBack;
     engine::Ref<engine::Image> iFill;
     engine::Ref<engine::Text> tFill;
+    engine::Ref<engine::Text> tLevel;  // the level just won
+    engine::Ref<engine::Text> tCoins;  // the coins collected in it
     bool _alreadyRewarded = false;
+    int _coinsEarned = 0;
 
+    void Display() override;
     void UnlockCharacter(float value);
 
     void Start() override;

@@ -73,7 +73,7 @@ def game_root(menus_canvas, trash, catalogue, number_maps, extra_children=()):
     return node("Game", comp("Game", menuHome=menu("MenuHome"), menuGame=menu("MenuGame"), menuLose=menu("MenuLose"),
                              menuWin=menu("MenuWin"), menuSkins=menu("MenuSkins"), menuUpgrade=menu("MenuUpgrade"),
                              menuChest=menu("MenuChest"), trash=NodeRef(trash), bonusManager=NodeRef(bonus_manager),
-                             bonusUI=NodeRef(strip)),
+                             bonusUI=NodeRef(strip), menuCodes=menu("MenuCodes")),
                 children=[
                     node("DataManager", comp("DataManager")),
                     node("ResourcesManager", comp("ResourcesManager", ignoreFirstMapRandom=1, _numberMaps=number_maps,

@@ -5,6 +5,7 @@ are the names of the menu fields they fill, so the code's references read like t
 """
 
 import chest
+import codes
 from model import AssetRef, NodeRef, comp, node
 from ui import (BODY, BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, CENTER, CREAM, DIM, GOLD, GOLD_LIGHT, GREEN, HEADER,
                 INDIGO, INDIGO_DEEP, INDIGO_LIGHT, INDIGO_SOFT, LABEL, LEFT, RED, RED_DARK, SMALL, TITLE, TOP,
@@ -128,8 +129,9 @@ def menu_home(strings, first_skin_sprite):
                    text_name="tBubble", active=False)
     home = menu("MenuHome", "MenuHome", [
         picture("Glow", "Pictures/SoftCircle", rect(TOP, (0, -280), (1500, 900), pivot=(0.5, 0.5)), "#3A2D8560"),
+        # Ringed in deep indigo: the gold letters stand out even against a gold gate of the map.
         shadowed_label("Title", "TITLE", strings, rect(TOP, (0, -360), (1100, 300), pivot=(0.5, 1)), 230, GOLD,
-                       RED_DARK, 12),
+                       RED_DARK, 12, outline=INDIGO_DEEP, outline_width=7),
         label("Subtitle", "SUBTITLE", strings, rect(TOP, (0, -650), (1100, 90), pivot=(0.5, 1)), BODY, CREAM),
         round_button("bSetting", rect(TOP_LEFT, (SIDE_MARGIN, -TOP_MARGIN), (150, 150)), "Pictures/Gear",
                      INDIGO_LIGHT),
@@ -219,6 +221,7 @@ def menu_game(strings):
         fields[name] = ref(game, name)
     fields["coinDisplay"] = ref(game, "CoinCounter")
     fields["kiBar"] = ref(game, "KiBar")
+    fields["tLevel"] = ref(game, "tLevel")
     return game
 
 
@@ -250,6 +253,14 @@ def menu_lose(strings):
     return lose
 
 
+def win_summary():
+    """The coins the level brought, on a pill over the top of the skin card."""
+    count = plain_text("tCoins", "", rect(LEFT, (124, 0), (300, 100), pivot=(0, 0.5)), LABEL, GOLD_LIGHT, bold=True,
+                       align="MiddleLeft")
+    return node("Earned", rect(TOP, (0, -800), (440, 120), pivot=(0.5, 0.5)), image("Pictures/Panel", "#0E0A2AE0"),
+                children=[picture("Coin", "Pictures/Coin", rect(LEFT, (16, 0), (100, 100), pivot=(0, 0.5))), count])
+
+
 def menu_win(strings, locked_skin_sprite):
     stars = [picture("Star%d" % i, "Pictures/Star", rect(TOP, (x, y), (size, size), pivot=(0.5, 0.5)))
              for i, (x, y, size) in enumerate(((-290, -700, 220), (0, -640, 280), (290, -700, 220)))]
@@ -268,7 +279,7 @@ def menu_win(strings, locked_skin_sprite):
                     "#F5B82050"),
             shadowed_label("Title", "WIN_TITLE", strings, rect(TOP, (0, -230), (1100, 240), pivot=(0.5, 1)), 160,
                            GOLD, RED_DARK, 10),
-        ] + stars + [progress]),
+        ] + stars + [progress, win_summary()]),
         node("menuSkinWin", stretch(), active=False, children=[
             picture("Glow", "Pictures/SoftCircle", rect(CENTER, (0, 300), (1400, 1400)), "#FFD95A60"),
             shadowed_label("Title", "WIN_SKIN_TITLE", strings, rect(TOP, (0, -230), (1100, 240), pivot=(0.5, 1)),
@@ -278,13 +289,16 @@ def menu_win(strings, locked_skin_sprite):
                      WHITE, LABEL, icon="Pictures/Ad"),
         label_button("bNext", "NEXT", strings, rect(BOTTOM, (0, 450), (660, 200), pivot=(0.5, 0.5)), GOLD,
                      INDIGO_DEEP, LABEL),
-        # Its label is rewritten by the screen itself, so it keeps no localised key.
+        # The screen switches its label's key between "No thanks" and "Next".
         button("bNoThanks", rect(BOTTOM, (0, 250), (560, 130), pivot=(0.5, 0.5)), "#00000000", "", children=[
-            plain_text("Label", strings.english("NO_THANKS"), stretch(), BODY, "#FFF4DCB0"),
+            label("Label", "NO_THANKS", strings, stretch(), BODY, "#FFF4DCB0"),
         ]),
     ])
+    win["children"].insert(1, plain_text("tLevel", "", rect(TOP, (0, -100), (1100, 110), pivot=(0.5, 1)), LABEL,
+                                         CREAM, bold=True))
     fields = win["components"][1]
-    for name in ("menuClassicWin", "menuSkinWin", "bReward", "bNext", "bNoThanks", "iFillBack", "iFill", "tFill"):
+    for name in ("menuClassicWin", "menuSkinWin", "bReward", "bNext", "bNoThanks", "iFillBack", "iFill", "tFill",
+                 "tLevel", "tCoins"):
         fields[name] = ref(win, name)
     return win
 
@@ -324,9 +338,9 @@ def menu_chest(strings, preview_sprite, scroll_nodes):
             picture("iPreview", preview_sprite, rect(CENTER, (0, -36), (300, 300)), preserveAspect=True),
         ]),
         node("Scrolls", stretch(), children=taps),
-        # The screen writes this button's label itself (faint until three scrolls are open).
+        # The screen switches this button's label between "No thanks" (faint) and "Next".
         button("bNext", rect(BOTTOM, (0, 230), (640, 180), pivot=(0.5, 0.5)), "#F5B82000", children=[
-            plain_text("Label", "不谢谢", stretch(), LABEL, "#FFF4DC67", bold=True),
+            label("Label", "NO_THANKS", strings, stretch(), LABEL, "#FFF4DC67", bold=True),
         ]),
     ], sCoin="Pictures/Coin", _background=AssetRef(chest.BACKGROUND_PATH))
     fields = menu_node["components"][1]
@@ -371,10 +385,17 @@ def menu_skins(strings, skin_count, first_skin_sprite):
         node("Content", stretch((0, 400, 0, 450)), children=[grid]),
         label_button("bUnlock", "SKINS_UNLOCK", strings, rect(BOTTOM, (0, 200), (780, 210), pivot=(0.5, 0.5)),
                      GREEN, WHITE, LABEL, icon="Pictures/Ad"),
+        # Said for a moment when a tap asks for a skin that costs more than the coins.
+        panel("iNotEnough", rect(BOTTOM, (0, 370), (900, 120), pivot=(0.5, 0.5)), RED_DARK, active=False, children=[
+            picture("Coin", "Pictures/Coin", rect(LEFT, (24, 0), (84, 84), pivot=(0, 0.5))),
+            label("Label", "SKINS_NOT_ENOUGH", strings, stretch((120, 0, 30, 0)), LABEL, WHITE, bold=True,
+                  fit="Shrink"),
+        ]),
     ], money=0)
     fields = skins["components"][1]
     fields.update(bBack=ref(skins, "bBack"), bUnlock=ref(skins, "bUnlock"), pfButton=ref(skins, "pfButton"),
-                  coinDisplay=ref(skins, "CoinCounter"), _tGrid=ref(skins, "Grid"))
+                  coinDisplay=ref(skins, "CoinCounter"), _tGrid=ref(skins, "Grid"),
+                  iNotEnough=ref(skins, "iNotEnough"))
     return skins
 
 
@@ -387,13 +408,18 @@ def menu_upgrade(strings):
     ])
     upgrade = menu("MenuUpgrade", "MenuUpgrade", [
         picture("Background", "", stretch(), INDIGO_DEEP, raycast=True),
-        node("content", stretch((30, 60, 30, 540)),
+        node("content", stretch((30, 250, 30, 540)),
              comp("VerticalLayout", spacing=16, childAlignment="UpperCenter")),
         header,
+        # Opens the list of every code the signs can form.
+        panel("Footer", rect((0, 0), (0, 0), (0, 240), pivot=(0.5, 0), anchor_max=(1, 0)), INDIGO, "", children=[
+            label_button("bCodes", "CODES_OPEN", strings, rect(CENTER, (0, 0), (720, 170)), INDIGO_SOFT, WHITE,
+                         LABEL, icon="Pictures/Signs/A"),
+        ]),
     ])
     fields = upgrade["components"][1]
     fields.update(bBack=ref(upgrade, "bBack"), coinDisplay=ref(upgrade, "CoinCounter"),
-                  content=ref(upgrade, "content"))
+                  content=ref(upgrade, "content"), bCodes=ref(upgrade, "bCodes"))
     return upgrade
 
 
@@ -409,6 +435,7 @@ def main_canvas(strings, skins, chest_scrolls):
         menu_chest(strings, skins[-1]["sprite"], chest_scrolls),
         menu_skins(strings, len(skins), first),
         menu_upgrade(strings),
+        codes.menu_codes(strings, SIDE_MARGIN, TOP_MARGIN),
     ]
     # The chest sets its cadence when its component is created: created with the scene (and
     # hidden at once by the first home screen) it applies from the first win.

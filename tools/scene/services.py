@@ -73,16 +73,39 @@ def setting_row(name, key, strings, icon, y):
     return row, switch
 
 
+# The language list of the settings panel: each language under its own name.
+LANGUAGE_NAMES = (("en", "English"), ("fr", "Français"), ("es", "Español"), ("de", "Deutsch"), ("ja", "日本語"),
+                  ("zh", "中文"))
+
+
+def language_choices(strings, top):
+    """The language label and a 3 x 2 grid of language buttons below it."""
+    choices = []
+    for i, (code, name) in enumerate(LANGUAGE_NAMES):
+        column, row = i % 3, i // 3
+        choice = button("Language_" + code, rect(TOP, ((column - 1) * 300, top - 110 - row * 140), (280, 120),
+                                                 pivot=(0.5, 1)), INDIGO_LIGHT, children=[
+            plain_text("Label", name, stretch((12, 0, 12, 0)), BODY, WHITE, bold=True, fit="Shrink"),
+        ])
+        choice["components"].append(comp("LanguageButton", language=code, colorSelected=GOLD,
+                                         colorNormal=INDIGO_LIGHT))
+        choices.append(choice)
+    title = label("Language", "SETTINGS_LANGUAGE", strings, rect(TOP, (0, top), (860, 90), pivot=(0.5, 1)), BODY,
+                  GOLD_LIGHT, bold=True, fit="Shrink")
+    return [title] + choices
+
+
 def setting_manager(strings):
     sound, i_sound = setting_row("bSound", "SETTINGS_SOUND", strings, "Pictures/Sound", -300)
     music, i_music = setting_row("bMusic", "SETTINGS_MUSIC", strings, "Pictures/Music", -520)
     vibration, i_vibration = setting_row("bVibration", "SETTINGS_VIBRATION", strings, "Pictures/Vibration", -740)
     close = round_button("bClose", rect(TOP_RIGHT, (-24, -24), (140, 140), pivot=(1, 1)), "Pictures/Cross", RED)
-    frame = card("Card", rect(CENTER, (0, 60), (1000, 1060)), [
-        shadowed_label("Title", "SETTINGS_TITLE", strings, rect(TOP, (0, -70), (700, 150), pivot=(0.5, 1)), HEADER,
+    # The title keeps clear of the close button on its right, and of the same width on its left.
+    frame = card("Card", rect(CENTER, (0, 60), (1000, 1380)), [
+        shadowed_label("Title", "SETTINGS_TITLE", strings, rect(TOP, (0, -70), (620, 150), pivot=(0.5, 1)), HEADER,
                        GOLD_LIGHT, RED_DARK, 6),
-        sound, music, vibration, close,
-    ])
+        sound, music, vibration,
+    ] + language_choices(strings, -970) + [close])
     settings_panel = picture("Panel", "", stretch(), DIM, raycast=True, active=False, children=[frame])
     return node("SettingManager", comp("SettingManager", panel=NodeRef(settings_panel), bSound=NodeRef(sound),
                                        bMusic=NodeRef(music), bVibration=NodeRef(vibration), bClose=NodeRef(close),

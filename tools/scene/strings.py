@@ -1,5 +1,7 @@
 """Every string the game shows, in each language of the string tables."""
 
+import codes
+
 LANGUAGES = ("en", "fr", "es", "de", "ja", "zh")
 
 # key: (English, French, Spanish, German, Japanese, Chinese)
@@ -45,8 +47,11 @@ TABLE = {
     "WIN_SKIN_TITLE": ("Skin unlocked!", "Tenue débloquée !", "¡Aspecto desbloqueado!", "Skin freigeschaltet!",
                        "スキン解放！", "皮肤已解锁！"),
     "WIN_REWARD": ("Boost", "Accélérer", "Acelerar", "Beschleunigen", "ブースト", "加速"),
+    "WIN_LEVEL": ("Level {0} cleared", "Niveau {0} réussi", "Nivel {0} superado", "Level {0} geschafft",
+                  "レベル {0} クリア", "第 {0} 关 通过"),
+    "WIN_COINS": ("+{0} coins", "+{0} pièces", "+{0} monedas", "+{0} Münzen", "+{0} コイン", "+{0} 金币"),
     "NEXT": ("Next", "Suivant", "Siguiente", "Weiter", "次へ", "下一关"),
-    "NO_THANKS": ("No thanks", "Non merci", "No, gracias", "Nein, danke", "いらない", "不用了"),
+    "NO_THANKS": ("No thanks", "Non merci", "No, gracias", "Nein, danke", "いらない", "不谢谢"),
     # Reward chest.
     "CHEST_TITLE": ("Treasure scrolls", "Parchemins au trésor", "Pergaminos del tesoro", "Schatzrollen",
                     "宝の巻物", "宝藏卷轴"),
@@ -60,6 +65,8 @@ TABLE = {
                     "忍者皮肤"),
     "SKINS_UNLOCK": ("Random skin", "Tenue au hasard", "Aspecto aleatorio", "Zufälliger Skin", "ランダムスキン",
                      "随机皮肤"),
+    "SKINS_NOT_ENOUGH": ("Not enough coins!", "Pas assez de pièces !", "¡No tienes suficientes monedas!",
+                         "Nicht genug Münzen!", "コインが足りない！", "金币不足！"),
     # Upgrade screen.
     "UPGRADE_TITLE": ("Jutsu upgrades", "Améliorer les jutsus", "Mejorar jutsus", "Jutsus verbessern",
                       "術の強化", "忍术升级"),
@@ -94,10 +101,14 @@ TABLE = {
     "SETTINGS_TITLE": ("Settings", "Paramètres", "Ajustes", "Einstellungen", "設定", "设置"),
     "SETTINGS_SOUND": ("Sound effects", "Effets sonores", "Efectos de sonido", "Soundeffekte", "効果音", "音效"),
     "SETTINGS_MUSIC": ("Music", "Musique", "Música", "Musik", "音楽", "音乐"),
+    "SETTINGS_LANGUAGE": ("Language", "Langue", "Idioma", "Sprache", "言語", "语言"),
     "SETTINGS_VIBRATION": ("Vibration", "Vibration", "Vibración", "Vibration", "振動", "振动"),
     # Cross-promotion box.
     "PROMO_NEW": ("New!", "Nouveau !", "¡Nuevo!", "Neu!", "新着！", "新品！"),
 }
+
+# The codes screen's names and descriptions of every code.
+TABLE.update(codes.strings())
 
 
 class Strings:

@@ -58,21 +58,23 @@ def image(sprite="", color=WHITE, raycast=None, **extra):
     return comp("Image", sprite=sprite, color=color, raycastTarget=raycast, **extra)
 
 
-def text(value, size=BODY, color=CREAM, bold=False, align=None):
-    return comp("Text", text=value, fontSize=size, color=color, bold=bold or None, alignment=align)
+def text(value, size=BODY, color=CREAM, bold=False, align=None, fit=None):
+    """A text; `fit` "Shrink" keeps it on its lines and shrinks it to its box, the default wraps."""
+    return comp("Text", text=value, fontSize=size, color=color, bold=bold or None, alignment=align, fit=fit)
 
 
 def localized(key):
     return comp("LocalizedText", key=key)
 
 
-def label(name, key, strings, layout, size=BODY, color=CREAM, bold=False, align=None, active=None):
+def label(name, key, strings, layout, size=BODY, color=CREAM, bold=False, align=None, active=None, fit=None):
     """A text node showing the localised string of `key` (English until the services start)."""
-    return node(name, layout, text(strings.english(key), size, color, bold, align), localized(key), active=active)
+    return node(name, layout, text(strings.english(key), size, color, bold, align, fit), localized(key),
+                active=active)
 
 
-def plain_text(name, value, layout, size=BODY, color=CREAM, bold=False, align=None, active=None):
-    return node(name, layout, text(value, size, color, bold, align), active=active)
+def plain_text(name, value, layout, size=BODY, color=CREAM, bold=False, align=None, active=None, fit=None):
+    return node(name, layout, text(value, size, color, bold, align, fit), active=active)
 
 
 def picture(name, sprite, layout, color=WHITE, raycast=False, active=None, children=None, **extra):
@@ -91,13 +93,21 @@ def card(name, layout, children, color=INDIGO, rim=GOLD, active=None):
     ] + children)
 
 
-def shadowed_label(name, key, strings, layout, size, color, shadow=SHADOW, offset=8, bold=True):
-    """A title: the text over a dark copy of itself, a little lower."""
+def shadowed_label(name, key, strings, layout, size, color, shadow=SHADOW, offset=8, bold=True, outline=None,
+                   outline_width=0):
+    """A title: the text over a dark copy of itself, a little lower; with `outline`, ringed by
+    copies in that colour too, so that it reads over any scenery behind it."""
     english = strings.english(key)
-    return node(name, layout, children=[
-        node("Shadow", stretch((0, 0, 0, 0)), text(english, size, shadow, bold), localized(key),
-             ),
-        node("Text", stretch((0, offset, 0, -offset)), text(english, size, color, bold), localized(key)),
+    ring = []
+    if outline:
+        w = outline_width
+        for i, (dx, dy) in enumerate(((-w, 0), (w, 0), (0, -w), (0, w), (-w, -w), (w, -w), (-w, w), (w, w))):
+            ring.append(node("Outline%d" % i, stretch((dx, offset + dy, -dx, -offset - dy)),
+                             text(english, size, outline, bold, fit="Shrink"), localized(key)))
+    return node(name, layout, children=ring + [
+        node("Shadow", stretch((0, 0, 0, 0)), text(english, size, shadow, bold, fit="Shrink"), localized(key)),
+        node("Text", stretch((0, offset, 0, -offset)), text(english, size, color, bold, fit="Shrink"),
+             localized(key)),
     ])
 
 
@@ -125,9 +135,9 @@ def label_button(name, key, strings, layout, color=RED, text_color=WHITE, size=L
         side = height * 0.62
         kids.append(picture("Icon", icon, rect(LEFT, (height * 0.3, 6), (side, side), pivot=(0, 0.5)), icon_color))
         kids.append(label("Label", key, strings, stretch((height * 0.3 + side, 0, height * 0.2, 0)), size,
-                          text_color, bold=True))
+                          text_color, bold=True, fit="Shrink"))
     else:
-        kids.append(label("Label", key, strings, stretch((24, 0, 24, 0)), size, text_color, bold=True))
+        kids.append(label("Label", key, strings, stretch((24, 0, 24, 0)), size, text_color, bold=True, fit="Shrink"))
     return button(name, layout, color, sprite, kids, active)
 
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/ChestBonuses.h"
+#include "game/menus/MenuText.h"
 #include "game/menus/UIScroll.h"
 #include "game/services/SoundManager.h"
 
@@ -105,7 +106,7 @@ TEST_F(Chest, ShowingItClearsTheLevelAndPutsItsSceneryBehindRolledScrolls) {
     EXPECT_EQ(chest()->click, 0);
     // Leaving is possible at once, under a faint label.
     EXPECT_TRUE(Shown(chest()->bNext.Get()));
-    EXPECT_EQ(NextLabel()->GetText(), "不谢谢");
+    EXPECT_EQ(NextLabel()->GetText(), kuji::MenuText::Get("NO_THANKS"));
     EXPECT_NEAR(NextLabel()->Alpha(), kFaint, 1e-6f);
     EXPECT_FLOAT_EQ(NextBackgroundAlpha(), 0.0f);
     EXPECT_EQ(chest()->iPreview->sprite, chest()->_skin->sprite) << "the preview is the skin on offer";
@@ -147,7 +148,7 @@ TEST_P(FirstOpening, IsFreeAndGivesFifteenToTwentyFourCoinsWhicheverScrollIsTapp
         EXPECT_TRUE(AdFace(i));
     }
     EXPECT_TRUE(Shown(chest()->bNext.Get()));
-    EXPECT_EQ(NextLabel()->GetText(), "不谢谢") << "still faint after one opening";
+    EXPECT_EQ(NextLabel()->GetText(), kuji::MenuText::Get("NO_THANKS")) << "still faint after one opening";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scrolls, FirstOpening, ::testing::Values(0u, 1u, 2u),
@@ -180,7 +181,7 @@ TEST_F(Chest, TheThirdOpeningUnlocksExactlyThePreviewedSkin) {
         EXPECT_FALSE(Widget(1)->tGift->GetNode()->ActiveSelf());
         EXPECT_EQ(chest()->click, 3);
         for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(Shown(Tap(i))) << "every scroll is open";
-        EXPECT_EQ(NextLabel()->GetText(), "Next");
+        EXPECT_EQ(NextLabel()->GetText(), kuji::MenuText::Get("NEXT"));
         EXPECT_EQ(NextLabel()->color, engine::Color::white);
         EXPECT_FLOAT_EQ(NextBackgroundAlpha(), 1.0f);
         ASSERT_TRUE(Click(chest()->bNext.Get()));

@@ -6,6 +6,10 @@
 #include "engine/ui/UiRect.h"
 #include "game/menus/CoinDisplay.h"
 #include "game/menus/MenuSkinsButton.h"
+#include "game/menus/MenuText.h"
+#include "game/menus/UnlockCelebration.h"
+#include "game/services/SoundManager.h"
+#include "engine/audio/RecordingHaptics.h"
 
 namespace menus {
 namespace {
@@ -62,7 +66,7 @@ TEST_F(SkinScreen, TheFirstSkinIsTheDefaultSelectionAndTheOthersAreForSale) {
         SCOPED_TRACE(i);
         MenuSkinsButton* tile = Tile(i);
         bool first = i == 0;
-        EXPECT_EQ(tile->bt->IsInteractable(), first);
+        EXPECT_TRUE(tile->bt->IsInteractable()) << "every tile answers a tap";
         EXPECT_EQ(Shown(tile->iCost.Get()), !first);
     }
     EXPECT_EQ(Tile(0)->iButton->color, Tile(0)->colorActive) << "the skin in use is tinted";
@@ -71,20 +75,38 @@ TEST_F(SkinScreen, TheFirstSkinIsTheDefaultSelectionAndTheOthersAreForSale) {
 struct PaymentCase {
     const char* name;
     int coinsOverCost;
+    bool onPriceTag;  // the tap lands on the price tag, else on the tile away from it
     bool bought;
 };
 
-class SkinPayment : public SkinScreen, public ::testing::WithParamInterface<PaymentCase> {};
+class SkinPayment : public SkinScreen, public ::testing::WithParamInterface<PaymentCase> {
+protected:
+    bool SoundPlayed(const std::string& effect) const {
+        engine::Node* sounds = kuji::VDBehaviour::vdManager()->soundManager->GetNode();
+        for (size_t i = 0; i < sounds->ChildCount(); ++i)
+            if (sounds->Child(i)->Name() == "AudioSourceEffects-" + effect) return true;
+        return false;
+    }
+    int Confetti(MenuSkinsButton* tile) const {
+        int count = 0;
+        for (size_t i = 0; i < tile->GetNode()->ChildCount(); ++i)
+            count += tile->GetNode()->Child(i)->Name() == kuji::UnlockCelebration::kPieceName ? 1 : 0;
+        return count;
+    }
+};
 
-TEST_P(SkinPayment, BuysOnlyWithAtLeastTheCostAndThenOnlyRebuildsTheModel) {
+TEST_P(SkinPayment, TheTileOrItsTagBuysWithAtLeastTheCostAndOtherwiseSaysSo) {
     const size_t skin = 2;
     const int coins = Cost(skin) + GetParam().coinsOverCost;
     data()->SetCoins(coins);
     OpenSkins();
+    Frames(1);
+    engine::RecordingHaptics haptics;
     engine::Ref<kuji::Map> mapBefore = game()->map.Get();
     engine::Ref<kuji::Character> modelBefore = rig()->GetCharacter();
-    ASSERT_TRUE(Click(Tile(skin)->iCost.Get()));
-    Frames(1);
+    EXPECT_TRUE(Tile(skin)->bt->IsInteractable()) << "a locked tile answers taps too";
+    ASSERT_TRUE(Click(GetParam().onPriceTag ? static_cast<engine::Button*>(Tile(skin)->iCost.Get())
+                                            : Tile(skin)->bt.Get()));
     if (GetParam().bought) {
         EXPECT_EQ(Coins(), coins - Cost(skin));
         EXPECT_EQ(skins()->coinDisplay->tCoin->GetText(), std::to_string(coins - Cost(skin)));
@@ -94,22 +116,57 @@ TEST_P(SkinPayment, BuysOnlyWithAtLeastTheCostAndThenOnlyRebuildsTheModel) {
         EXPECT_FALSE(modelBefore) << "the old model is gone";
         EXPECT_TRUE(mapBefore && game()->map == mapBefore) << "buying does not rebuild the level";
         EXPECT_FALSE(Shown(Tile(skin)->iCost.Get()));
-        EXPECT_TRUE(Tile(skin)->bt->IsInteractable());
         EXPECT_EQ(Tile(skin)->iButton->color, Tile(skin)->colorActive);
         EXPECT_EQ(Tile(0)->iButton->color, engine::Color::white);
+        // The unlock celebrates: a burst of pieces that fade away, a fanfare, a strong impact.
+        EXPECT_EQ(Confetti(Tile(skin)), kuji::UnlockCelebration::kPieces);
+        EXPECT_TRUE(SoundPlayed(kuji::UnlockCelebration::kSound));
+        EXPECT_EQ(haptics.Count(engine::ImpactKind::Heavy), 1u);
+        EXPECT_FALSE(skins()->IsNotEnoughShown());
+        RunFor(kuji::UnlockCelebration::kDuration + 0.2f);
+        EXPECT_EQ(Confetti(Tile(skin)), 0);
     } else {
         EXPECT_EQ(Coins(), coins);
         EXPECT_FALSE(data()->IsUnlockCharacter(Label(skin)));
         EXPECT_EQ(data()->GetCharacter(), Label(0));
         EXPECT_TRUE(modelBefore) << "the model was not rebuilt";
         EXPECT_TRUE(Shown(Tile(skin)->iCost.Get()));
+        EXPECT_EQ(Confetti(Tile(skin)), 0);
+        // Said, localised, with a knock and a light impact; gone after a moment.
+        ASSERT_TRUE(skins()->IsNotEnoughShown());
+        auto* message = skins()->iNotEnough->GetComponentInChildren<engine::Text>(true);
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->GetText(), kuji::MenuText::Get("SKINS_NOT_ENOUGH"));
+        EXPECT_NE(message->GetText(), "SKINS_NOT_ENOUGH") << "the string tables have it";
+        EXPECT_TRUE(SoundPlayed(kuji::MenuSkins::kNoCoinsSound));
+        EXPECT_EQ(haptics.Count(engine::ImpactKind::Light), 1u);
+        RunFor(kuji::MenuSkins::kMessageTime - 0.3f);
+        EXPECT_TRUE(skins()->IsNotEnoughShown());
+        RunFor(0.5f);
+        EXPECT_FALSE(skins()->IsNotEnoughShown());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Coins, SkinPayment,
-                         ::testing::Values(PaymentCase{"OneShort", -1, false}, PaymentCase{"Exact", 0, true},
-                                           PaymentCase{"More", 250, true}),
+                         ::testing::Values(PaymentCase{"OneShortOnTheTag", -1, true, false},
+                                           PaymentCase{"OneShortOnTheTile", -1, false, false},
+                                           PaymentCase{"ExactOnTheTag", 0, true, true},
+                                           PaymentCase{"ExactOnTheTile", 0, false, true},
+                                           PaymentCase{"MoreOnTheTile", 250, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SkinScreen, ARepeatedRefusalKeepsTheMessageUpForTheWholeTimeAgain) {
+    data()->SetCoins(0);
+    OpenSkins();
+    Frames(1);
+    ASSERT_TRUE(Click(Tile(1)->bt.Get()));
+    RunFor(kuji::MenuSkins::kMessageTime - 0.4f);
+    ASSERT_TRUE(Click(Tile(3)->bt.Get()));
+    RunFor(0.8f);
+    EXPECT_TRUE(skins()->IsNotEnoughShown()) << "the first refusal's timer does not hide the second's message";
+    RunFor(kuji::MenuSkins::kMessageTime);
+    EXPECT_FALSE(skins()->IsNotEnoughShown());
+}
 
 TEST_F(SkinScreen, SelectingAnUnlockedSkinRebuildsTheLevelAndMovesTheTint) {
     data()->UnlockCharacter(Label(3));
@@ -127,20 +184,6 @@ TEST_F(SkinScreen, SelectingAnUnlockedSkinRebuildsTheLevelAndMovesTheTint) {
     EXPECT_EQ(Tile(0)->iButton->color, engine::Color::white);
 }
 
-TEST_F(SkinScreen, ALockedSkinCannotBeSelectedEvenWithTheCoins) {
-    data()->SetCoins(5000);
-    OpenSkins();
-    Frames(1);
-    engine::Ref<kuji::Character> modelBefore = rig()->GetCharacter();
-    EXPECT_FALSE(Tile(1)->bt->IsInteractable());
-    // The tap lands on the tile, away from its price button: nothing happens.
-    engine::Input::ClickButton(Tile(1)->bt.Get());
-    Frames(2);
-    EXPECT_EQ(data()->GetCharacter(), Label(0));
-    EXPECT_TRUE(modelBefore) << "the model was not rebuilt";
-    EXPECT_EQ(Coins(), 5000);
-}
-
 TEST_F(SkinScreen, UnlocksMadeElsewhereShowOnTheNextFrame) {
     OpenSkins();
     Frames(1);
@@ -148,7 +191,6 @@ TEST_F(SkinScreen, UnlocksMadeElsewhereShowOnTheNextFrame) {
     data()->UnlockCharacter(Label(4));  // as the chest or the win screen would
     Frames(1);
     EXPECT_FALSE(Shown(Tile(4)->iCost.Get()));
-    EXPECT_TRUE(Tile(4)->bt->IsInteractable());
     EXPECT_EQ(Tile(4)->iButton->color, engine::Color::white) << "unlocked, not chosen";
 }
 

@@ -1,6 +1,7 @@
 // The home, in-game, win and lose screens as far as the game's flow needs them.
 #include <gtest/gtest.h>
 
+#include "game/menus/MenuText.h"
 #include "tests/game/spine/SpineWorld.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST_F(WinScreen, ARewardFillsTheBarByTheStepOfTheFirstLockedSkin) {
         EXPECT_EQ(w.data->IsUnlockCharacter(locked), c.unlocks);
         EXPECT_EQ(w.data->GetCharacter(), c.unlocks ? locked : "skin0");
         EXPECT_TRUE(w.win->bNoThanks->GetNode()->ActiveSelf());
-        EXPECT_EQ(noThanksLabel->GetText(), "Next");
+        EXPECT_EQ(noThanksLabel->GetText(), kuji::MenuText::Get("NEXT"));
     }
 }
 
@@ -147,7 +148,7 @@ TEST_F(WinScreen, OnlyNextSavesTheCoinsAndOpensTheChest) {
         EXPECT_EQ(w.game->menuChest->GetNode()->ActiveSelf(), c.chest);
         EXPECT_EQ(w.State(), c.chest ? States::Win : States::Home);
         if (!c.next) {
-            EXPECT_EQ(noThanksLabel->GetText(), "不谢谢");
+            EXPECT_EQ(noThanksLabel->GetText(), kuji::MenuText::Get("NO_THANKS"));
         }
     }
 }

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+namespace engine {
+class Node;
+}
+
+namespace kuji {
+
+// The moment a skin is unlocked: stars and coins burst out of the tile and fade, a fanfare
+// plays and the phone gives a strong impact.
+class UnlockCelebration {
+public:
+    static constexpr int kPieces = 18;
+    static constexpr float kDuration = 0.9f;
+    static inline const std::string kSound = "Unlock";
+    static inline const std::string kPieceName = "Confetti";
+
+    // Bursts from the centre of `tile` (a UI node); the pieces are its children until they fade.
+    static void Play(engine::Node* tile);
+};
+
+}  // namespace kuji
