@@ -26,6 +26,7 @@ struct LaunchOptions {
     bool overlay = false;       // the debug overlay (F1) shown from the start
     int windowWidth = 0;        // 0 x 0: the default size (a share of the display's height)
     int windowHeight = 0;
+    int fps = 60;               // with --headless: frames stepped at 1/fps s of real time
 };
 
 inline const char* ToString(AdsMode mode) {

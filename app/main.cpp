@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         });
     }
     host.Start();
-    int exitCode = options.headless ? kuji::app::HeadlessRunner(host).Run(options.frames) : kuji::app::WindowRunner(host).Run();
+    int exitCode = options.headless ? kuji::app::HeadlessRunner(host).Run(options.frames, 1.0f / static_cast<float>(options.fps)) : kuji::app::WindowRunner(host).Run();
     if (bot && exitCode == 0) exitCode = bot->ExitCode();
     return exitCode;
 }
