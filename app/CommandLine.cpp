@@ -119,6 +119,13 @@ const std::vector<Flag>& Flags() {
              o.frameLogPath = std::string(v);
              return std::string();
          }},
+        {"--fps", "N", "with --headless: step frames of 1/N s instead of 1/60 s (the game plays the same at any rate)",
+         [](LaunchOptions& o, std::string_view v) {
+             auto n = ParseNumber<int>(v, 1, 1000);
+             if (!n) return NumberError("--fps", v, "a whole number from 1 to 1000");
+             o.fps = *n;
+             return std::string();
+         }},
         {"--help", nullptr, "print this list and exit",
          [](LaunchOptions&, std::string_view) { return std::string(); }},
     };
@@ -137,6 +144,7 @@ std::string CheckCombinations(const LaunchOptions& o) {
     if (!o.screenshotPath.empty() && o.headless) return "--screenshot: needs the window; drop --headless";
     if (!o.screenshotPath.empty() && o.frames == 0) return "--screenshot: needs --frames N to know which frame to save";
     if (o.windowWidth > 0 && o.headless) return "--window-size: there is no window with --headless";
+    if (o.fps != 60 && !o.headless) return "--fps: only works with --headless";
     return {};
 }
 

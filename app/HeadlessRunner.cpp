@@ -10,12 +10,12 @@
 
 namespace kuji::app {
 
-int HeadlessRunner::Run(int frames) {
+int HeadlessRunner::Run(int frames, float dt) {
     using Clock = std::chrono::steady_clock;
     for (int frame = 0; frames == 0 || frame < frames; ++frame) {
         if (host_.QuitRequested() || QuitSignal::Raised()) break;
         Clock::time_point start = Clock::now();
-        host_.Step(kFixedDt);
+        host_.Step(dt);
         if (frameLog_) {
             double stepMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             frameLog_->Write(FrameLog::Of(stepMs, stepMs, host_.GetEngine().LastStepTimes(), 0.0));

@@ -14,7 +14,7 @@ public:
     explicit HeadlessRunner(GameHost& host, FrameLog* frameLog = nullptr) : host_(host), frameLog_(frameLog) {}
     // Steps `frames` frames (0: until the game asks to quit or a quit signal arrives), then runs
     // the application quit. Returns the exit code.
-    int Run(int frames);
+    int Run(int frames, float dt = kFixedDt);
 
 private:
     GameHost& host_;

@@ -27,6 +27,7 @@ struct LaunchOptions {
     int windowWidth = 0;        // 0 x 0: the default size (a share of the display's height)
     int windowHeight = 0;
     std::string frameLogPath;   // one line per frame of where its time went; empty: none
+    int fps = 60;               // with --headless: frames stepped at 1/fps s of real time
 };
 
 inline const char* ToString(AdsMode mode) {

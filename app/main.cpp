@@ -74,8 +74,9 @@ int main(int argc, char** argv) {
         });
     }
     host.Start();
-    int exitCode = options.headless ? kuji::app::HeadlessRunner(host, frameLog.get()).Run(options.frames)
-                                    : kuji::app::WindowRunner(host, frameLog.get()).Run();
+    int exitCode = options.headless
+                       ? kuji::app::HeadlessRunner(host, frameLog.get()).Run(options.frames, 1.0f / static_cast<float>(options.fps))
+                       : kuji::app::WindowRunner(host, frameLog.get()).Run();
     if (bot && exitCode == 0) exitCode = bot->ExitCode();
     return exitCode;
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ Button::ListenerId Button::AddListener(std::function<void()> listener, const Obj
 void Button::RemoveListener(ListenerId id) { listeners_->Unsubscribe(id); }
 void Button::RemoveAllListeners() { listeners_->Clear(); }
 size_t Button::ListenerCount() const { return listeners_->Count(); }
+
+void Button::OnEnable() { shownFrame_ = Time::FrameCount(); }
 
 bool Button::CanBeClicked() const { return interactable && IsActiveAndEnabled(); }
 

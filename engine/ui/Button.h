@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,12 +63,19 @@ public:
         if (pressCount_ > 0) --pressCount_;
     }
 
+    void OnEnable() override;
     void OnDisable() override { pressCount_ = 0; }
+
+    // A press must begin on a button the player could already see: one shown in an earlier
+    // frame than the frame whose input carries the press. A screen that appears during play
+    // therefore never takes a tap that was under way (or queued) as it came up.
+    bool ShownBefore(uint64_t frame) const { return shownFrame_ < frame; }
 
 private:
     // Shared so that a listener destroying the button does not pull the list from under the call.
     std::shared_ptr<Event<>> listeners_;
     int pressCount_ = 0;
+    uint64_t shownFrame_ = 0;  // the frame in which the button last became active and enabled
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -211,7 +212,7 @@ bool UiSystem::WouldClick(Button& button) {
 void UiSystem::PointerDown(int pointerId, const Vec2& screen) {
     PointerCancel(pointerId);
     Button* button = ButtonAt(screen);
-    if (!button) return;
+    if (!button || !button->ShownBefore(Time::FrameCount())) return;
     button->AddPress();
     pressed_[pointerId] = Ref<Button>(button);
 }

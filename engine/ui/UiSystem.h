@@ -55,6 +55,7 @@ public:
     bool WouldClick(Button& button);
 
     // Pointer presses, fed by the input system: a click is a press and a release on one button.
+    // A press only counts on a button shown before the current frame (Button::ShownBefore).
     void PointerDown(int pointerId, const Vec2& screen);
     void PointerUp(int pointerId, const Vec2& screen);
     void PointerCancel(int pointerId);

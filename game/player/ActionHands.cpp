@@ -14,6 +14,8 @@ namespace {
 
 const engine::Color kAvailable{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kUsed{0.5f, 0.5f, 0.5f, 1.0f};
+// Blocked like gray, and red while the fail gesture of a wrong code plays.
+const engine::Color kWrongCode{1.0f, 0.3f, 0.3f, 1.0f};
 
 }  // namespace
 
@@ -32,11 +34,13 @@ void ActionHands::Start() {
 
 bool ActionHands::IsGray() const {
     const engine::Image* image = _iAction.Get();
-    return image && image->GetColor() == kUsed;
+    return image && (image->GetColor() == kUsed || image->GetColor() == kWrongCode);
 }
 
 void ActionHands::SetColor(bool available) {
-    if (engine::Image* image = _iAction.Get()) image->SetColor(available ? kAvailable : kUsed);
+    Player* rig = player();
+    const engine::Color& blocked = rig && rig->codeFailed ? kWrongCode : kUsed;
+    if (engine::Image* image = _iAction.Get()) image->SetColor(available ? kAvailable : blocked);
 }
 
 void ActionHands::OnAction() {

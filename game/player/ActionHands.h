@@ -12,7 +12,7 @@ class Image;
 namespace kuji {
 
 // One sign button of the in-game screen. Its image colour is its state: white available, gray
-// used in the pending code or blocked by a cast.
+// used in the pending code or blocked by a cast, red blocked by a wrong code's fail gesture.
 class ActionHands : public VDBehaviour {
 public:
     static const std::string ULTIMATE_ACTIONS;  // the letters of the ultimate panel
@@ -28,6 +28,7 @@ public:
     // A tap (or the button's key): appends the letter unless the button is gray or a cast runs.
     void OnAction();
 
+    // Gray or red: the button takes no tap.
     bool IsGray() const;
 
 private:

@@ -67,7 +67,10 @@ void Player::OnDestroy() {
 void Player::OnPan(const engine::PanGesture& gesture) {
     if (!game() || game()->state() != Game::States::Playing) return;
     switch (gesture.State()) {
-        case engine::GestureState::Began: _panDown = true; break;
+        case engine::GestureState::Began:
+            _panDown = true;
+            _dragTurned = false;
+            break;
         case engine::GestureState::Changed: {
             Character* character = Character_.Get();
             if (!_panDown || !_isControllable || !character) break;
@@ -78,9 +81,14 @@ void Player::OnPan(const engine::PanGesture& gesture) {
             angles += engine::Vec3{-delta.y, delta.x, 0.0f} / ScreenScaleH() * kDragDegreesPerPixel;
             angles.x = ClampAngle(angles.x, -kTiltLimit, kTiltLimit);
             model->SetLocalEulerAngles(angles);
+            _dragTurned = true;
             break;
         }
-        case engine::GestureState::Ended: _panDown = false; break;
+        case engine::GestureState::Ended:
+            _panDown = false;
+            if (_dragTurned) ++dragsMade;
+            _dragTurned = false;
+            break;
         case engine::GestureState::Idle: break;
     }
 }
@@ -102,6 +110,7 @@ void Player::InitCharacter() {
         FollowWithMonkeySpots(*copy);
     }
     skillInCooldown = false;
+    codeFailed = false;
     skillName.clear();
     currentSkill.clear();
 }

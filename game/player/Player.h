@@ -45,6 +45,11 @@ public:
     bool _panDown = false;
     bool _isControllable = true;
     engine::tween::TweenHandle _tween;
+    // What the first level's teaching watches: drags that turned the ninja, codes that cast a
+    // power, and a wrong code whose fail gesture has not ended yet.
+    int dragsMade = 0;
+    int codesCast = 0;
+    bool codeFailed = false;
 
     Character* GetCharacter() const { return Character_.Get(); }
 
@@ -86,7 +91,10 @@ private:
     void ShootMonkeys();
     void CreateAnimal(const std::string& templateName, int direction);
 
+    void ShowWrongCode(Character& character);
+
     std::shared_ptr<engine::PanGesture> _pan;
+    bool _dragTurned = false;  // the drag in progress has turned the ninja
 };
 
 }  // namespace kuji

@@ -8,6 +8,7 @@
 #include "game/flow/Game.h"
 #include "game/framework/AResourcesManager.h"
 #include "game/framework/DataManager.h"
+#include "game/framework/ResourcesManager.h"
 #include "game/menus/MenuGame.h"
 #include "game/player/Character.h"
 #include "game/player/ComboTable.h"
@@ -21,6 +22,10 @@ namespace {
 constexpr size_t kCodeLength = 3;
 constexpr size_t kAlwaysShownSigns = 3;
 constexpr int kLastLevelWithThreeSigns = 5;
+constexpr const char* kWrongCodeEffect = "WrongCode";
+constexpr float kWrongCodeAhead = 1.2f;   // in front of the ninja, where its hands are
+constexpr float kWrongCodeHeight = 1.3f;
+constexpr float kWrongCodeLife = 1.5f;
 
 }  // namespace
 
@@ -47,11 +52,30 @@ void Player::CastCode(Character& character) {
         if (Character* live = caster.Get()) live->PlaySkill(skill);
     });
     if (SoundCharacter* cues = SoundCharacter::Of(*this)) cues->PlayCastSound();
+    ++codesCast;
 }
 
 void Player::FailCode(Character& character) {
     character.Invoke("Fail", kCastDelay);
     if (SoundCharacter* cues = SoundCharacter::Of(*this)) cues->PlayFailCastSound();
+    ShowWrongCode(character);
+}
+
+// A wrong code must not look like a cast that did nothing: a red fizzle at the hands, and the
+// signs stay red (ActionHands) until the fail gesture ends.
+void Player::ShowWrongCode(Character& character) {
+    codeFailed = true;
+    ResourcesManager* catalogue = resourcesManager();
+    engine::Node* effect = catalogue ? catalogue->GetFxPrefab(kWrongCodeEffect) : nullptr;
+    if (!effect) {
+        engine::Log::Warning(std::string("[PLAYER] no effect \"") + kWrongCodeEffect + "\" for a wrong code");
+        return;
+    }
+    engine::Node& model = *character.GetNode();
+    engine::Vec3 at = model.Position() + model.Forward() * kWrongCodeAhead + engine::Vec3{0.0f, kWrongCodeHeight, 0.0f};
+    engine::Node* trash = game() ? game()->trash.Get() : nullptr;
+    engine::Node* copy = engine::Instantiate(*effect, at, model.Rotation(), trash);
+    engine::Destroy(copy, kWrongCodeLife);
 }
 
 void Player::SetPower(int idPower, const std::string& placeholder) {
@@ -84,6 +108,7 @@ void Player::ResetActionSkill(int level) {
     if (level < skillLevel) return;  // higher levels play on to a later reset
     if (character && character->animator) character->animator->SetTrigger("Idle");
     skillInCooldown = false;
+    codeFailed = false;
     skillName.clear();
     currentSkill.clear();
 }

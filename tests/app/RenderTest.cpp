@@ -327,7 +327,8 @@ TEST_F(AppRenderUi, AFullAtlasStartsOverAndKeepsDrawing) {
     engine::Node* canvas = Canvas();
     FullScreenImage(canvas, Color::black);
     engine::Node* node = engine_.GetScene().CreateNode("Text", canvas);
-    node->AddComponent<engine::UiRect>()->StretchToParent();
+    // A box far wider than the screen, so that no size is shrunk to fit.
+    node->AddComponent<engine::UiRect>()->sizeDelta = {60000.0f, 60000.0f};
     auto* text = node->AddComponent<engine::Text>();
     text->text = "Wq@#%&";
     // Every size rasterises its own glyphs: far more than one atlas page holds.

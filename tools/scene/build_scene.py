@@ -45,6 +45,7 @@ import services  # noqa: E402
 import props  # noqa: E402
 import skills  # noqa: E402
 import summons  # noqa: E402
+import teaching  # noqa: E402
 from model import dump, node, prefab_text, scene_text  # noqa: E402
 from registry import Registry  # noqa: E402
 from strings import LANGUAGES, Strings  # noqa: E402
@@ -129,6 +130,8 @@ def build():
         for k, stage in enumerate(stages):
             # The last stage of the second map holds two bombers; the third map ends with its boss.
             special = {1: bosses.bomber_enemies, 2: bosses.boss_stage}.get(index) if k == len(stages) - 1 else None
+            if (index, k) == (0, 0):
+                special = lambda _, layout: enemies.first_level_enemies(layout)  # noqa: E731
             stage["children"] += (special or enemies.step_enemies)(k, levels.LAYOUTS[index][k])
         # Props stand beside the stages, not under them: nobody has to break a crate to go on.
         template["children"].append(props.map_props(levels.LAYOUTS[index]))
@@ -146,6 +149,7 @@ def build():
     files.update(bonus_skills.files())
     files.update(summons.files(already=files))
     files.update(companions.files())
+    files.update(teaching.files())
 
     files[chest.BACKGROUND_PATH + ".json"] = ("prefab", chest.chest_background())
     stage, chest_scrolls = chest.chest_stage()

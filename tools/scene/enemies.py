@@ -379,13 +379,26 @@ STAGE_PLANS = (
 )
 
 
-def step_enemies(step_index, layout):
+# Level 1's first stage, where a new player learns to aim: two enemies far out on either side of
+# the path, walking slowly, so that there is time to drag and cast at each one in turn.
+FIRST_LEVEL_PLAN = (("NinjaEnemy", (-2.0, 15)), ("NinjaEnemy", (2.5, 19)))
+FIRST_LEVEL_SPEED = 1.1
+
+
+def first_level_enemies(layout):
+    result = step_enemies(0, layout, FIRST_LEVEL_PLAN)
+    for enemy_node in result:
+        enemy_node["overrides"] = [{"path": "", "component": "NavMeshAgent", "fields": {"speed": FIRST_LEVEL_SPEED}}]
+    return result
+
+
+def step_enemies(step_index, layout, plan=None):
     """Enemy nodes for stage `step_index` of a map, to add to that stage node's children after its
     startPos. `layout` is the map's layout entry of that stage, (x, z, yaw) as in levels.LAYOUTS:
     the enemies stand ahead of the landing point along its facing, turned towards it. Each one is
     an instance of its kind's template (Enemies/<Kind>), so they all follow their template."""
     _, _, yaw = layout
-    plan = STAGE_PLANS[min(step_index, len(STAGE_PLANS) - 1)]
+    plan = plan or STAGE_PLANS[min(step_index, len(STAGE_PLANS) - 1)]
     turn = math.radians(yaw)
     forward = (math.sin(turn), math.cos(turn))
     right = (math.cos(turn), -math.sin(turn))

@@ -3,6 +3,7 @@ the light and the container of a level's transient objects."""
 
 import skills
 import summons
+import teaching
 from levels import camera, mesh, pending
 from model import AssetRef, NodeRef, comp, node
 
@@ -98,7 +99,7 @@ def player_root(sign_paths):
     ])
     return node("Player", comp("Player", Actions=[AssetRef(p) for p in sign_paths], FlammeUlti=NodeRef(flame),
                                monkeySpots=NodeRef(spots), monkeySpotsConstraint=NodeRef(spots)),
-                children=[flame, spots])
+                children=[flame, spots, teaching.aim_marker()])
 
 
 def cam_root():

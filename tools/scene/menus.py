@@ -6,6 +6,7 @@ are the names of the menu fields they fill, so the code's references read like t
 
 import chest
 import codes
+import teaching
 from model import AssetRef, NodeRef, comp, node
 from ui import (BODY, BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, CENTER, CREAM, DIM, GOLD, GOLD_LIGHT, GREEN, HEADER,
                 INDIGO, INDIGO_DEEP, INDIGO_LIGHT, INDIGO_SOFT, LABEL, LEFT, RED, RED_DARK, SMALL, TITLE, TOP,
@@ -168,7 +169,8 @@ def sign_row(name, letters, color, active=None):
     return panel(name, rect((0, 0), (0, 0), (0, 560), pivot=(0.5, 0), anchor_max=(1, 0)), color, "Pictures/Panel",
                  active=active, children=[
                      node("Signs", stretch((40, 60, 40, 60)),
-                          comp("HorizontalLayout", spacing=48, childAlignment="MiddleCenter"), children=signs),
+                          comp("HorizontalLayout", spacing=48, childAlignment="MiddleCenter", shrinkToFit=True),
+                          children=signs),
                  ])
 
 
@@ -203,8 +205,9 @@ def menu_game(strings):
         panel("iPanel", rect((0, 0), (0, 0), (0, 560), pivot=(0.5, 0), anchor_max=(1, 0)), "#140E33E0",
               "Pictures/Panel", children=[
                   picture("Trim", "", rect((0, 1), (0, 0), (0, 8), pivot=(0.5, 1), anchor_max=(1, 1)), GOLD),
+                  # Four signs fit from 9:16 to 9:21: the row scales down where it must.
                   node("ActionsPanel", stretch((40, 60, 40, 60)),
-                       comp("HorizontalLayout", spacing=48, childAlignment="MiddleCenter")),
+                       comp("HorizontalLayout", spacing=48, childAlignment="MiddleCenter", shrinkToFit=True)),
               ]),
         sign_row("iPanelUltimate", "EFG", "#5A1E10E8", active=False),
         node("fingerTuto", stretch(), active=False, children=[
@@ -213,6 +216,7 @@ def menu_game(strings):
             ]),
             picture("Hand", "Pictures/Hand", rect(BOTTOM, (-300, 150), (200, 200), pivot=(0.5, 0.5))),
         ]),
+        teaching.first_level_hint(strings),
     ])
     fields = game["components"][1]
     names = ["ActionsPanel", "bBack", "bSkip", "bKiPower"] + ["b" + n for n in BONUS_SKILLS] + [
@@ -234,7 +238,7 @@ def result_card(name, layout, children):
 def menu_lose(strings):
     lose = menu("MenuLose", "MenuLose", [
         picture("Dim", "", stretch(), DIM, raycast=True),
-        result_card("Card", rect(CENTER, (0, 260), (1040, 1080)), [
+        result_card("Card", rect(CENTER, (0, 400), (1040, 1080)), [
             shadowed_label("Title", "LOSE_TITLE", strings, rect(TOP, (0, -90), (960, 200), pivot=(0.5, 1)), TITLE,
                            RED),
             picture("Emblem", "Pictures/Circle", rect(CENTER, (0, -20), (360, 360)), RED_DARK, children=[
@@ -243,9 +247,10 @@ def menu_lose(strings):
             label("Message", "LOSE_MESSAGE", strings, rect(BOTTOM, (0, 90), (940, 110), pivot=(0.5, 0)), BODY,
                   CREAM),
         ]),
-        label_button("bRetry", "LOSE_RETRY", strings, rect(BOTTOM, (0, 620), (780, 240), pivot=(0.5, 0.5)), GOLD,
+        # The buttons stay above where the sign panel was: a tap meant for a sign starts nothing.
+        label_button("bRetry", "LOSE_RETRY", strings, rect(BOTTOM, (0, 1010), (780, 240), pivot=(0.5, 0.5)), GOLD,
                      INDIGO_DEEP, 96, icon="Pictures/Play", icon_color=INDIGO_DEEP),
-        label_button("bSkip", "LOSE_SKIP", strings, rect(BOTTOM, (0, 340), (660, 180), pivot=(0.5, 0.5)),
+        label_button("bSkip", "LOSE_SKIP", strings, rect(BOTTOM, (0, 750), (660, 180), pivot=(0.5, 0.5)),
                      INDIGO_SOFT, WHITE, BODY, icon="Pictures/Ad"),
     ])
     fields = lose["components"][1]
@@ -264,11 +269,11 @@ def win_summary():
 def menu_win(strings, locked_skin_sprite):
     stars = [picture("Star%d" % i, "Pictures/Star", rect(TOP, (x, y), (size, size), pivot=(0.5, 0.5)))
              for i, (x, y, size) in enumerate(((-290, -700, 220), (0, -640, 280), (290, -700, 220)))]
-    progress = result_card("SkinProgress", rect(CENTER, (0, 40), (900, 820)), [
+    progress = result_card("SkinProgress", rect(CENTER, (0, 170), (900, 740)), [
         label("Label", "WIN_SKIN_PROGRESS", strings, rect(TOP, (0, -50), (820, 100), pivot=(0.5, 1)), LABEL,
               GOLD_LIGHT, bold=True),
-        picture("iFillBack", locked_skin_sprite, rect(CENTER, (0, 10), (460, 460)), "#FFFFFF40", preserveAspect=True),
-        picture("iFill", locked_skin_sprite, rect(CENTER, (0, 10), (460, 460)), WHITE, fillMethod="Vertical",
+        picture("iFillBack", locked_skin_sprite, rect(CENTER, (0, 10), (420, 420)), "#FFFFFF40", preserveAspect=True),
+        picture("iFill", locked_skin_sprite, rect(CENTER, (0, 10), (420, 420)), WHITE, fillMethod="Vertical",
                 fillAmount=0.0, preserveAspect=True),
         plain_text("tFill", "0%", rect(BOTTOM, (0, 50), (600, 120), pivot=(0.5, 0)), 100, GOLD_LIGHT, bold=True),
     ])
@@ -285,12 +290,13 @@ def menu_win(strings, locked_skin_sprite):
             shadowed_label("Title", "WIN_SKIN_TITLE", strings, rect(TOP, (0, -230), (1100, 240), pivot=(0.5, 1)),
                            TITLE, GOLD, RED_DARK, 10),
         ]),
-        label_button("bReward", "WIN_REWARD", strings, rect(BOTTOM, (0, 720), (780, 230), pivot=(0.5, 0.5)), GREEN,
+        # The buttons stay above where the sign panel was: a tap meant for a sign starts nothing.
+        label_button("bReward", "WIN_REWARD", strings, rect(BOTTOM, (0, 1030), (780, 210), pivot=(0.5, 0.5)), GREEN,
                      WHITE, LABEL, icon="Pictures/Ad"),
-        label_button("bNext", "NEXT", strings, rect(BOTTOM, (0, 450), (660, 200), pivot=(0.5, 0.5)), GOLD,
+        label_button("bNext", "NEXT", strings, rect(BOTTOM, (0, 800), (660, 190), pivot=(0.5, 0.5)), GOLD,
                      INDIGO_DEEP, LABEL),
         # The screen switches its label's key between "No thanks" and "Next".
-        button("bNoThanks", rect(BOTTOM, (0, 250), (560, 130), pivot=(0.5, 0.5)), "#00000000", "", children=[
+        button("bNoThanks", rect(BOTTOM, (0, 640), (560, 120), pivot=(0.5, 0.5)), "#00000000", "", children=[
             label("Label", "NO_THANKS", strings, stretch(), BODY, "#FFF4DCB0"),
         ]),
     ])

@@ -32,6 +32,8 @@ TABLE = {
     "GAME_TUTO": ("Tap three signs to cast a jutsu!", "Touche trois signes pour lancer un jutsu !",
                   "¡Toca tres signos para lanzar un jutsu!", "Tippe drei Zeichen, um ein Jutsu zu wirken!",
                   "3つの印を結んで術を放て！", "点击三个手印，施放忍术！"),
+    "GAME_TUTO_DRAG": ("Drag to aim at an enemy!", "Glisse pour viser un ennemi !", "¡Desliza para apuntar a un enemigo!",
+                       "Ziehe, um auf einen Gegner zu zielen!", "ドラッグして敵をねらえ！", "拖动屏幕瞄准敌人！"),
     "GAME_ULTIMATE": ("Ultimate", "Ultime", "Definitivo", "Ultimativ", "奥義", "奥义"),
     # Lose screen.
     "LOSE_TITLE": ("Defeated!", "Vaincu !", "¡Derrotado!", "Besiegt!", "やられた！", "失败了！"),

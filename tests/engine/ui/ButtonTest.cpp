@@ -136,6 +136,42 @@ TEST_F(ButtonDispatch, PressAndReleaseMustBeOnTheSameButton) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"left"}));
 }
 
+// A screen that comes up over the buttons in use must not take the taps that were already on
+// their way: a press counts only on a button shown before the frame that carries it.
+TEST_F(ButtonDispatch, APressCountsOnlyOnAButtonShownBeforeItsFrame) {
+    Button* sign = AddButton(canvasNode, "sign", {600, 600}, {200, 200});
+    Button* skip = AddButton(canvasNode, "skip", {600, 600}, {300, 300});  // later sibling: on top once shown
+    skip->GetNode()->SetActive(false);
+    Watch(sign);
+    Watch(skip);
+    sign->AddListener([skip] { skip->GetNode()->SetActive(true); });
+
+    // The sign's click shows the screen in the input step; the second tap of the same queue
+    // lands on the new button and is dropped.
+    for (int tap = 0; tap < 2; ++tap) {
+        Input::InjectPointerDown({600, 600});
+        Input::InjectPointerUp({600, 600});
+    }
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"sign"}));
+    skip->GetNode()->SetActive(false);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"sign"}));
+
+    // Held from before the screen showed, released on it: nothing.
+    Input::InjectPointerDown({600, 600});
+    engine.Step(1.0f / 60);
+    skip->GetNode()->SetActive(true);
+    engine.Step(1.0f / 60);
+    Input::InjectPointerUp({600, 600});
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"sign"}));
+
+    // A tap begun once it shows is taken at once.
+    TapAt({600, 600});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"sign", "skip"}));
+}
+
 TEST_F(ButtonDispatch, ChildGraphicsClickTheirButtonAndRotatedButtonsHitTheirOwnShape) {
     Button* button = AddButton(canvasNode, "wide", {600, 600}, {400, 100});
     Watch(button);

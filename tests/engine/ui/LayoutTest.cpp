@@ -159,3 +159,56 @@ TEST_F(GridLayoutTest, VerticalLayoutStacksChildrenWithSpacing) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RowCase {
+    const char* name;
+    engine::Vec2 screen;  // pixels; the canvas matches the height, so one unit is one pixel
+    float size;           // each button's drawn width
+};
+
+class ShrinkingRow : public test::UiFixture, public ::testing::WithParamInterface<RowCase> {};
+
+// Four 300-unit buttons 48 apart in a row padded 40 on each side: kept as they are where they
+// fit, scaled down together (gaps too) where they do not, never past the row's edges.
+TEST_P(ShrinkingRow, FourButtonsFitTheWidth) {
+    const RowCase& c = GetParam();
+    engine::Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+    UiRect* row = AddBox(canvasNode, "Row", {}, {0, 560});
+    row->anchorMax = {1.0f, 0.0f};
+    row->pivot = {0.5f, 0.0f};
+    auto* layout = row->GetNode()->AddComponent<engine::HorizontalLayout>();
+    layout->spacing = 48;
+    layout->padding = {40, 40, 60, 60};
+    layout->childAlignment = engine::UiAlignment::MiddleCenter;
+    layout->shrinkToFit = true;
+    std::vector<UiRect*> signs;
+    for (int i = 0; i < 4; ++i) signs.push_back(AddBox(row->GetNode(), "Sign" + std::to_string(i), {}, {300, 300}));
+
+    const UiBox rowBox = row->ScreenBounds();
+    float gap = -1.0f;
+    for (size_t i = 0; i < signs.size(); ++i) {
+        UiBox box = signs[i]->ScreenBounds();
+        EXPECT_NEAR(box.Width(), c.size, 0.5f) << i;
+        EXPECT_NEAR(box.Height(), c.size, 0.5f) << i;
+        EXPECT_GE(box.min.x, rowBox.min.x + 40 - 0.5f) << i;
+        EXPECT_LE(box.max.x, rowBox.max.x - 40 + 0.5f) << i;
+        EXPECT_EQ(signs[i]->sizeDelta, Vec2(300, 300)) << "the natural size stays for the next layout";
+        if (i == 0) continue;
+        float between = box.min.x - signs[i - 1]->ScreenBounds().max.x;
+        if (gap >= 0.0f) EXPECT_NEAR(between, gap, 0.5f) << i;
+        gap = between;
+    }
+    EXPECT_NEAR(gap, 48.0f * c.size / 300.0f, 0.5f);
+    // Laying out again gives the same row.
+    EXPECT_NEAR(signs[3]->ScreenBounds().Width(), c.size, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ShrinkingRow,
+                         ::testing::Values(RowCase{"nine_by_sixteen", {1512, 2688}, 300.0f},
+                                           RowCase{"reference", {1248, 2688}, 300.0f * 1168.0f / 1344.0f},
+                                           RowCase{"nine_by_twentyone", {1152, 2688}, 300.0f * 1072.0f / 1344.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
