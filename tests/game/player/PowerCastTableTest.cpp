@@ -247,4 +247,31 @@ TEST_P(PowerCastTable, TheCastShowsItsPowerAndItsEffectReachesTheEnemy) {
 
 INSTANTIATE_TEST_SUITE_P(EveryCode, PowerCastTable, ::testing::ValuesIn(AllShots()), ShotName);
 
+// The chains bonus has no release of its own: its clip shows the chains, throws them ahead and
+// they break what they reach, close or far.
+class ChainsBonus : public PowerCastTable {};
+
+TEST_P(ChainsBonus, TheButtonShowsTheChainsAndTheyBreakTheEnemyAhead) {
+    ASSERT_TRUE(StartLevel());
+    game()->menuGame->SetChains(true);
+    Frames(1);
+    ASSERT_TRUE(Click(game()->menuGame->bChains.Get()));
+    bool shown = false;
+    engine.RunUntil(
+        [&] {
+            engine::Node* chains = character->GetNode()->Find("Skill4");
+            shown = shown || (chains && chains->ActiveInHierarchy());
+            return shown && !target;
+        },
+        2.0f);
+    EXPECT_TRUE(shown) << "the chains never showed";
+    EXPECT_FALSE(target) << "the enemy never " << EffectName(Effect::Death) << Describe();
+    EXPECT_TRUE(engine.RunUntil([&] { return character->animator->IsInState("Idle"); }, 1.5f));
+    EXPECT_FALSE(character->GetNode()->Find("Skill4")->ActiveSelf()) << "the chains stay after their clip";
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, ChainsBonus,
+                         ::testing::Values(Shot{{"ABC", Effect::Death}, 0, 4.0f}, Shot{{"ABC", Effect::Death}, 0, 10.0f}),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param.distance)) + "m"; });
+
 }  // namespace
