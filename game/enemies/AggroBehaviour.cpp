@@ -1,5 +1,7 @@
 #include "game/enemies/AggroBehaviour.h"
 
+#include <limits>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/Time.h"
@@ -68,10 +70,22 @@ void AggroBehaviour::Aggro(engine::Node* target, bool resetSpeed) {
         if (AgentController* agent = self->agentController.Get()) agent->GoTo(target->Position(), resetSpeed);
 }
 
+// The closest enemy of the running stage other than this one: a charmed enemy turns on the others
+// (it would otherwise be its own closest, at distance 0, and strike itself).
 void AggroBehaviour::AggroClosestEnemy() {
     Game* current = game();
     Map* level = current ? current->map.Get() : nullptr;
-    Enemy* closest = level ? level->GetClosestAliveEnemy(GetNode()->Position(), false) : nullptr;
+    Enemy* closest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    if (level)
+        for (Enemy* other : level->GetAllEnemiesOnStep()) {
+            if (other->GetNode() == GetNode()) continue;
+            float distance = glm::length(other->GetNode()->Position() - GetNode()->Position());
+            if (distance < best) {
+                best = distance;
+                closest = other;
+            }
+        }
     if (closest)
         Aggro(closest->GetNode(), false);
     else

@@ -32,6 +32,8 @@ constexpr float kKunaiTilt = 40.0f;     // the rain leans forward over the chara
 constexpr float kFanStep = 10.0f;       // degrees between neighbours of a fan
 constexpr float kMarkerLife = 1.1f;     // seconds an aimed black hole marker stays
 constexpr int kLaserBallLevel = 2;      // the laser throws a ball only from this level on
+constexpr float kPistolMeet = 10.0f;    // ahead of the hands, where both shots cross without an aimed enemy
+constexpr float kMinAimAhead = 0.3f;    // an aim behind or beside the hands is not followed
 constexpr const char* kAimLayer = "Enemy";
 
 enum class Facing { Character, KatanaSlash, Identity };
@@ -40,6 +42,7 @@ enum class Launch {
     None,
     Velocity,
     SphereRadiusThenVelocity,
+    SphereRadiusThenVelocityToAim,  // the pistols: each hand's shot flies to where the player looks
     CapsuleRadiusThenVelocity,
     RideWithCharacter,  // the kunai rain
     ShurikenFan,
@@ -61,7 +64,7 @@ struct Throw {
 
 const Throw kFireBall{"FireBall", 2.0f, -1.0f, Facing::Character, 0.8f, Launch::SphereRadiusThenVelocity};
 const Throw kTornado{"Tornado", -1.0f, -2.0f, Facing::Character, 0.8f, Launch::CapsuleRadiusThenVelocity};
-const Throw kPistolBall{"Pistols", 0.0f, 0.0f, Facing::Character, 0.4f, Launch::SphereRadiusThenVelocity};
+const Throw kPistolBall{"Pistols", 0.0f, 0.0f, Facing::Character, 0.4f, Launch::SphereRadiusThenVelocityToAim};
 const Throw kLaserBall{"Laser", 0.0f, -1.0f, Facing::Character, 0.0f, Launch::Velocity};
 const Throw kBallRaiton{"BallRaiton", 0.0f, 0.0f, Facing::Character, 0.0f, Launch::Velocity};
 const Throw kKatanaSlash{"Katana", 2.0f, -1.0f, Facing::KatanaSlash, 0.0f, Launch::CapsuleRadiusThenVelocity};
@@ -153,6 +156,20 @@ void SetFirstRadius(engine::Node* object, float radius) {
     if (ColliderType* collider = object->GetComponentInChildren<ColliderType>()) collider->radius = radius;
 }
 
+// From `from` toward the enemy under the view's centre, else toward the point `kPistolMeet` ahead of
+// the casting hand: the two hands' shots meet there, so they converge on what is straight ahead.
+engine::Vec3 AimFrom(const Character& character, const engine::Vec3& from) {
+    const engine::Node& self = *character.GetNode();
+    const engine::Node* hand = character.shootingPos.Get();
+    engine::Vec3 target = (hand ? hand->Position() : self.Position()) + self.Forward() * kPistolMeet;
+    if (std::optional<engine::RaycastHit> aim = AimAtViewCentre()) target = aim->point;
+    engine::Vec3 toward = target - from;
+    float length = glm::length(toward);
+    if (length < 1e-4f) return self.Forward();
+    engine::Vec3 direction = toward / length;
+    return glm::dot(direction, self.Forward()) < kMinAimAhead ? self.Forward() : direction;
+}
+
 Character::LaunchAction LaunchFor(Character& character, const Throw& data, const ThrowArgs& args) {
     engine::Node& self = *character.GetNode();
     switch (data.launch) {
@@ -166,6 +183,13 @@ Character::LaunchAction LaunchFor(Character& character, const Throw& data, const
             return [&self](engine::Node* object, const SkillDatas& record, int level) {
                 SetFirstRadius<engine::SphereCollider>(object, Entry(record.colliderSize, level));
                 AddVelocity(object, self.Forward(), Entry(record.shootingSpeed, level));
+            };
+        case Launch::SphereRadiusThenVelocityToAim:
+            return [&character](engine::Node* object, const SkillDatas& record, int level) {
+                SetFirstRadius<engine::SphereCollider>(object, Entry(record.colliderSize, level));
+                engine::Vec3 direction = AimFrom(character, object->Position());
+                object->SetRotation(engine::math::LookRotation(direction, kWorldUp));
+                AddVelocity(object, direction, Entry(record.shootingSpeed, level));
             };
         case Launch::CapsuleRadiusThenVelocity:
             return [&self](engine::Node* object, const SkillDatas& record, int level) {

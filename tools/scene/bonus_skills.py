@@ -72,8 +72,8 @@ CHAIN_LINKS = 18
 
 
 def chain(index, yaw):
-    links = [mesh("Link%d" % k, "Box", (0.18, 0.3 if k % 2 else 0.08, 0.7), "#9AA0AC", (0, 0, 0.75 * k + 0.4),
-                  emission="#5A6070") for k in range(CHAIN_LINKS)]
+    links = [mesh("Link%d" % k, "Box", (0.18, 0.3 if k % 2 else 0.08, 0.7), "#8A909C", (0, 0, 0.75 * k + 0.4),
+                  emission="#2A2E36") for k in range(CHAIN_LINKS)]
     return node("Chain%d" % index, position=(0, 1.0, 0), rotation=(0, yaw, 0), children=links)
 
 

@@ -227,8 +227,9 @@ CASTS = {
         event(1.15, "ShootKatanaSlash", float=0.0), event(1.15, "PlayKatanaSwing"),
     ], stages=[0.55, 0.95]),
     "Charm": Cast(1.0, "point", [event(0.4, "PlayCharm")]),
-    "LineBumper": Cast(1.2, "slam", [event(0.5, "ShootBumper", float=-1.5), event(0.5, "ShootBumper", float=0.0),
-                                     event(0.5, "ShootBumper", float=1.5), event(0.5, "PlayBumper")]),
+    # A line of bumpers along the facing, from close in to ten metres out.
+    "LineBumper": Cast(1.2, "slam", [event(0.5, "ShootBumper", float=3.0), event(0.5, "ShootBumper", float=6.0),
+                                     event(0.5, "ShootBumper", float=9.0), event(0.5, "PlayBumper")]),
     "DarkHands": Cast(1.3, "slam", [event(0.2, "PlayDarkHands"), event(0.7, "PlayDarkHandsLaunch")]),
     "KunaiRain": Cast(1.4, "point", [
         event(0.4, "ShootKunai"), event(0.8, "ShootKunai"), event(1.2, "ShootKunai"),

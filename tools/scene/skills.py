@@ -461,10 +461,11 @@ def unlit(color):
     return {"shader": PARTICLE_SHADER, "colors": {"_Color": color}}
 
 
-def beam_line(length, width, start, end):
+def beam_line(length, width, start, end, additive=False):
+    # Blended over the scene keeps a beam's own colour; added to it, a beam burns white.
+    look = unlit("#FFFFFF") if additive else {"shader": "Unlit/Transparent", "colors": {"_Color": "#FFFFFF"}}
     return comp("LineRenderer", useWorldSpace=False, positions=[[0, 0, 0], [0, 0, length]], widthMultiplier=1.0,
-                startWidth=width, endWidth=width * 0.7, startColor=start, endColor=end,
-                materials=[unlit("#FFFFFF")])
+                startWidth=width, endWidth=width * 0.7, startColor=start, endColor=end, materials=[look])
 
 
 def beam_capsule(radius, length):
@@ -483,11 +484,11 @@ def charge_glow(power_id, color):
 def laser_beam():
     """The laser at every level: a red beam from the hand that burns what it crosses; its length
     and thickness follow the level (the tuning's colliderHeight and colliderSize)."""
-    beam = node("Beam", body(kinematic=True), beam_line(LASER_LENGTH, 0.45, "#FFD0DCFF", "#FF3D6E80"),
+    beam = node("Beam", body(kinematic=True), beam_line(LASER_LENGTH, 0.45, "#FF7FA0FF", "#FF3D6EA0"),
                 beam_capsule(0.3, LASER_LENGTH),
                 children=[particles("Sparks", "#FF7FA0", rate=60, speed=(1, 3), size=(0.08, 0.2), radius=0.15)])
-    core = mesh("Core", "Cylinder", (0.18, LASER_LENGTH, 0.18), "#FFFFFFD0", position=(0, 0, LASER_LENGTH / 2),
-                rotation=(90, 0, 0), emission="#FF7FA0")
+    core = mesh("Core", "Cylinder", (0.16, LASER_LENGTH, 0.16), "#FF3D6EC0", position=(0, 0, LASER_LENGTH / 2),
+                rotation=(90, 0, 0), emission="#FF3D6E")
     beam["children"].append(core)
     flare = particles("Flare", "#FF3D6E", rate=50, size=(0.3, 0.6), radius=0.2, speed=(0.2, 0.8))
     return skill_object(node("Power2", hurts("Fire"), pending(comp("LaserUpgrade")), active=False, position=HAND,
@@ -499,7 +500,7 @@ def mutation_beam():
     impact = node("Impact", comp("BoxCollider", size=[1.0, 1.4, MUTATION_REACH], center=[0, 0, -MUTATION_REACH / 2],
                                  isTrigger=True), position=(0, 0, MUTATION_LENGTH), children=[
         particles("Splash", "#C88AFF", rate=60, speed=(1.5, 3.5), size=(0.15, 0.35), radius=0.4)])
-    beam = node("Beam", body(kinematic=True), beam_line(MUTATION_LENGTH, 0.4, "#E6CCFFFF", "#8A4AE880"),
+    beam = node("Beam", body(kinematic=True), beam_line(MUTATION_LENGTH, 0.45, "#B070FFFF", "#7A3AE8A0"),
                 beam_capsule(0.45, MUTATION_LENGTH),
                 comp("MutationUpgrade", hit=NodeRef(impact)), children=[impact])
     swirl = particles("Swirl", "#8A4AE8", rate=45, size=(0.2, 0.45), radius=0.3, speed=(0.3, 1.0))
@@ -531,7 +532,7 @@ def flaming_fist(name, scale, kind, with_upgrade):
 
 def charm_heart():
     """A heart blown ahead: what it touches falls for the ninja and turns on its own side."""
-    heart = node("Heart", body(kinematic=True), sphere(1.2), children=[
+    heart = node("Heart", body(kinematic=True), sphere(0.8), scale=(1.6, 1.6, 1.6), children=[
         mesh("LobeL", "Sphere", (0.6, 0.6, 0.5), "#FF7AC8", position=(-0.22, 0.12, 0), emission="#FF4AA8"),
         mesh("LobeR", "Sphere", (0.6, 0.6, 0.5), "#FF7AC8", position=(0.22, 0.12, 0), emission="#FF4AA8"),
         mesh("Tip", "Cone", (0.75, 0.6, 0.45), "#FF7AC8", position=(0, -0.3, 0), rotation=(180, 0, 0),
@@ -580,7 +581,7 @@ def dark_hands():
 def fire_laser():
     """The ultimate's fire laser: a wide beam of flame that burns everything ahead."""
     length = 22.0
-    beam = node("Beam", body(kinematic=True), beam_line(length, 1.6, "#FFF0B0FF", "#FF3A0A90"),
+    beam = node("Beam", body(kinematic=True), beam_line(length, 1.6, "#FFF0B0FF", "#FF3A0A90", additive=True),
                 beam_capsule(1.0, length), children=[
         particles("Flames", "#FF6A1A", rate=120, speed=(1, 3), size=(0.4, 0.9), radius=0.8, position=(0, 0, 4)),
         particles("FarFlames", "#FF3A0A", rate=120, speed=(1, 3), size=(0.4, 0.9), radius=0.8,
@@ -657,7 +658,7 @@ def power_tracks(skill, length, moments):
         heart = power + "/Heart"
         return [shown(power, first - 0.1, end),
                 moved(heart, [(first - 0.1, (0, 0.3, 0)), (first, (0, 0.2, 0.5)), (first + 0.45, (0, -0.2, CHARM_REACH))]),
-                scaled(heart, [(first - 0.1, 0.3), (first, 1.0)])]
+                scaled(heart, [(first - 0.1, 0.5), (first, 1.6)])]
     if skill == "DarkHands":
         hands = power + "/Hands"
         return [shown(power, first - 0.2, end),

@@ -44,6 +44,21 @@ TEST(EnemyAggro, ChasingEnemiesItRetargetsEverySecond) {
     EXPECT_NEAR(switched - focused, 1.0, kTolerance);
 }
 
+// A charmed enemy of the running stage turns on the others, never on itself.
+TEST(EnemyAggro, ACharmedEnemyAmongOthersChasesTheNearestOtherOne) {
+    EnemyWorld world;
+    world.PlayFloorMap();
+    EnemyOptions still;
+    still.navigation = false;
+    Enemy* charmed = world.SpawnOnRunningStage("Charmed", {0, 0, 10}, still);
+    Enemy* near = world.SpawnOnRunningStage("Near", {3, 0, 10}, still);
+    world.SpawnOnRunningStage("Far", {-9, 0, 10}, still);
+    charmed->aggroBehaviour->SetFocus(AggroBehaviour::Focus::Enemies, 0.0f);
+    EXPECT_EQ(charmed->aggroBehaviour->GetCurrentTarget(), near->GetNode());
+    world.RunFor(1.5f);  // re-targeting keeps to the others
+    EXPECT_EQ(charmed->aggroBehaviour->GetCurrentTarget(), near->GetNode());
+}
+
 TEST(EnemyAggro, ChasingTheNinjaItKeepsItsTargetButPicksAnotherTheFrameAfterItIsGone) {
     EnemyWorld world;
     world.PlayFloorMap();

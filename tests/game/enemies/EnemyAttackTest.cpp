@@ -72,39 +72,37 @@ TEST(EnemyAttack, OnAnotherEnemyBreaksItHalfASecondLaterAndTheAttackerRunsOn) {
     EXPECT_EQ(world.game->state(), Game::States::Playing);
 }
 
-// The map's query counts the asking enemy: charmed among the running stage's enemies, an enemy
-// is its own closest, so it strikes itself; armour first takes one of those blows.
-struct SelfStrikeCase {
+// Charmed among the running stage's enemies, an enemy turns on the others and strikes the nearest;
+// it never takes itself for its closest enemy. The charm pierces armour: an armoured one keeps it.
+struct CharmCase {
     bool armored;
     const char* name;
 };
 
-class EnemyCharmedAmongOthers : public ::testing::TestWithParam<SelfStrikeCase> {};
+class EnemyCharmedAmongOthers : public ::testing::TestWithParam<CharmCase> {};
 
-TEST_P(EnemyCharmedAmongOthers, StrikesItself) {
+TEST_P(EnemyCharmedAmongOthers, StrikesTheOtherAndStaysWhole) {
     EnemyWorld world;
     world.PlayFloorMap();
     EnemyOptions options;
     options.armored = GetParam().armored;
-    world.SpawnOnRunningStage("Other", {6, 0, 6});
+    EnemyOptions still;
+    still.navigation = false;
+    engine::Ref<Enemy> other = world.SpawnOnRunningStage("Other", {6, 0, 6}, still);
     engine::Ref<Enemy> enemy = world.SpawnOnRunningStage("Charmed", {0, 0, 12}, options);
     enemy->ActivateEnemy(0);
     world.Frames(1);
-    double charmed = world.Now();
     enemy->Damage(SkillType::Charm, nullptr);
-    EXPECT_EQ(enemy->aggroBehaviour->GetCurrentTarget(), enemy->GetNode());
-    if (GetParam().armored) {
-        world.TimeWhen([&] { return !enemy->isArmor; });
-        EXPECT_NEAR(world.Now() - charmed, 0.5, 2 * kTolerance);
-        ASSERT_TRUE(enemy);
-    }
-    double broke = world.TimeWhen([&] { return !enemy; }, 4.0f);
-    ASSERT_GE(broke, 0.0);
-    if (!GetParam().armored) EXPECT_NEAR(broke - charmed, 0.5, 2 * kTolerance);
+    EXPECT_EQ(enemy->aggroBehaviour->GetCurrentTarget(), other->GetNode());
+    double broke = world.TimeWhen([&] { return !other; }, 6.0f);
+    ASSERT_GE(broke, 0.0) << "the charmed enemy never struck the other";
+    ASSERT_TRUE(enemy);
+    EXPECT_TRUE(enemy->isAlive);
+    EXPECT_EQ(enemy->isArmor, GetParam().armored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnemyCharmedAmongOthers,
-                         ::testing::Values(SelfStrikeCase{false, "Plain"}, SelfStrikeCase{true, "Armoured"}),
+                         ::testing::Values(CharmCase{false, "Plain"}, CharmCase{true, "Armoured"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EnemyAttack, OnAnObjectThatIsNoEnemyLeavesItStandingWithItsAttackUnderWay) {

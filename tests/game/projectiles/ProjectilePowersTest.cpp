@@ -79,10 +79,6 @@ const std::vector<ThrowCase> kThrows = {
      true},
     {"ShootPistolBall", OperationArg{0}, "Pistols", [](auto&) { return Vec3{0.0f}; }, Facing, 0.4f,
      Shape::Sphere, true},
-    {"ShootPistolBall", OperationArg{-1}, "Pistols", [](auto& s) { return -s.Right() * 0.8f; }, Facing, 0.4f,
-     Shape::Sphere, true},
-    {"ShootPistolBall", OperationArg{2}, "Pistols", [](auto& s) { return s.Right() * 1.6f; }, Facing, 0.4f,
-     Shape::Sphere, true},
     {"ShootLaserBall", {}, "Laser", [](auto&) { return -kUp; }, Facing, 0.0f, Shape::None, true},
     {"ShootBallRaiton", {}, "BallRaiton", [](auto&) { return Vec3{0.0f}; }, Facing, 0.0f, Shape::None, true},
     // The slash's rotation is absolute: the facing only gives its speed.
@@ -268,6 +264,42 @@ TEST(ProjectilePowers, BlackHoleLandsOnTheAimedEnemyFacingOut) {
     ASSERT_NE(hole, nullptr);
     EXPECT_TRUE(Near(hole->Position(), world.hitPoint));
     EXPECT_TRUE(Near(hole->Up(), {0, 0, -1}));  // along the enemy's surface normal
+}
+
+// The pistols leave from both hands toward where the player looks, so they meet what is aimed at
+// however close it stands; without an aimed enemy they cross ten metres ahead of the hand.
+TEST(ProjectilePowers, PistolShotsFlyFromEachHandToTheAimedEnemy) {
+    AimedWorld world;
+    world.SetLevel("Pistols", 1);
+    const float speed = world.Record("Pistols").shootingSpeed[1];
+    for (int hand : {-1, 1}) {
+        SCOPED_TRACE(hand);
+        world.character->ShootPistolBall(hand);
+        engine::Node* shot = world.Spawned("Pistols1").back();
+        Vec3 from = world.HandPosition() + world.Self().Right() * (0.8f * static_cast<float>(hand));
+        EXPECT_TRUE(Near(shot->Position(), from));
+        Vec3 toward = glm::normalize(world.hitPoint - from);
+        world.RunFor(0.03f);
+        EXPECT_TRUE(Near(shot->GetComponent<engine::Rigidbody>()->Velocity(), toward * speed, 0.05f));
+        EXPECT_TRUE(Near(shot->Forward(), toward));
+    }
+}
+
+TEST(ProjectilePowers, PistolShotsWithoutAnAimedEnemyCrossTenMetresAhead) {
+    SkillsWorld world;
+    const float speed = world.Record("Pistols").shootingSpeed[0];
+    for (int hand : {-1, 2}) {
+        SCOPED_TRACE(hand);
+        world.Face(kYaw);
+        const Vec3 meet = world.HandPosition() + world.Self().Forward() * 10.0f;
+        const Vec3 from = world.HandPosition() + world.Self().Right() * (0.8f * static_cast<float>(hand));
+        world.character->ShootPistolBall(hand);
+        engine::Node* shot = world.Spawned("Pistols0").back();
+        EXPECT_TRUE(Near(shot->Position(), from));
+        world.RunFor(0.03f);
+        EXPECT_TRUE(Near(shot->GetComponent<engine::Rigidbody>()->Velocity(), glm::normalize(meet - from) * speed,
+                         0.05f));
+    }
 }
 
 TEST(ProjectilePowers, BlackHoleAimedAtNothingIsNotThrown) {
