@@ -27,6 +27,7 @@
 #include "game/menus/MenuSkins.h"
 #include "game/menus/MenuSkinsButton.h"
 #include "game/player/Character.h"
+#include "game/player/Player.h"
 #include "game/services/I18nManager.h"
 #include "game/services/SettingManager.h"
 #include "game/services/VDManager.h"
@@ -154,6 +155,17 @@ int main(int argc, char** argv) {
     game->setState(Game::States::Win);
     tour.Frames(60);
     tour.Shot("win", game->state() == Game::States::Win);
+
+    // Paralysis, a bug swarm and shurikens at phone size, on the first stage's enemies.
+    tour.Home(2);
+    game->setState(Game::States::Playing);
+    tour.Frames(90);
+    kuji::Character* ninja = VDBehaviour::player()->GetCharacter();
+    ninja->ParalysisStart();
+    ninja->InvokeBugsStart();
+    ninja->InvokeShuriken();
+    tour.Frames(24);
+    tour.Shot("effects", game->state() == Game::States::Playing);
 
     // The skin screen refusing a skin the coins do not reach.
     tour.Home(4);
