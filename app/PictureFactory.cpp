@@ -178,14 +178,6 @@ D Arrow(Vec2 o, float r) {
                                    o + Vec2{-r, r * 0.25f}});
 }
 
-D Paw(Vec2 o, float r) {
-    D toes = PictureCanvas::Union(PictureCanvas::Union(PictureCanvas::Circle(o + Vec2{-r * 0.6f, -r * 0.35f}, r * 0.2f),
-                                                       PictureCanvas::Circle(o + Vec2{-r * 0.2f, -r * 0.7f}, r * 0.2f)),
-                                  PictureCanvas::Union(PictureCanvas::Circle(o + Vec2{r * 0.2f, -r * 0.7f}, r * 0.2f),
-                                                       PictureCanvas::Circle(o + Vec2{r * 0.6f, -r * 0.35f}, r * 0.2f)));
-    return PictureCanvas::Union(toes, PictureCanvas::Circle(o + Vec2{0, r * 0.3f}, r * 0.45f));
-}
-
 D Gift(Vec2 o, float r) {
     D box = PictureCanvas::RoundedRect(o - Vec2{r * 0.75f, r * 0.3f}, o + Vec2{r * 0.75f, r * 0.8f}, r * 0.1f);
     D lid = PictureCanvas::RoundedRect(o - Vec2{r * 0.85f, r * 0.6f}, o + Vec2{r * 0.85f, -r * 0.25f}, r * 0.1f);
@@ -196,6 +188,68 @@ D Gift(Vec2 o, float r) {
 D Chain(Vec2 o, float r) {
     return PictureCanvas::Union(PictureCanvas::Ring(o + Vec2{-r * 0.35f, r * 0.35f}, r * 0.38f, r * 0.16f),
                                 PictureCanvas::Ring(o + Vec2{r * 0.35f, -r * 0.35f}, r * 0.38f, r * 0.16f));
+}
+
+// The companions each get their own head (y grows downwards).
+D DogHead(Vec2 o, float r) {
+    D head = PictureCanvas::Circle(o + Vec2{0, r * 0.1f}, r * 0.55f);
+    D ears = PictureCanvas::Union(
+        PictureCanvas::Segment(o + Vec2{-r * 0.55f, -r * 0.35f}, o + Vec2{-r * 0.8f, r * 0.35f}, r * 0.2f),
+        PictureCanvas::Segment(o + Vec2{r * 0.55f, -r * 0.35f}, o + Vec2{r * 0.8f, r * 0.35f}, r * 0.2f));
+    D snout = PictureCanvas::Circle(o + Vec2{0, r * 0.55f}, r * 0.3f);
+    D face = PictureCanvas::Union(PictureCanvas::Union(head, ears), snout);
+    D eyes = PictureCanvas::Union(PictureCanvas::Circle(o + Vec2{-r * 0.22f, -r * 0.05f}, r * 0.09f),
+                                  PictureCanvas::Circle(o + Vec2{r * 0.22f, -r * 0.05f}, r * 0.09f));
+    D nose = PictureCanvas::Circle(o + Vec2{0, r * 0.42f}, r * 0.12f);
+    return PictureCanvas::Subtract(face, PictureCanvas::Union(eyes, nose));
+}
+
+D BearHead(Vec2 o, float r) {
+    D head = PictureCanvas::Circle(o + Vec2{0, r * 0.12f}, r * 0.62f);
+    D ears = PictureCanvas::Union(PictureCanvas::Circle(o + Vec2{-r * 0.5f, -r * 0.45f}, r * 0.26f),
+                                  PictureCanvas::Circle(o + Vec2{r * 0.5f, -r * 0.45f}, r * 0.26f));
+    D innerEars = PictureCanvas::Union(PictureCanvas::Circle(o + Vec2{-r * 0.5f, -r * 0.45f}, r * 0.1f),
+                                       PictureCanvas::Circle(o + Vec2{r * 0.5f, -r * 0.45f}, r * 0.1f));
+    D eyes = PictureCanvas::Union(PictureCanvas::Circle(o + Vec2{-r * 0.25f, 0}, r * 0.08f),
+                                  PictureCanvas::Circle(o + Vec2{r * 0.25f, 0}, r * 0.08f));
+    D muzzle = PictureCanvas::Ring(o + Vec2{0, r * 0.38f}, r * 0.2f, r * 0.07f);
+    D nose = PictureCanvas::Circle(o + Vec2{0, r * 0.3f}, r * 0.09f);
+    D holes = PictureCanvas::Union(PictureCanvas::Union(innerEars, eyes), PictureCanvas::Union(muzzle, nose));
+    return PictureCanvas::Subtract(PictureCanvas::Union(head, ears), holes);
+}
+
+D MonkeyHead(Vec2 o, float r) {
+    D head = PictureCanvas::Circle(o, r * 0.52f);
+    D ears = PictureCanvas::Union(PictureCanvas::Circle(o + Vec2{-r * 0.62f, 0}, r * 0.24f),
+                                  PictureCanvas::Circle(o + Vec2{r * 0.62f, 0}, r * 0.24f));
+    // The bare face: two eye patches over a wide mouth area, outlined by a cut.
+    D patches = PictureCanvas::Union(PictureCanvas::Circle(o + Vec2{-r * 0.17f, -r * 0.08f}, r * 0.2f),
+                                     PictureCanvas::Circle(o + Vec2{r * 0.17f, -r * 0.08f}, r * 0.2f));
+    D mouth = PictureCanvas::Circle(o + Vec2{0, r * 0.22f}, r * 0.26f);
+    D faceEdge = PictureCanvas::Subtract(PictureCanvas::Union(patches, mouth),
+                                         PictureCanvas::Union(PictureCanvas::Circle(o + Vec2{-r * 0.17f, -r * 0.08f}, r * 0.14f),
+                                                              PictureCanvas::Union(PictureCanvas::Circle(o + Vec2{r * 0.17f, -r * 0.08f}, r * 0.14f),
+                                                                                   PictureCanvas::Circle(o + Vec2{0, r * 0.22f}, r * 0.2f))));
+    D eyes = PictureCanvas::Union(PictureCanvas::Circle(o + Vec2{-r * 0.17f, -r * 0.08f}, r * 0.06f),
+                                  PictureCanvas::Circle(o + Vec2{r * 0.17f, -r * 0.08f}, r * 0.06f));
+    return PictureCanvas::Union(PictureCanvas::Subtract(PictureCanvas::Union(head, ears), faceEdge), eyes);
+}
+
+D TurkeyBird(Vec2 o, float r) {
+    // A fanned tail behind a round body, a small head with its beak.
+    D tail = PictureCanvas::Circle(o + Vec2{0, r * 0.15f}, 0.0f);
+    for (int i = 0; i < 5; ++i) {
+        float angle = (-70.0f + 35.0f * static_cast<float>(i)) * 3.14159265f / 180.0f;
+        Vec2 tip = o + Vec2{std::sin(angle) * r * 0.85f, r * 0.15f - std::cos(angle) * r * 0.85f};
+        tail = PictureCanvas::Union(tail, PictureCanvas::Segment(o + Vec2{0, r * 0.15f}, tip, r * 0.17f));
+    }
+    D body = PictureCanvas::Circle(o + Vec2{0, r * 0.4f}, r * 0.38f);
+    D cut = PictureCanvas::Ring(o + Vec2{0, r * 0.4f}, r * 0.45f, r * 0.1f);
+    D head = PictureCanvas::Circle(o + Vec2{r * 0.05f, -r * 0.05f}, r * 0.2f);
+    D beak = PictureCanvas::Polygon({o + Vec2{r * 0.2f, -r * 0.1f}, o + Vec2{r * 0.45f, 0}, o + Vec2{r * 0.2f, r * 0.06f}});
+    D eye = PictureCanvas::Circle(o + Vec2{r * 0.08f, -r * 0.1f}, r * 0.05f);
+    D bird = PictureCanvas::Union(PictureCanvas::Union(PictureCanvas::Subtract(tail, cut), body), PictureCanvas::Union(head, beak));
+    return PictureCanvas::Subtract(bird, eye);
 }
 
 using Emblem = D (*)(Vec2, float);
@@ -218,9 +272,9 @@ Badge BadgeFor(std::string_view name) {
         {"Hydrocanon", {Drop, 0x3b7be8}},      {"Boost", {Arrow, 0x55c46a}},       {"FireLaser", {Flame, 0xff7a1a}},
         {"MegaPunch", {Fist, 0xf29030}},       {"Seism", {Burst, 0x8a6b4a}},       {"InvokeUltimateBugs", {Bug, 0x3c9a3c}},
         {"InvokeSwords", {Blade, 0xd0d8e8}},   {"UltimateMutation", {Drop, 0x2aa860}},
-        {"Meteor", {Flame, 0xe8673b}},         {"IceBall", {Drop, 0x7fd0f5}},      {"Dog", {Paw, 0xc08a50}},
-        {"Bear", {Paw, 0x8a5a30}},             {"Gift", {Gift, 0xe84f6b}},         {"EdoTensei", {Eye, 0x7a5ab0}},
-        {"TnTurkey", {Burst, 0xd05030}},       {"MonkeyGang", {Paw, 0xa07040}},    {"Moskito", {Bug, 0x607080}},
+        {"Meteor", {Flame, 0xe8673b}},         {"IceBall", {Drop, 0x7fd0f5}},      {"Dog", {DogHead, 0xc08a50}},
+        {"Bear", {BearHead, 0x8a5a30}},             {"Gift", {Gift, 0xe84f6b}},         {"EdoTensei", {Eye, 0x7a5ab0}},
+        {"TnTurkey", {TurkeyBird, 0xd05030}},  {"MonkeyGang", {MonkeyHead, 0xa07040}},    {"Moskito", {Bug, 0x607080}},
         {"Chains", {Chain, 0x8a8f99}},
     };
     auto found = badges.find(name);
@@ -264,6 +318,38 @@ Picture BonusPicture(std::string_view name) {
     return Finish(c);
 }
 
+// The normal signs' glyphs are their letters, so that a code written "A B C" reads on the buttons.
+constexpr float kStroke = 6.5f;
+
+D LetterA(Vec2 o) {
+    D legs = PictureCanvas::Union(PictureCanvas::Segment(o + Vec2{-22, 28}, o + Vec2{0, -28}, kStroke),
+                                  PictureCanvas::Segment(o + Vec2{22, 28}, o + Vec2{0, -28}, kStroke));
+    return PictureCanvas::Union(legs, PictureCanvas::Segment(o + Vec2{-11, 9}, o + Vec2{11, 9}, kStroke));
+}
+
+// The right half of a ring: the bowls of B and D.
+D Bowl(Vec2 centre, float radius) {
+    return PictureCanvas::Subtract(PictureCanvas::Ring(centre, radius, kStroke * 2),
+                                   PictureCanvas::RoundedRect(centre - Vec2{radius + 20, radius + 20},
+                                                              centre + Vec2{0, radius + 20}, 0));
+}
+
+D LetterB(Vec2 o) {
+    D stem = PictureCanvas::Segment(o + Vec2{-16, -28}, o + Vec2{-16, 28}, kStroke);
+    D bars = PictureCanvas::Union(PictureCanvas::Union(PictureCanvas::Segment(o + Vec2{-16, -28}, o + Vec2{-2, -28}, kStroke),
+                                                       PictureCanvas::Segment(o + Vec2{-16, -1}, o + Vec2{0, -1}, kStroke)),
+                                  PictureCanvas::Segment(o + Vec2{-16, 28}, o + Vec2{0, 28}, kStroke));
+    D bowls = PictureCanvas::Union(Bowl(o + Vec2{-2, -14.5f}, 13.5f), Bowl(o + Vec2{0, 13.5f}, 14.5f));
+    return PictureCanvas::Union(PictureCanvas::Union(stem, bars), bowls);
+}
+
+D LetterD(Vec2 o) {
+    D stem = PictureCanvas::Segment(o + Vec2{-18, -28}, o + Vec2{-18, 28}, kStroke);
+    D bars = PictureCanvas::Union(PictureCanvas::Segment(o + Vec2{-18, -28}, o + Vec2{-6, -28}, kStroke),
+                                  PictureCanvas::Segment(o + Vec2{-18, 28}, o + Vec2{-6, 28}, kStroke));
+    return PictureCanvas::Union(PictureCanvas::Union(stem, bars), Bowl(o + Vec2{-6, 0}, 28));
+}
+
 // The sign buttons: a dark disc with a light ring and one glyph per letter.
 Picture SignPicture(std::string_view letter) {
     PictureCanvas c(kIcon, kIcon);
@@ -276,12 +362,10 @@ Picture SignPicture(std::string_view letter) {
     D glyph;
     char ch = letter.empty() ? 'A' : letter[0];
     switch (ch) {
-        case 'A': glyph = PictureCanvas::Union(PictureCanvas::Segment(o + Vec2{-24, 26}, o + Vec2{0, -28}, 7),
-                                               PictureCanvas::Segment(o + Vec2{24, 26}, o + Vec2{0, -28}, 7)); break;
-        case 'B': glyph = PictureCanvas::Union(PictureCanvas::Ring(o + Vec2{0, -12}, 14, 8), PictureCanvas::Ring(o + Vec2{0, 16}, 14, 8)); break;
-        case 'C': glyph = PictureCanvas::Subtract(PictureCanvas::Ring(o, 26, 9), PictureCanvas::Polygon({o, o + Vec2{40, -24}, o + Vec2{40, 24}})); break;
-        case 'D': glyph = PictureCanvas::Union(PictureCanvas::Segment(o + Vec2{-26, 0}, o + Vec2{26, 0}, 7),
-                                               PictureCanvas::Segment(o + Vec2{0, -26}, o + Vec2{0, 26}, 7)); break;
+        case 'A': glyph = LetterA(o); break;
+        case 'B': glyph = LetterB(o); break;
+        case 'C': glyph = PictureCanvas::Subtract(PictureCanvas::Ring(o, 24, 13), PictureCanvas::Polygon({o, o + Vec2{40, -26}, o + Vec2{40, 26}})); break;
+        case 'D': glyph = LetterD(o); break;
         case 'E': glyph = Flame(o, 28); break;
         case 'F': glyph = Bolt(o, 28); break;
         default: glyph = Swirl(o, 28); break;

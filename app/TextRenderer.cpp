@@ -152,20 +152,36 @@ TextRenderer::Layout TextRenderer::Fit(std::string_view utf8, int pixelSize, boo
                                        float alignX, bool wrap) {
     pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
     float wrapWidth = wrap ? boxWidth : 0.0f;
+    // Texts are laid out every frame: the size found for the same text and box is kept.
+    std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + (wrap ? "w" : "s") +
+                      std::to_string(std::lround(boxWidth * 4.0f)) + "x" + std::to_string(std::lround(boxHeight * 4.0f)) +
+                      ":" + std::string(utf8);
+    if (auto found = fitted_.find(key); found != fitted_.end())
+        return LayOut(utf8, found->second, bold, wrapWidth, boxWidth, alignX, false);
     // Half a pixel of slack: glyph advances are whole pixels and boxes are not.
-    auto fits = [&](const Layout& l) { return l.width <= boxWidth + 0.5f && l.height <= boxHeight + 0.5f; };
-    while (pixelSize > kMinPixels) {
-        Layout measured = LayOut(utf8, pixelSize, bold, wrapWidth, boxWidth, alignX, true);
-        if (fits(measured)) break;
-        // Widths scale with the size, so jump close to the answer, then step down.
+    auto fits = [&](int size) {
+        Layout l = LayOut(utf8, size, bold, wrapWidth, boxWidth, alignX, true);
+        return l.width <= boxWidth + 0.5f && l.height <= boxHeight + 0.5f;
+    };
+    int size = pixelSize;
+    int tooLarge = 0;  // the smallest size known not to fit, 0 while none is
+    while (size > kMinPixels) {
+        Layout measured = LayOut(utf8, size, bold, wrapWidth, boxWidth, alignX, true);
+        if (measured.width <= boxWidth + 0.5f && measured.height <= boxHeight + 0.5f) break;
+        tooLarge = size;
+        // Widths scale with the size, so jump close to the answer.
         float ratio = std::min(measured.width > 0.0f ? boxWidth / measured.width : 1.0f,
                                measured.height > 0.0f ? boxHeight / measured.height : 1.0f);
-        int guess = static_cast<int>(std::floor(pixelSize * std::clamp(ratio, 0.0f, 1.0f)));
+        int guess = static_cast<int>(std::floor(size * std::clamp(ratio, 0.0f, 1.0f)));
         // Wrapped text may fill fewer lines at a smaller size: never jump below a quarter of the way.
-        if (wrap) guess = std::max(guess, pixelSize - std::max(1, pixelSize / 4));
-        pixelSize = std::clamp(guess, kMinPixels, pixelSize - 1);
+        if (wrap) guess = std::max(guess, size - std::max(1, size / 4));
+        size = std::clamp(guess, kMinPixels, size - 1);
     }
-    return LayOut(utf8, pixelSize, bold, wrapWidth, boxWidth, alignX, false);
+    // A jump may have passed sizes that fit: climb back while the next one does.
+    while (tooLarge > 0 && size + 1 < tooLarge && fits(size + 1)) ++size;
+    if (fitted_.size() > 4096) fitted_.clear();
+    fitted_.emplace(std::move(key), size);
+    return LayOut(utf8, size, bold, wrapWidth, boxWidth, alignX, false);
 }
 
 TextRenderer::Layout TextRenderer::LayOut(std::string_view utf8, int pixelSize, bool bold, float wrapWidth,

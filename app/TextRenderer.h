@@ -82,6 +82,7 @@ private:
     uint64_t generation_ = 0;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<uint64_t, float> advances_;
+    std::unordered_map<std::string, int> fitted_;  // fitted sizes by text, size, box and mode
     std::unordered_map<uint64_t, Metrics> metrics_;
     std::unordered_map<uint64_t, bool> provided_;
 };

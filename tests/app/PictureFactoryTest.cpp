@@ -41,6 +41,40 @@ TEST(AppPictureFactory, SkillLevelsShowOneStarMorePerLevel) {
     EXPECT_NE(zero->rgba, badge->rgba);
 }
 
+// The white emblem of an icon: where its pixels are near white.
+std::vector<bool> EmblemMask(const Picture& picture) {
+    std::vector<bool> mask;
+    for (size_t i = 0; i + 3 < picture.rgba.size(); i += 4)
+        mask.push_back(picture.rgba[i] > 225 && picture.rgba[i + 1] > 225 && picture.rgba[i + 2] > 225 &&
+                       picture.rgba[i + 3] > 200);
+    return mask;
+}
+
+TEST(AppPictureFactory, EveryBonusHasAnEmblemOfItsOwn) {
+    const char* bonuses[] = {"Meteor", "IceBall", "Dog", "Bear", "Gift", "EdoTensei", "TnTurkey", "MonkeyGang",
+                             "Moskito", "Chains"};
+    std::vector<std::vector<bool>> masks;
+    for (const char* bonus : bonuses) {
+        auto picture = PictureFactory::Make(std::string("Bonus/") + bonus);
+        ASSERT_TRUE(picture) << bonus;
+        masks.push_back(EmblemMask(*picture));
+    }
+    for (size_t a = 0; a < masks.size(); ++a)
+        for (size_t b = a + 1; b < masks.size(); ++b) {
+            size_t differing = 0;
+            for (size_t i = 0; i < masks[a].size(); ++i) differing += masks[a][i] != masks[b][i];
+            // Colours alone do not tell two bonuses apart at a glance: their shapes must.
+            EXPECT_GT(differing, masks[a].size() / 25) << bonuses[a] << " and " << bonuses[b] << " look alike";
+        }
+}
+
+TEST(AppPictureFactory, TheNormalSignsAreDistinctLetters) {
+    std::vector<std::vector<bool>> masks;
+    for (const char* letter : {"A", "B", "C", "D"}) masks.push_back(EmblemMask(*PictureFactory::Make(std::string("Signs/") + letter)));
+    for (size_t a = 0; a < masks.size(); ++a)
+        for (size_t b = a + 1; b < masks.size(); ++b) EXPECT_NE(masks[a], masks[b]);
+}
+
 TEST(AppPictureFactory, PanelsAndButtonsStretchByNineSlice) {
     for (const char* id : {"Panel", "Button"}) {
         auto picture = PictureFactory::Make(id);

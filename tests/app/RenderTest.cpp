@@ -327,8 +327,9 @@ TEST_F(AppRenderUi, AFullAtlasStartsOverAndKeepsDrawing) {
     engine::Node* canvas = Canvas();
     FullScreenImage(canvas, Color::black);
     engine::Node* node = engine_.GetScene().CreateNode("Text", canvas);
-    // A box far wider than the screen, so that no size is shrunk to fit.
-    node->AddComponent<engine::UiRect>()->sizeDelta = {60000.0f, 60000.0f};
+    auto* box = node->AddComponent<engine::UiRect>();
+    // A box far larger than the window, so that no size is shrunk to fit it.
+    box->sizeDelta = {40000, 40000};
     auto* text = node->AddComponent<engine::Text>();
     text->text = "Wq@#%&";
     // Every size rasterises its own glyphs: far more than one atlas page holds.
@@ -337,6 +338,7 @@ TEST_F(AppRenderUi, AFullAtlasStartsOverAndKeepsDrawing) {
         Frame();
     }
     EXPECT_TRUE(engine::Log::Contains("ui atlas full"));
+    box->StretchToParent();
     engine::Image* coin = FullScreenImage(canvas, Color::white, "Pictures/Coin");
     coin->preserveAspect = true;
     text->fontSize = 300;

@@ -132,7 +132,8 @@ TEXTS = {
     "CODES_OPEN": ("Sign codes", "Codes des signes", "Códigos", "Zeichen-Codes", "印の組み合わせ", "手印组合"),
 }
 
-ROW_SIZE = (1180, 86)
+ROW_SIZE = (1180, 92)
+TAG_WIDTH = 128
 ROW_SPACING = 6
 SIGN = 78
 
@@ -158,9 +159,9 @@ def code_row(index, code, skill, strings_):
                     label("Name", "CODE_" + skill, strings_, rect(LEFT, (x, 0), (300, 80), pivot=(0, 0.5)), 42,
                           GOLD_LIGHT, bold=True, align="MiddleLeft", fit="Shrink"),
                     label("Info", "CODE_" + skill + "_INFO", strings_,
-                          rect(LEFT, (x + 312, 0), (ROW_SIZE[0] - x - 312 - 20, 82), pivot=(0, 0.5)), 32, CREAM,
-                          align="MiddleLeft"),
-                    panel("New", rect(RIGHT, (-6, 28), (150, 44), pivot=(1, 0.5)), RED, "Pictures/Button",
+                          rect(LEFT, (x + 312, 0), (ROW_SIZE[0] - x - 312 - TAG_WIDTH - 24, 88), pivot=(0, 0.5)), 32,
+                          CREAM, align="MiddleLeft"),
+                    panel("New", rect(RIGHT, (-10, 0), (TAG_WIDTH, 50), pivot=(1, 0.5)), RED, "Pictures/Button",
                           active=False, children=[
                               label("Label", "PROMO_NEW", strings_, stretch((8, 0, 8, 0)), 28, WHITE, bold=True,
                                     fit="Shrink"),

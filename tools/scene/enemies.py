@@ -122,12 +122,26 @@ def fracture(kind):
 
 
 def paralysis_effects():
-    """One ring of sparks per paralysis level; the paralysis power shows the one of its level."""
-    return [node("FxParalysis%d" % level, active=False, position=(0, 1.0, 0), children=[
-        mesh("Ring", "Cylinder", (1.0 + 0.2 * level, 0.04, 1.0 + 0.2 * level), "#F5E04A90", emission="#F5E04A"),
-        particles("Sparks", "#FFF59A", rate=15 + 15 * level, radius=0.6 + 0.1 * level, speed=(0.2, 0.8),
-                  size=(0.05, 0.12)),
-    ]) for level in range(3)]
+    """One electric cage per paralysis level; the paralysis power shows the one of its level: a
+    glowing shell round the body, bars of light about it, a ring at its feet and big sparks, so a
+    held enemy reads as held at phone size."""
+    def cage(level):
+        r = 0.62 + 0.08 * level
+        bars = [mesh("Bar%d" % k, "Box", (0.07, 2.0, 0.07), "#FFF27AD0",
+                     (round(r * math.sin(2 * math.pi * k / 6), 3), 0.0, round(r * math.cos(2 * math.pi * k / 6), 3)),
+                     rotation=(0, 0, 8 if k % 2 else -8), emission="#FFF27A") for k in range(6)]
+        return [
+            mesh("Shell", "Sphere", (1.25 + 0.1 * level, 2.2, 1.25 + 0.1 * level), "#7FE8FF40", emission="#7FE8FF"),
+            mesh("Ring", "Cylinder", (1.6 + 0.2 * level, 0.06, 1.6 + 0.2 * level), "#F5E04AB0", (0, -0.95, 0),
+                 emission="#F5E04A"),
+            mesh("Halo", "Cylinder", (1.1 + 0.1 * level, 0.05, 1.1 + 0.1 * level), "#F5E04AB0", (0, 1.05, 0),
+                 emission="#F5E04A"),
+        ] + bars + [
+            particles("Sparks", "#FFF59A", rate=30 + 15 * level, radius=0.7 + 0.1 * level, speed=(0.4, 1.4),
+                      size=(0.14, 0.28), lifetime=(0.15, 0.35)),
+        ]
+    return [node("FxParalysis%d" % level, active=False, position=(0, 1.0, 0), children=cage(level))
+            for level in range(3)]
 
 
 def charm_marker():

@@ -133,7 +133,10 @@ def menu_home(strings, first_skin_sprite):
         # Ringed in deep indigo: the gold letters stand out even against a gold gate of the map.
         shadowed_label("Title", "TITLE", strings, rect(TOP, (0, -360), (1100, 300), pivot=(0.5, 1)), 230, GOLD,
                        RED_DARK, 12, outline=INDIGO_DEEP, outline_width=7),
-        label("Subtitle", "SUBTITLE", strings, rect(TOP, (0, -650), (1100, 90), pivot=(0.5, 1)), BODY, CREAM),
+        # On a dark band of its own, like the title, to read over any map.
+        panel("SubtitleBand", rect(TOP, (0, -640), (1060, 110), pivot=(0.5, 1)), "#140E33A0"),
+        label("Subtitle", "SUBTITLE", strings, rect(TOP, (0, -650), (1000, 90), pivot=(0.5, 1)), BODY, CREAM,
+              fit="Shrink"),
         round_button("bSetting", rect(TOP_LEFT, (SIDE_MARGIN, -TOP_MARGIN), (150, 150)), "Pictures/Gear",
                      INDIGO_LIGHT),
         top_coin_counter(),
@@ -260,9 +263,9 @@ def menu_lose(strings):
 
 def win_summary():
     """The coins the level brought, on a pill over the top of the skin card."""
-    count = plain_text("tCoins", "", rect(LEFT, (124, 0), (300, 100), pivot=(0, 0.5)), LABEL, GOLD_LIGHT, bold=True,
-                       align="MiddleLeft")
-    return node("Earned", rect(TOP, (0, -800), (440, 120), pivot=(0.5, 0.5)), image("Pictures/Panel", "#0E0A2AE0"),
+    count = plain_text("tCoins", "", rect(LEFT, (124, 0), (420, 100), pivot=(0, 0.5)), LABEL, GOLD_LIGHT, bold=True,
+                       align="MiddleLeft", fit="Shrink")
+    return node("Earned", rect(TOP, (0, -800), (570, 120), pivot=(0.5, 0.5)), image("Pictures/Panel", "#0E0A2AE0"),
                 children=[picture("Coin", "Pictures/Coin", rect(LEFT, (16, 0), (100, 100), pivot=(0, 0.5))), count])
 
 
@@ -392,7 +395,7 @@ def menu_skins(strings, skin_count, first_skin_sprite):
         label_button("bUnlock", "SKINS_UNLOCK", strings, rect(BOTTOM, (0, 200), (780, 210), pivot=(0.5, 0.5)),
                      GREEN, WHITE, LABEL, icon="Pictures/Ad"),
         # Said for a moment when a tap asks for a skin that costs more than the coins.
-        panel("iNotEnough", rect(BOTTOM, (0, 370), (900, 120), pivot=(0.5, 0.5)), RED_DARK, active=False, children=[
+        panel("iNotEnough", rect(BOTTOM, (0, 370), (1000, 120), pivot=(0.5, 0.5)), RED_DARK, active=False, children=[
             picture("Coin", "Pictures/Coin", rect(LEFT, (24, 0), (84, 84), pivot=(0, 0.5))),
             label("Label", "SKINS_NOT_ENOUGH", strings, stretch((120, 0, 30, 0)), LABEL, WHITE, bold=True,
                   fit="Shrink"),

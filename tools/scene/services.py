@@ -30,8 +30,8 @@ def ads_manager(strings, house_sprite):
         panel("House", rect(CENTER, (0, 140), (1000, 1500)), INDIGO, children=[
             picture("Glow", "Pictures/SoftCircle", rect(CENTER, (0, 160), (1000, 1000)), "#F5B82050"),
             picture("Hero", house_sprite, rect(CENTER, (0, 180), (620, 620)), preserveAspect=True),
-            shadowed_label("Tagline", "AD_HOUSE", strings, rect(BOTTOM, (0, 200), (920, 200), pivot=(0.5, 0)),
-                           LABEL, GOLD_LIGHT, RED_DARK, 6),
+            shadowed_label("Tagline", "AD_HOUSE", strings, rect(BOTTOM, (0, 160), (920, 300), pivot=(0.5, 0)),
+                           LABEL, GOLD_LIGHT, RED_DARK, 6, wrap=True),
             picture("Mark", "Pictures/Ad", rect(TOP, (0, -40), (140, 140), pivot=(0.5, 1))),
         ]),
         countdown,

@@ -197,14 +197,17 @@ def explosion_ball(level):
 
 def shuriken(level):
     g = GROWTH[level]
-    star = node("Star", children=[
-        mesh("BladeA", "Box", (0.6 * g, 0.04, 0.16), "#B8BCC8"),
-        mesh("BladeB", "Box", (0.16, 0.04, 0.6 * g), "#B8BCC8"),
-        mesh("Hub", "Cylinder", (0.14, 0.05, 0.14), "#3A3450"),
+    # Drawn larger than it collides, with a bright edge and a glint trail, to read at phone size.
+    star = node("Star", scale=(1.8, 1.8, 1.8), children=[
+        mesh("BladeA", "Box", (0.6 * g, 0.04, 0.16), "#E4E8F4", emission="#9AA8D0"),
+        mesh("BladeB", "Box", (0.16, 0.04, 0.6 * g), "#E4E8F4", emission="#9AA8D0"),
+        mesh("Hub", "Cylinder", (0.14, 0.05, 0.14), "#D7263D", emission="#D7263D"),
     ])
+    glint = particles("Glint", "#DDE6FF", rate=40, lifetime=(0.15, 0.3), speed=(0.0, 0.2), size=(0.12, 0.22),
+                      radius=0.2)
     # Thrown slightly upward so that it arcs down onto the stage ahead, where it sticks.
     return node("Shurikens%d" % level, body(gravity=True), sphere(0.3 * g, trigger=False), hurts("None"),
-                comp("Shuriken", forceForward=1200.0, forceUp=100.0), children=[star])
+                comp("Shuriken", forceForward=1200.0, forceUp=100.0), children=[star, glint])
 
 
 def line_bumper(level):

@@ -67,7 +67,7 @@ TABLE = {
                     "忍者皮肤"),
     "SKINS_UNLOCK": ("Random skin", "Tenue au hasard", "Aspecto aleatorio", "Zufälliger Skin", "ランダムスキン",
                      "随机皮肤"),
-    "SKINS_NOT_ENOUGH": ("Not enough coins!", "Pas assez de pièces !", "¡No tienes suficientes monedas!",
+    "SKINS_NOT_ENOUGH": ("Not enough coins!", "Pas assez de pièces !", "¡Monedas insuficientes!",
                          "Nicht genug Münzen!", "コインが足りない！", "金币不足！"),
     # Upgrade screen.
     "UPGRADE_TITLE": ("Jutsu upgrades", "Améliorer les jutsus", "Mejorar jutsus", "Jutsus verbessern",

@@ -25,8 +25,10 @@ MOSKITO_CONTROLLER = "Animators/Moskito"
 BUG_SKILL = "InvokeBugs"
 BATS_EXPLOSION = "BatsExplosion"
 
-CHITIN = "#3A2A1A"
-WING = "#D8E8F080"
+CHITIN = "#6FB030"
+WING = "#E8F4FFB0"
+# Bugs are drawn larger than they collide, and glow: at phone size they read as bugs, not specks.
+BUG_LOOK = 1.8
 
 
 # ---- insects --------------------------------------------------------------------------------
@@ -35,9 +37,11 @@ def insect(name, size=1.0, random_target=False, speed=6.0, position=None, crown=
     """A bug: a body that drops onto the ground, an agent that walks it to its enemy, and a bite
     trigger. The body's own collider is the one feeding turns into a trigger."""
     s = size
-    model = node("Model", children=[
-        mesh("Body", "Sphere", (0.34 * s, 0.22 * s, 0.5 * s), CHITIN, (0, 0.16 * s, -0.05 * s)),
-        mesh("Head", "Sphere", (0.2 * s, 0.18 * s, 0.2 * s), "#1A120A", (0, 0.18 * s, 0.26 * s)),
+    look = BUG_LOOK
+    model = node("Model", scale=(look, look, look), position=(0, -0.07 * s * look, 0), children=[
+        mesh("Body", "Sphere", (0.34 * s, 0.22 * s, 0.5 * s), CHITIN, (0, 0.16 * s, -0.05 * s), emission="#4A8A1A"),
+        mesh("Head", "Sphere", (0.2 * s, 0.18 * s, 0.2 * s), "#24400E", (0, 0.18 * s, 0.26 * s)),
+        mesh("Eyes", "Box", (0.2 * s, 0.05 * s, 0.04 * s), "#FF3B30", (0, 0.22 * s, 0.36 * s), emission="#FF3B30"),
         mesh("Wings", "Box", (0.62 * s, 0.02, 0.26 * s), WING, (0, 0.3 * s, -0.08 * s), emission="#F0F8FF"),
         mesh("Crown", "Cone", (0.2 * s, 0.16 * s, 0.2 * s), "#F5B820", (0, 0.34 * s, 0.26 * s),
              emission="#F5B820") if crown else None,

@@ -94,19 +94,21 @@ def card(name, layout, children, color=INDIGO, rim=GOLD, active=None):
 
 
 def shadowed_label(name, key, strings, layout, size, color, shadow=SHADOW, offset=8, bold=True, outline=None,
-                   outline_width=0):
+                   outline_width=0, wrap=False):
     """A title: the text over a dark copy of itself, a little lower; with `outline`, ringed by
-    copies in that colour too, so that it reads over any scenery behind it."""
+    copies in that colour too, so that it reads over any scenery behind it. It stays on one line
+    and shrinks to fit, unless `wrap`."""
     english = strings.english(key)
+    fit = None if wrap else "Shrink"
     ring = []
     if outline:
         w = outline_width
         for i, (dx, dy) in enumerate(((-w, 0), (w, 0), (0, -w), (0, w), (-w, -w), (w, -w), (-w, w), (w, w))):
             ring.append(node("Outline%d" % i, stretch((dx, offset + dy, -dx, -offset - dy)),
-                             text(english, size, outline, bold, fit="Shrink"), localized(key)))
+                             text(english, size, outline, bold, fit=fit), localized(key)))
     return node(name, layout, children=ring + [
-        node("Shadow", stretch((0, 0, 0, 0)), text(english, size, shadow, bold, fit="Shrink"), localized(key)),
-        node("Text", stretch((0, offset, 0, -offset)), text(english, size, color, bold, fit="Shrink"),
+        node("Shadow", stretch((0, 0, 0, 0)), text(english, size, shadow, bold, fit=fit), localized(key)),
+        node("Text", stretch((0, offset, 0, -offset)), text(english, size, color, bold, fit=fit),
              localized(key)),
     ])
 
