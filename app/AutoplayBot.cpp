@@ -37,7 +37,9 @@ using Vandrel::GameUtils::VDManager;
 
 constexpr float kAimTolerance = 4.0f;       // degrees of yaw
 constexpr float kAimHeight = 1.0f;          // aim at the body, not the feet
-constexpr float kDragPixelsPerFrame = 40.0f;
+// A thumb's pace in real time, not per frame: at a low frame rate a drag measured in frames took
+// so long that a moving enemy left the aim before it ended, and the bot chased it for ever.
+constexpr float kDragPixelsPerSecond = 2400.0f;
 constexpr float kSignPause = 0.08f;         // real seconds between two sign taps
 constexpr float kCastReach = 20.0f;         // casts wait for an enemy this close
 constexpr float kBonusSkillPause = 6.0f;    // real seconds between two bonus skills
@@ -305,7 +307,7 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
     sinceBonusSkill_ += realDt;
     if (tracing_ && engine::Time::FrameCount() % 30 == 0) TraceLevel(game);
     if (dragging_) {
-        ContinueDrag();
+        ContinueDrag(realDt);
         return;
     }
     Player* rig = VDBehaviour::player();
@@ -400,19 +402,21 @@ void AutoplayBot::Drag(float yaw, float pitch) {
     engine::Vec2 total{yaw * pixelsPerDegree, -pitch * pixelsPerDegree};
     float longest = engine::Screen::Size().x * 0.4f;
     if (glm::length(total) > longest) total *= longest / glm::length(total);
-    dragFrames_ = std::max(2, static_cast<int>(std::ceil(glm::length(total) / kDragPixelsPerFrame)));
-    dragStep_ = total / static_cast<float>(dragFrames_);
+    dragLeft_ = total;
     // Mid-screen, between the top buttons and the sign panel, where nothing is pressable.
     dragAt_ = engine::Screen::Size() * 0.5f;
     engine::Input::InjectPointerDown(dragAt_, kDragPointer);
     dragging_ = true;
 }
 
-void AutoplayBot::ContinueDrag() {
-    if (dragFrames_ > 0) {
-        dragAt_ += dragStep_;
+void AutoplayBot::ContinueDrag(float realDt) {
+    float left = glm::length(dragLeft_);
+    if (left > 0.0f) {
+        engine::Vec2 step = dragLeft_ * std::min(1.0f, kDragPixelsPerSecond * realDt / left);
+        dragAt_ += step;
+        dragLeft_ -= step;
+        if (glm::length(dragLeft_) < 0.5f) dragLeft_ = engine::Vec2{0.0f};
         engine::Input::InjectPointerMove(dragAt_, kDragPointer);
-        --dragFrames_;
         return;
     }
     engine::Input::InjectPointerUp(dragAt_, kDragPointer);

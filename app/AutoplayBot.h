@@ -81,7 +81,7 @@ private:
     bool TapBonusSkill(Game& game);
     void TraceLevel(Game& game) const;
     void Drag(float yaw, float pitch);
-    void ContinueDrag();
+    void ContinueDrag(float realDt);
     engine::Button* SignButton(Game& game, char letter) const;
     void TapNextSign(Game& game);
     std::string ChooseCode(Game& game) const;
@@ -114,9 +114,8 @@ private:
     float targetShown_ = 0.0f;            // it has been on screen (real seconds)
     engine::Ref<engine::Button> bonusTile_;  // the offer tile the bot means to take
 
-    // The drag in progress while aiming: frames left and the pixels moved each frame.
-    int dragFrames_ = 0;
-    engine::Vec2 dragStep_{0.0f};
+    // The drag in progress while aiming: the pixels it still has to move.
+    engine::Vec2 dragLeft_{0.0f};
     engine::Vec2 dragAt_{0.0f};
     bool dragging_ = false;
     // The sign code being tapped and how many of its letters went in.

@@ -8,18 +8,15 @@ namespace kuji::app {
 PixelRect WindowLayout::Letterbox(int drawableWidth, int drawableHeight) {
     int w = std::max(1, drawableWidth);
     int h = std::max(1, drawableHeight);
-    // Integer cross-multiplication keeps the result exact at the reference aspect.
-    long long wantWidthAtFullHeight = static_cast<long long>(h) * kReferenceWidth;
-    long long haveWidth = static_cast<long long>(w) * kReferenceHeight;
-    PixelRect rect;
-    if (haveWidth >= wantWidthAtFullHeight) {  // too wide: bars left and right
-        rect.height = h;
-        rect.width = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * kReferenceWidth / kReferenceHeight)));
-        rect.width = std::min(rect.width, w);
-    } else {  // too tall: bars above and below
-        rect.width = w;
-        rect.height = std::max(1, static_cast<int>(std::lround(static_cast<double>(w) * kReferenceHeight / kReferenceWidth)));
-        rect.height = std::min(rect.height, h);
+    PixelRect rect{0, 0, w, h};
+    // Integer cross-multiplication keeps the bounds exact.
+    if (static_cast<long long>(w) * kWidestHeight > static_cast<long long>(h) * kWidestWidth) {
+        // wider than 9:16: bars left and right
+        rect.width = std::clamp(static_cast<int>(std::lround(static_cast<double>(h) * kWidestWidth / kWidestHeight)), 1, w);
+    } else if (static_cast<long long>(w) * kTallestHeight < static_cast<long long>(h) * kTallestWidth) {
+        // taller than 9:21: bars above and below
+        rect.height =
+            std::clamp(static_cast<int>(std::lround(static_cast<double>(w) * kTallestHeight / kTallestWidth)), 1, h);
     }
     rect.x = (w - rect.width) / 2;
     rect.y = (h - rect.height) / 2;

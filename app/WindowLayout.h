@@ -2,8 +2,9 @@
 
 namespace kuji::app {
 
-// Where the portrait reference screen goes inside the window: the largest rectangle of the
-// reference aspect that fits, centred, with bars on the other axis. Pure, so tests check it.
+// Where the game goes inside the window: the whole window when its shape is one of the phone
+// shapes the game lays out for (9:16 to 9:21, portrait), else the largest rectangle of the
+// nearest of those shapes, centred, with bars on the other axis. Pure, so tests check it.
 struct PixelRect {
     int x = 0;  // from the left
     int y = 0;  // from the bottom (GL convention)
@@ -26,6 +27,9 @@ public:
     static constexpr int kReferenceWidth = 1248;
     static constexpr int kReferenceHeight = 2688;
     static constexpr float kDefaultHeightShare = 0.85f;
+    // The widest and the tallest portrait shapes the game fills.
+    static constexpr int kWidestWidth = 9, kWidestHeight = 16;
+    static constexpr int kTallestWidth = 9, kTallestHeight = 21;
 
     // The letterboxed game area inside a drawable of the given size.
     static PixelRect Letterbox(int drawableWidth, int drawableHeight);

@@ -10,12 +10,14 @@ struct LetterboxCase {
     PixelRect expected;
 };
 
-TEST(AppWindowLayout, LetterboxKeepsThePortraitAspectCentred) {
+TEST(AppWindowLayout, LetterboxFillsPhoneShapesAndBarsTheRest) {
     const LetterboxCase cases[] = {
         {1248, 2688, {0, 0, 1248, 2688}},  // exactly the reference
         {404, 870, {0, 0, 404, 870}},      // the default window under a 1024-pixel display
-        {1000, 870, {298, 0, 404, 870}},   // too wide: bars left and right
-        {404, 1200, {0, 165, 404, 870}},   // too tall: bars above and below
+        {1000, 870, {255, 0, 489, 870}},   // too wide: bars left and right, down to 9:16
+        {404, 1200, {0, 128, 404, 943}},   // too tall: bars above and below, down to 9:21
+        {720, 1280, {0, 0, 720, 1280}},    // 9:16 and 9:21 phones are filled
+        {720, 1680, {0, 0, 720, 1680}},
         {624, 1344, {0, 0, 624, 1344}},    // half size
         {1, 1, {0, 0, 1, 1}},              // degenerate sizes never give an empty area
         {0, 0, {0, 0, 1, 1}},
