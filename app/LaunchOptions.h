@@ -3,6 +3,7 @@
 // dependency, so that it can be handed to the game as it is.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kuji::app {
 
@@ -26,6 +27,7 @@ struct LaunchOptions {
     bool overlay = false;       // the debug overlay (F1) shown from the start
     int windowWidth = 0;        // 0 x 0: the default size (a share of the display's height)
     int windowHeight = 0;
+    std::vector<std::string> experiments;  // experiment switches turned on for this run
 };
 
 inline const char* ToString(AdsMode mode) {

@@ -7,7 +7,9 @@
 #include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/menus/CoinDisplay.h"
+#include "game/player/Character.h"
 #include "game/player/KiBar.h"
+#include "game/player/Player.h"
 #include "game/services/AdsManager.h"
 #include "game/services/VDManager.h"
 
@@ -26,7 +28,7 @@ void MenuGame::Start() {
     if (bKiPower)
         bKiPower->AddListener(
             [this] {
-                if (kiBar && kiBar->fillAmount() >= 1.0f && !activeUltimate) UltimeActive();
+                if (kiBar && kiBar->fillAmount >= 1.0f && !activeUltimate) UltimeActive();
             },
             this);
     if (bBack) bBack->AddListener([this] { OnBack(); }, this);
@@ -35,6 +37,21 @@ void MenuGame::Start() {
 
 void MenuGame::Update() {
     if (engine::Input::GetKeyDown("o")) ResetSuper();
+    EndUltimateAfterItsCode();
+}
+
+// On a touch screen there is no O key: the ultimate ends once the code cast through its panel
+// has played out.
+void MenuGame::EndUltimateAfterItsCode() {
+    if (!activeUltimate) {
+        _ultimateCodeCast = false;
+        return;
+    }
+    Player* rig = player();
+    if (!rig) return;
+    const bool casting = !rig->currentSkill.empty() && rig->currentSkill != ULTIMATE_SKILL;
+    if (casting) _ultimateCodeCast = true;
+    else if (_ultimateCodeCast && rig->currentSkill.empty()) ResetSuper();
 }
 
 void MenuGame::OnBack() {
@@ -62,12 +79,18 @@ void MenuGame::PanelUltimateActivate() { Show(iPanelUltimate, true); }
 void MenuGame::UltimeActive() {
     Show(ultimateFlame, true);
     Show(iPanel, false);
+    if (KiBar* gauge = kiBar.Get()) gauge->isActivateSuper();
     activeUltimate = true;
+    _ultimateCodeCast = false;
+    Player* rig = player();
+    if (Character* character = rig ? rig->GetCharacter() : nullptr) character->PlaySkill(ULTIMATE_SKILL);
 }
 
 void MenuGame::ResetSuper() {
     if (!activeUltimate) return;
+    if (KiBar* gauge = kiBar.Get()) gauge->ResetPoint();
     activeUltimate = false;
+    _ultimateCodeCast = false;
     Show(iPanelUltimate, false);
     Show(iPanel, true);
     Show(ultimateFlame, false);
@@ -91,6 +114,7 @@ KUJI_REGISTER_COMPONENT(MenuGame) {
         .Field("ultimateFlame", &MenuGame::ultimateFlame)
         .Field("kiBar", &MenuGame::kiBar)
         .Operation("ResetSuper", &MenuGame::ResetSuper)
+        .Operation("UltimeActive", &MenuGame::UltimeActive)
         .Operation("PanelUltimateActivate", &MenuGame::PanelUltimateActivate);
 }
 

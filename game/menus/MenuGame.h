@@ -15,6 +15,8 @@ class KiBar;
 // The in-game screen: sign buttons, bonus skill buttons, coin counter, back and skip.
 class MenuGame : public AMenu {
 public:
+    static constexpr const char* ULTIMATE_SKILL = "Ultimate";
+
     engine::Ref<engine::Node> ActionsPanel;
     engine::Ref<engine::Button> bBack;
     engine::Ref<engine::Button> bSkip;
@@ -47,6 +49,9 @@ public:
 private:
     void OnBack();
     void OnSkip();
+    void EndUltimateAfterItsCode();
+
+    bool _ultimateCodeCast = false;  // a code of the ultimate panel has been cast
 };
 
 }  // namespace kuji
