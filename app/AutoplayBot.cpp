@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
+#include "game/enemies/Cage.h"
 #include "game/enemies/Enemy.h"
 #include "game/bonuses/Bonuses.h"
 #include "game/flow/Game.h"
@@ -23,6 +24,7 @@
 #include "game/menus/MenuLose.h"
 #include "game/menus/MenuWin.h"
 #include "game/player/Character.h"
+#include "game/player/KiBar.h"
 #include "game/player/Player.h"
 #include "game/services/AdsManager.h"
 #include "game/services/VDManager.h"
@@ -319,9 +321,15 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
         return;
     }
     if (rig->skillInCooldown || !rig->IsControllable() || !InReach(game)) return;
+    if (rig->skillName.empty() && TapUltimate(game)) return;
     if (rig->skillName.empty() && TapBonusSkill(game)) return;
     // A code left half tapped (a tap that missed its frame) is finished rather than left to block.
-    code_ = rig->skillName.empty() ? ChooseCode(game) : Complete(game, rig->skillName);
+    if (UltimatePanelShowing(game) && rig->skillName.empty()) {
+        code_ = ChooseUltimateCode();
+        sink_("ultimate " + std::to_string(ultimatesCast_) + ": " + code_);
+    } else {
+        code_ = rig->skillName.empty() ? ChooseCode(game) : Complete(game, rig->skillName);
+    }
     codeTapped_ = rig->skillName.size();
     TapNextSign(game);
 }
@@ -366,22 +374,37 @@ bool AutoplayBot::TapBonusSkill(Game& game) {
 // Powers thrown at enemies still far off fly out before they arrive.
 bool AutoplayBot::InReach(Game& game) const {
     Player* rig = VDBehaviour::player();
-    Map* map = game.map.Get();
     Character* character = rig ? rig->GetCharacter() : nullptr;
-    if (!map || !character) return false;
-    Enemy* enemy = map->GetClosestAliveEnemy(character->GetNode()->Position(), false);
-    return enemy && glm::length(enemy->GetNode()->Position() - character->GetNode()->Position()) < kCastReach;
+    engine::Vec3 target{0.0f};
+    if (!character || !AimPoint(game, target)) return false;
+    return glm::length(target - character->GetNode()->Position()) < kCastReach;
 }
 
-bool AutoplayBot::AimError(Game& game, float& yaw, float& pitch) const {
+// A locked cage within reach comes first (its allies help), then the closest enemy.
+bool AutoplayBot::AimPoint(Game& game, engine::Vec3& point) const {
     Player* rig = VDBehaviour::player();
     Map* map = game.map.Get();
     Character* character = rig ? rig->GetCharacter() : nullptr;
     if (!map || !character) return false;
-    engine::Node* model = character->GetNode();
-    Enemy* enemy = map->GetClosestAliveEnemy(model->Position(), false);
+    const engine::Vec3 from = character->GetNode()->Position();
+    for (Cage* cage : map->GetNode()->GetComponentsInChildren<Cage>())
+        if (!cage->broken() && glm::length(cage->GetNode()->Position() - from) < kCastReach) {
+            point = cage->GetNode()->Position();
+            return true;
+        }
+    Enemy* enemy = map->GetClosestAliveEnemy(from, false);
     if (!enemy) return false;
-    engine::Vec3 towards = enemy->GetNode()->Position() + engine::Vec3{0.0f, kAimHeight, 0.0f} - model->Position();
+    point = enemy->GetNode()->Position();
+    return true;
+}
+
+bool AutoplayBot::AimError(Game& game, float& yaw, float& pitch) const {
+    Player* rig = VDBehaviour::player();
+    Character* character = rig ? rig->GetCharacter() : nullptr;
+    engine::Vec3 target{0.0f};
+    if (!character || !AimPoint(game, target)) return false;
+    engine::Node* model = character->GetNode();
+    engine::Vec3 towards = target + engine::Vec3{0.0f, kAimHeight, 0.0f} - model->Position();
     if (glm::length(towards) < 1e-3f) return false;
     engine::Vec3 wanted = engine::math::EulerAngles(engine::math::LookRotation(glm::normalize(towards)));
     engine::Vec3 facing = model->EulerAngles();
@@ -423,9 +446,31 @@ std::string AutoplayBot::ChooseCode(Game& game) const {
     return kCodes[codesCast_ % std::size(kCodes)];
 }
 
+// A full ki gauge is spent at once: its button starts the ultimate.
+bool AutoplayBot::TapUltimate(Game& game) {
+    MenuGame* menu = game.menuGame.Get();
+    KiBar* gauge = menu ? menu->kiBar.Get() : nullptr;
+    engine::Button* button = menu ? Pressable(menu->bKiPower) : nullptr;
+    if (!button || !gauge || menu->activeUltimate || gauge->fillAmount < 1.0f) return false;
+    engine::Input::ClickButton(button);
+    return true;
+}
+
+bool AutoplayBot::UltimatePanelShowing(Game& game) const {
+    MenuGame* menu = game.menuGame.Get();
+    return menu && menu->activeUltimate && Showing(menu->iPanelUltimate.Get());
+}
+
+// The six ultimate codes, each in turn.
+std::string AutoplayBot::ChooseUltimateCode() {
+    static const char* const kUltimateCodes[] = {"EFG", "EGF", "FEG", "FGE", "GEF", "GFE"};
+    return kUltimateCodes[ultimatesCast_++ % std::size(kUltimateCodes)];
+}
+
 std::string AutoplayBot::Complete(Game& game, const std::string& begun) const {
     std::string code = begun;
-    for (char letter : std::string("ABCD")) {
+    const bool ultimate = UltimatePanelShowing(game);
+    for (char letter : std::string(ultimate ? "EFG" : "ABCD")) {
         if (code.size() >= 3) break;
         if (code.find(letter) == std::string::npos && SignButton(game, letter)) code += letter;
     }
@@ -434,13 +479,17 @@ std::string AutoplayBot::Complete(Game& game, const std::string& begun) const {
 
 engine::Button* AutoplayBot::SignButton(Game& game, char letter) const {
     MenuGame* menu = game.menuGame.Get();
-    engine::Node* panel = menu ? menu->ActionsPanel.Get() : nullptr;
-    if (!panel) return nullptr;
+    if (!menu) return nullptr;
     std::string name = std::string("Sign") + letter;
-    for (size_t i = 0; i < panel->ChildCount(); ++i) {
-        engine::Node* sign = panel->Child(i);
-        if (sign->Name() != name || !Showing(sign)) continue;
-        if (engine::Button* button = sign->GetComponent<engine::Button>()) return button;
+    // The ultimate panel's signs sit in their own row.
+    engine::Node* ultimateRow = menu->iPanelUltimate ? menu->iPanelUltimate->Find("Signs") : nullptr;
+    for (engine::Node* panel : {menu->ActionsPanel.Get(), ultimateRow}) {
+        if (!panel) continue;
+        for (size_t i = 0; i < panel->ChildCount(); ++i) {
+            engine::Node* sign = panel->Child(i);
+            if (sign->Name() != name || !Showing(sign)) continue;
+            if (engine::Button* button = sign->GetComponent<engine::Button>()) return button;
+        }
     }
     return nullptr;
 }
