@@ -44,6 +44,9 @@ constexpr float kCastReach = 20.0f;         // casts wait for an enemy this clos
 constexpr float kBonusSkillPause = 6.0f;    // real seconds between two bonus skills
 constexpr int kDragPointer = 0;
 constexpr float kStuckLimit = 60.0f;        // real seconds on a screen with nothing to press
+constexpr float kCageGiveWay = 10.0f;       // an enemy this close comes before a cage
+constexpr float kCageAngle = 35.0f;         // degrees of yaw: a cage further aside is left alone
+constexpr int kCastsPerCage = 3;            // codes cast at a cage before the bot gives up on it
 
 bool Showing(const engine::Node* node) { return node && node->ActiveInHierarchy(); }
 
@@ -175,6 +178,7 @@ void AutoplayBot::Track(Game& game) {
         inLevel_ = true;
         leavingLevel_ = false;
         level_ = static_cast<int>(results_.size()) + 1;
+        castsAtCage_ = 0;
         levelStart_ = engine::Time::GameTime();
         return;
     }
@@ -326,8 +330,9 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
     // A code left half tapped (a tap that missed its frame) is finished rather than left to block.
     if (UltimatePanelShowing(game) && rig->skillName.empty()) {
         code_ = ChooseUltimateCode();
-        sink_("ultimate " + std::to_string(ultimatesCast_) + ": " + code_);
+        ultimateCode_ = true;
     } else {
+        if (rig->skillName.empty() && AimingAtCage(game)) ++castsAtCage_;
         code_ = rig->skillName.empty() ? ChooseCode(game) : Complete(game, rig->skillName);
     }
     codeTapped_ = rig->skillName.size();
@@ -350,10 +355,15 @@ void AutoplayBot::TraceLevel(Game& game) const {
     float yaw = 0.0f;
     float pitch = 0.0f;
     AimError(game, yaw, pitch);
-    std::fprintf(stderr, "bot: t=%.1f stage=%d enemies=%d nearest=%.1f signs=\"%s\"%s aim=(%.1f, %.1f) state=%s\n",
-                 engine::Time::GameTime(), map->actualStep, alive, nearest, rig->skillName.c_str(),
-                 rig->skillInCooldown ? " casting" : "", yaw, pitch,
+    std::fprintf(stderr, "bot: t=%.1f %s stage=%d enemies=%d nearest=%.1f signs=\"%s\"%s aim=(%.1f, %.1f)%s state=%s\n",
+                 engine::Time::GameTime(), map->GetNode()->Name().c_str(), map->actualStep, alive, nearest,
+                 rig->skillName.c_str(), rig->skillInCooldown ? " casting" : "", yaw, pitch,
+                 AimingAtCage(game) ? " at a cage" : "",
                  character->animator ? character->animator->CurrentStateName().c_str() : "-");
+    if (MenuGame* menu = game.menuGame.Get(); menu && menu->kiBar)
+        std::fprintf(stderr, "bot:   ki=%.2f%s panels=%d/%d\n", menu->kiBar->fillAmount,
+                     menu->activeUltimate ? " ultimate" : "", Showing(menu->iPanel.Get()) ? 1 : 0,
+                     Showing(menu->iPanelUltimate.Get()) ? 1 : 0);
 }
 
 // A bonus skill button the level shows is tapped now and then, between sign codes.
@@ -380,22 +390,37 @@ bool AutoplayBot::InReach(Game& game) const {
     return glm::length(target - character->GetNode()->Position()) < kCastReach;
 }
 
-// A locked cage within reach comes first (its allies help), then the closest enemy.
+// A locked cage ahead comes first while no enemy is close (its allies help), then the closest enemy.
 bool AutoplayBot::AimPoint(Game& game, engine::Vec3& point) const {
     Player* rig = VDBehaviour::player();
     Map* map = game.map.Get();
     Character* character = rig ? rig->GetCharacter() : nullptr;
     if (!map || !character) return false;
-    const engine::Vec3 from = character->GetNode()->Position();
-    for (Cage* cage : map->GetNode()->GetComponentsInChildren<Cage>())
-        if (!cage->broken() && glm::length(cage->GetNode()->Position() - from) < kCastReach) {
+    engine::Node* model = character->GetNode();
+    const engine::Vec3 from = model->Position();
+    Enemy* enemy = map->GetClosestAliveEnemy(from, false);
+    const bool enemyClose = enemy && glm::length(enemy->GetNode()->Position() - from) < kCageGiveWay;
+    if (!enemyClose && castsAtCage_ < kCastsPerCage)
+        for (Cage* cage : map->GetNode()->GetComponentsInChildren<Cage>()) {
+            const engine::Vec3 towards = cage->GetNode()->Position() - from;
+            if (cage->broken() || glm::length(towards) > kCastReach || glm::length(towards) < 1e-3f) continue;
+            const float yaw = engine::math::EulerAngles(engine::math::LookRotation(glm::normalize(towards))).y;
+            if (std::fabs(engine::math::DeltaAngle(model->EulerAngles().y, yaw)) > kCageAngle) continue;
             point = cage->GetNode()->Position();
             return true;
         }
-    Enemy* enemy = map->GetClosestAliveEnemy(from, false);
     if (!enemy) return false;
     point = enemy->GetNode()->Position();
     return true;
+}
+
+bool AutoplayBot::AimingAtCage(Game& game) const {
+    Map* map = game.map.Get();
+    engine::Vec3 target{0.0f};
+    if (!map || !AimPoint(game, target)) return false;
+    for (Cage* cage : map->GetNode()->GetComponentsInChildren<Cage>())
+        if (cage->GetNode()->Position() == target) return true;
+    return false;
 }
 
 bool AutoplayBot::AimError(Game& game, float& yaw, float& pitch) const {
@@ -462,9 +487,9 @@ bool AutoplayBot::UltimatePanelShowing(Game& game) const {
 }
 
 // The six ultimate codes, each in turn.
-std::string AutoplayBot::ChooseUltimateCode() {
+std::string AutoplayBot::ChooseUltimateCode() const {
     static const char* const kUltimateCodes[] = {"EFG", "EGF", "FEG", "FGE", "GEF", "GFE"};
-    return kUltimateCodes[ultimatesCast_++ % std::size(kUltimateCodes)];
+    return kUltimateCodes[ultimatesCast_ % std::size(kUltimateCodes)];
 }
 
 std::string AutoplayBot::Complete(Game& game, const std::string& begun) const {
@@ -498,6 +523,8 @@ engine::Button* AutoplayBot::SignButton(Game& game, char letter) const {
 void AutoplayBot::TapNextSign(Game& game) {
     if (signPause_ < kSignPause) return;
     if (codeTapped_ >= code_.size()) {
+        if (ultimateCode_) sink_("ultimate " + std::to_string(++ultimatesCast_) + ": " + code_);
+        ultimateCode_ = false;
         code_.clear();
         ++codesCast_;
         return;
@@ -505,6 +532,7 @@ void AutoplayBot::TapNextSign(Game& game) {
     engine::Button* sign = SignButton(game, code_[codeTapped_]);
     if (!sign) {  // the panel changed (a new level): start over
         code_.clear();
+        ultimateCode_ = false;
         return;
     }
     // A grey sign ignores taps: wait until it shows white again, as a player does.

@@ -81,9 +81,10 @@ private:
     bool InReach(Game& game) const;
     // Where to aim: a locked cage within reach, else the closest enemy.
     bool AimPoint(Game& game, engine::Vec3& point) const;
+    bool AimingAtCage(Game& game) const;
     bool TapUltimate(Game& game);
     bool UltimatePanelShowing(Game& game) const;
-    std::string ChooseUltimateCode();
+    std::string ChooseUltimateCode() const;
     bool TapBonusSkill(Game& game);
     void TraceLevel(Game& game) const;
     void Drag(float yaw, float pitch);
@@ -130,6 +131,8 @@ private:
     size_t codeTapped_ = 0;
     int codesCast_ = 0;
     int ultimatesCast_ = 0;
+    int castsAtCage_ = 0;  // this level
+    bool ultimateCode_ = false;  // the code being tapped is one of the ultimate panel's
     float signPause_ = 0.0f;  // real seconds since the last sign tap
     float sinceBonusSkill_ = 0.0f;
     int bonusSkillsCast_ = 0;

@@ -81,7 +81,7 @@ void Hostage::Update() {
 bool Hostage::GuardsStarted() const {
     Node* first = enemies.empty() ? nullptr : enemies.front().Get();
     Enemy* guard = first ? first->GetComponentInParent<Enemy>() : nullptr;
-    return guard && guard->IsActiveAndEnabled() && guard->isActive;
+    return guard && guard->GetNode()->ActiveInHierarchy() && guard->isActive;
 }
 
 bool Hostage::GuardsGone() const {

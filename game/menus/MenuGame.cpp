@@ -1,6 +1,7 @@
 #include "game/menus/MenuGame.h"
 
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "game/flow/Game.h"
@@ -35,6 +36,11 @@ void MenuGame::Start() {
     if (bSkip) bSkip->AddListener([this] { OnSkip(); }, this);
 }
 
+void MenuGame::Display() {
+    AMenu::Display();
+    ResetSuper();
+}
+
 void MenuGame::Update() {
     if (engine::Input::GetKeyDown("o")) ResetSuper();
     EndUltimateAfterItsCode();
@@ -45,8 +51,14 @@ void MenuGame::Update() {
 void MenuGame::EndUltimateAfterItsCode() {
     if (!activeUltimate) {
         _ultimateCodeCast = false;
+        _sinceUltimate = 0.0f;
         return;
     }
+    // Another cast (a bonus skill) can cut the "Ultimate" clip short before it shows the panel.
+    _sinceUltimate += engine::Time::DeltaTime();
+    if (_sinceUltimate > ULTIMATE_PANEL_LATEST && iPanelUltimate && !iPanelUltimate->ActiveSelf() &&
+        !_ultimateCodeCast)
+        PanelUltimateActivate();
     Player* rig = player();
     if (!rig) return;
     const bool casting = !rig->currentSkill.empty() && rig->currentSkill != ULTIMATE_SKILL;
@@ -82,6 +94,7 @@ void MenuGame::UltimeActive() {
     if (KiBar* gauge = kiBar.Get()) gauge->isActivateSuper();
     activeUltimate = true;
     _ultimateCodeCast = false;
+    _sinceUltimate = 0.0f;
     Player* rig = player();
     if (Character* character = rig ? rig->GetCharacter() : nullptr) character->PlaySkill(ULTIMATE_SKILL);
 }

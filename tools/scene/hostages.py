@@ -179,9 +179,19 @@ def hostage_controller():
 
 # ---- the allies and their cage -------------------------------------------------------------
 
+def on_the_ninjas_side(tree):
+    """The ninja's own powers pass through the allies (the "Player" layer ignores them) and its
+    aim looks past them."""
+    if tree.get("layer") == enemies.ENEMY_LAYER:
+        tree["layer"] = "Player"
+    for child in tree.get("children", []):
+        on_the_ninjas_side(child)
+    return tree
+
+
 def ally():
     """An enemy template that fights the enemies: no ki, white and blue, aggro on the enemies."""
-    root = enemies.enemy(ALLY_KIND)
+    root = on_the_ninjas_side(enemies.enemy(ALLY_KIND))
     root["children"] = [c for c in root["children"] if c["name"] != "KiGenerator"]
     for component in root["components"]:
         if component["type"] == "AggroBehaviour":
@@ -338,7 +348,7 @@ def add_captives(template, map_index, layout):
         facing = [0, (yaw + 180) % 360, 0]  # turned towards the landing point
         if "hostage" in plan:
             guards = [c for c in stage["children"] if c.get("prefab", "").startswith("Enemies/")]
-            spot = node("HostageSpot%d" % stage_index, position=place(*plan["runSpot"]), rotation=facing)
+            spot = node("HostageSpot%d" % stage_index, position=place(*plan["runSpot"]))
             captives.append(spot)
             captives.append(node("Hostage%d" % stage_index,
                                  comp("GenerateHostage", enemies=[NodeRef(g) for g in guards],

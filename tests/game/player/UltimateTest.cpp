@@ -165,6 +165,30 @@ TEST_F(Ultimate, TheFullGaugeStartsTheUltimateItsPanelCastsACodeAndTheGaugeEmpti
     EXPECT_EQ(gauge()->iStroke->Sprite(), gauge()->sStroke.at(0));
 }
 
+TEST_F(Ultimate, ABonusSkillCuttingTheUltimateClipShortStillLeavesTheUltimatePanel) {
+    ASSERT_TRUE(StartLevel());
+    Fill();
+    ASSERT_TRUE(Click(screen()->bKiPower.Get()));
+    animator()->Rebind();  // what a bonus skill's throw does
+    animator()->SetTrigger("Special");
+    EXPECT_TRUE(engine.RunUntil([&] { return screen()->iPanelUltimate->ActiveSelf(); },
+                                kuji::MenuGame::ULTIMATE_PANEL_LATEST + 0.1f))
+        << "neither panel would show, and nothing could be cast";
+}
+
+TEST_F(Ultimate, ANewLevelEndsAnUltimateLeftFromTheLastOne) {
+    ASSERT_TRUE(StartLevel());
+    Fill();
+    ASSERT_TRUE(Click(screen()->bKiPower.Get()));
+    game()->setState(kuji::Game::States::Home);
+    Frames(2);
+    ASSERT_TRUE(Click(game()->menuHome->bPlay.Get()));
+    ASSERT_TRUE(RunUntilState(kuji::Game::States::Playing, 2.0f));
+    EXPECT_FALSE(screen()->activeUltimate);
+    EXPECT_TRUE(screen()->iPanel->ActiveSelf());
+    EXPECT_FALSE(screen()->iPanelUltimate->ActiveSelf());
+}
+
 TEST_F(Ultimate, TheOKeyEndsTheUltimateAndNothingElseHappensWithoutOne) {
     ASSERT_TRUE(StartLevel());
     engine::Input::InjectKeyPress("o");
