@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
+#include "game/enemies/Cage.h"
 #include "game/enemies/Enemy.h"
 #include "game/bonuses/Bonuses.h"
 #include "game/flow/Game.h"
@@ -24,6 +25,7 @@
 #include "game/menus/MenuLose.h"
 #include "game/menus/MenuWin.h"
 #include "game/player/Character.h"
+#include "game/player/KiBar.h"
 #include "game/player/Player.h"
 #include "game/services/AdsManager.h"
 #include "game/services/VDManager.h"
@@ -45,6 +47,9 @@ constexpr float kCastReach = 20.0f;         // casts wait for an enemy this clos
 constexpr float kBonusSkillPause = 6.0f;    // real seconds between two bonus skills
 constexpr int kDragPointer = 0;
 constexpr float kStuckLimit = 60.0f;        // real seconds on a screen with nothing to press
+constexpr float kCageGiveWay = 10.0f;       // an enemy this close comes before a cage
+constexpr float kCageAngle = 35.0f;         // degrees of yaw: a cage further aside is left alone
+constexpr int kCastsPerCage = 3;            // codes cast at a cage before the bot gives up on it
 
 bool Showing(const engine::Node* node) { return node && node->ActiveInHierarchy(); }
 
@@ -176,6 +181,7 @@ void AutoplayBot::Track(Game& game) {
         inLevel_ = true;
         leavingLevel_ = false;
         level_ = static_cast<int>(results_.size()) + 1;
+        castsAtCage_ = 0;
         levelStart_ = engine::Time::GameTime();
         return;
     }
@@ -324,9 +330,16 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
         return;
     }
     if (rig->skillInCooldown || !rig->IsControllable() || !InReach(game)) return;
+    if (rig->skillName.empty() && TapUltimate(game)) return;
     if (rig->skillName.empty() && TapBonusSkill(game)) return;
     // A code left half tapped (a tap that missed its frame) is finished rather than left to block.
-    code_ = rig->skillName.empty() ? ChooseCode(game) : Complete(game, rig->skillName);
+    if (UltimatePanelShowing(game) && rig->skillName.empty()) {
+        code_ = ChooseUltimateCode();
+        ultimateCode_ = true;
+    } else {
+        if (rig->skillName.empty() && AimingAtCage(game)) ++castsAtCage_;
+        code_ = rig->skillName.empty() ? ChooseCode(game) : Complete(game, rig->skillName);
+    }
     codeTapped_ = rig->skillName.size();
     TapNextSign(game);
 }
@@ -347,10 +360,15 @@ void AutoplayBot::TraceLevel(Game& game) const {
     float yaw = 0.0f;
     float pitch = 0.0f;
     AimError(game, yaw, pitch);
-    std::fprintf(stderr, "bot: t=%.1f stage=%d enemies=%d nearest=%.1f signs=\"%s\"%s aim=(%.1f, %.1f) state=%s\n",
-                 engine::Time::GameTime(), map->actualStep, alive, nearest, rig->skillName.c_str(),
-                 rig->skillInCooldown ? " casting" : "", yaw, pitch,
+    std::fprintf(stderr, "bot: t=%.1f %s stage=%d enemies=%d nearest=%.1f signs=\"%s\"%s aim=(%.1f, %.1f)%s state=%s\n",
+                 engine::Time::GameTime(), map->GetNode()->Name().c_str(), map->actualStep, alive, nearest,
+                 rig->skillName.c_str(), rig->skillInCooldown ? " casting" : "", yaw, pitch,
+                 AimingAtCage(game) ? " at a cage" : "",
                  character->animator ? character->animator->CurrentStateName().c_str() : "-");
+    if (MenuGame* menu = game.menuGame.Get(); menu && menu->kiBar)
+        std::fprintf(stderr, "bot:   ki=%.2f%s panels=%d/%d\n", menu->kiBar->fillAmount,
+                     menu->activeUltimate ? " ultimate" : "", Showing(menu->iPanel.Get()) ? 1 : 0,
+                     Showing(menu->iPanelUltimate.Get()) ? 1 : 0);
 }
 
 // A bonus skill button the level shows is tapped now and then, between sign codes.
@@ -371,22 +389,52 @@ bool AutoplayBot::TapBonusSkill(Game& game) {
 // Powers thrown at enemies still far off fly out before they arrive.
 bool AutoplayBot::InReach(Game& game) const {
     Player* rig = VDBehaviour::player();
-    Map* map = game.map.Get();
     Character* character = rig ? rig->GetCharacter() : nullptr;
-    if (!map || !character) return false;
-    Enemy* enemy = map->GetClosestAliveEnemy(character->GetNode()->Position(), false);
-    return enemy && glm::length(enemy->GetNode()->Position() - character->GetNode()->Position()) < kCastReach;
+    engine::Vec3 target{0.0f};
+    if (!character || !AimPoint(game, target)) return false;
+    return glm::length(target - character->GetNode()->Position()) < kCastReach;
 }
 
-bool AutoplayBot::AimError(Game& game, float& yaw, float& pitch) const {
+// A locked cage ahead comes first while no enemy is close (its allies help), then the closest enemy.
+bool AutoplayBot::AimPoint(Game& game, engine::Vec3& point) const {
     Player* rig = VDBehaviour::player();
     Map* map = game.map.Get();
     Character* character = rig ? rig->GetCharacter() : nullptr;
     if (!map || !character) return false;
     engine::Node* model = character->GetNode();
-    Enemy* enemy = map->GetClosestAliveEnemy(model->Position(), false);
+    const engine::Vec3 from = model->Position();
+    Enemy* enemy = map->GetClosestAliveEnemy(from, false);
+    const bool enemyClose = enemy && glm::length(enemy->GetNode()->Position() - from) < kCageGiveWay;
+    if (!enemyClose && castsAtCage_ < kCastsPerCage)
+        for (Cage* cage : map->GetNode()->GetComponentsInChildren<Cage>()) {
+            const engine::Vec3 towards = cage->GetNode()->Position() - from;
+            if (cage->broken() || glm::length(towards) > kCastReach || glm::length(towards) < 1e-3f) continue;
+            const float yaw = engine::math::EulerAngles(engine::math::LookRotation(glm::normalize(towards))).y;
+            if (std::fabs(engine::math::DeltaAngle(model->EulerAngles().y, yaw)) > kCageAngle) continue;
+            point = cage->GetNode()->Position();
+            return true;
+        }
     if (!enemy) return false;
-    engine::Vec3 towards = enemy->GetNode()->Position() + engine::Vec3{0.0f, kAimHeight, 0.0f} - model->Position();
+    point = enemy->GetNode()->Position();
+    return true;
+}
+
+bool AutoplayBot::AimingAtCage(Game& game) const {
+    Map* map = game.map.Get();
+    engine::Vec3 target{0.0f};
+    if (!map || !AimPoint(game, target)) return false;
+    for (Cage* cage : map->GetNode()->GetComponentsInChildren<Cage>())
+        if (cage->GetNode()->Position() == target) return true;
+    return false;
+}
+
+bool AutoplayBot::AimError(Game& game, float& yaw, float& pitch) const {
+    Player* rig = VDBehaviour::player();
+    Character* character = rig ? rig->GetCharacter() : nullptr;
+    engine::Vec3 target{0.0f};
+    if (!character || !AimPoint(game, target)) return false;
+    engine::Node* model = character->GetNode();
+    engine::Vec3 towards = target + engine::Vec3{0.0f, kAimHeight, 0.0f} - model->Position();
     if (glm::length(towards) < 1e-3f) return false;
     engine::Vec3 wanted = engine::math::EulerAngles(engine::math::LookRotation(glm::normalize(towards)));
     engine::Vec3 facing = model->EulerAngles();
@@ -430,9 +478,31 @@ std::string AutoplayBot::ChooseCode(Game& game) const {
     return kCodes[codesCast_ % std::size(kCodes)];
 }
 
+// A full ki gauge is spent at once: its button starts the ultimate.
+bool AutoplayBot::TapUltimate(Game& game) {
+    MenuGame* menu = game.menuGame.Get();
+    KiBar* gauge = menu ? menu->kiBar.Get() : nullptr;
+    engine::Button* button = menu ? Pressable(menu->bKiPower) : nullptr;
+    if (!button || !gauge || menu->activeUltimate || gauge->fillAmount < 1.0f) return false;
+    engine::Input::ClickButton(button);
+    return true;
+}
+
+bool AutoplayBot::UltimatePanelShowing(Game& game) const {
+    MenuGame* menu = game.menuGame.Get();
+    return menu && menu->activeUltimate && Showing(menu->iPanelUltimate.Get());
+}
+
+// The six ultimate codes, each in turn.
+std::string AutoplayBot::ChooseUltimateCode() const {
+    static const char* const kUltimateCodes[] = {"EFG", "EGF", "FEG", "FGE", "GEF", "GFE"};
+    return kUltimateCodes[ultimatesCast_ % std::size(kUltimateCodes)];
+}
+
 std::string AutoplayBot::Complete(Game& game, const std::string& begun) const {
     std::string code = begun;
-    for (char letter : std::string("ABCD")) {
+    const bool ultimate = UltimatePanelShowing(game);
+    for (char letter : std::string(ultimate ? "EFG" : "ABCD")) {
         if (code.size() >= 3) break;
         if (code.find(letter) == std::string::npos && SignButton(game, letter)) code += letter;
     }
@@ -441,13 +511,17 @@ std::string AutoplayBot::Complete(Game& game, const std::string& begun) const {
 
 engine::Button* AutoplayBot::SignButton(Game& game, char letter) const {
     MenuGame* menu = game.menuGame.Get();
-    engine::Node* panel = menu ? menu->ActionsPanel.Get() : nullptr;
-    if (!panel) return nullptr;
+    if (!menu) return nullptr;
     std::string name = std::string("Sign") + letter;
-    for (size_t i = 0; i < panel->ChildCount(); ++i) {
-        engine::Node* sign = panel->Child(i);
-        if (sign->Name() != name || !Showing(sign)) continue;
-        if (engine::Button* button = sign->GetComponent<engine::Button>()) return button;
+    // The ultimate panel's signs sit in their own row.
+    engine::Node* ultimateRow = menu->iPanelUltimate ? menu->iPanelUltimate->Find("Signs") : nullptr;
+    for (engine::Node* panel : {menu->ActionsPanel.Get(), ultimateRow}) {
+        if (!panel) continue;
+        for (size_t i = 0; i < panel->ChildCount(); ++i) {
+            engine::Node* sign = panel->Child(i);
+            if (sign->Name() != name || !Showing(sign)) continue;
+            if (engine::Button* button = sign->GetComponent<engine::Button>()) return button;
+        }
     }
     return nullptr;
 }
@@ -456,6 +530,8 @@ engine::Button* AutoplayBot::SignButton(Game& game, char letter) const {
 void AutoplayBot::TapNextSign(Game& game) {
     if (signPause_ < kSignPause) return;
     if (codeTapped_ >= code_.size()) {
+        if (ultimateCode_) sink_("ultimate " + std::to_string(++ultimatesCast_) + ": " + code_);
+        ultimateCode_ = false;
         code_.clear();
         ++codesCast_;
         return;
@@ -463,6 +539,7 @@ void AutoplayBot::TapNextSign(Game& game) {
     engine::Button* sign = SignButton(game, code_[codeTapped_]);
     if (!sign) {  // the panel changed (a new level): start over
         code_.clear();
+        ultimateCode_ = false;
         return;
     }
     // A grey sign ignores taps: wait until it shows white again, as a player does.

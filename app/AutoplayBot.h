@@ -56,6 +56,7 @@ public:
     int ChestVisits() const { return chestVisits_; }
     int AdsClosed() const { return adsClosed_; }
     int CodesCast() const { return codesCast_; }
+    int UltimatesCast() const { return ultimatesCast_; }
 
     // One line: levels won of those played, codes cast, chests opened, advertisements closed.
     std::string Summary() const;
@@ -78,6 +79,12 @@ private:
     // false when there is no enemy to face.
     bool AimError(Game& game, float& yaw, float& pitch) const;
     bool InReach(Game& game) const;
+    // Where to aim: a locked cage within reach, else the closest enemy.
+    bool AimPoint(Game& game, engine::Vec3& point) const;
+    bool AimingAtCage(Game& game) const;
+    bool TapUltimate(Game& game);
+    bool UltimatePanelShowing(Game& game) const;
+    std::string ChooseUltimateCode() const;
     bool TapBonusSkill(Game& game);
     void TraceLevel(Game& game) const;
     void Drag(float yaw, float pitch);
@@ -122,6 +129,9 @@ private:
     std::string code_;
     size_t codeTapped_ = 0;
     int codesCast_ = 0;
+    int ultimatesCast_ = 0;
+    int castsAtCage_ = 0;  // this level
+    bool ultimateCode_ = false;  // the code being tapped is one of the ultimate panel's
     float signPause_ = 0.0f;  // real seconds since the last sign tap
     float sinceBonusSkill_ = 0.0f;
     int bonusSkillsCast_ = 0;

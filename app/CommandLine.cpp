@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "game/flow/Experiments.h"
+
 namespace kuji::app {
 namespace {
 
@@ -40,6 +42,32 @@ bool EndsWithPng(std::string_view path) {
     std::string tail(path.substr(path.size() - 4));
     std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
     return tail == ".png";
+}
+
+std::string KnownExperiments() {
+    std::string names;
+    for (const std::string& name : kuji::Experiments::Known()) names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
+const char* ExperimentHelp() {
+    static const std::string help =
+        "turn an experiment switch on for this run (repeatable, or a comma list); known: " + KnownExperiments();
+    return help.c_str();
+}
+
+std::string AddExperiments(LaunchOptions& o, std::string_view list) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = std::min(list.find(',', start), list.size());
+        std::string name(list.substr(start, comma - start));
+        if (!kuji::Experiments::IsKnown(name))
+            return "--experiment: unknown experiment \"" + name + "\" (known: " + KnownExperiments() + ")";
+        if (std::find(o.experiments.begin(), o.experiments.end(), name) == o.experiments.end())
+            o.experiments.push_back(name);
+        start = comma + 1;
+    }
+    return {};
 }
 
 const std::vector<Flag>& Flags() {
@@ -126,6 +154,8 @@ const std::vector<Flag>& Flags() {
              o.fps = *n;
              return std::string();
          }},
+        {"--experiment", "NAME[,NAME]", ExperimentHelp(),
+         [](LaunchOptions& o, std::string_view v) { return AddExperiments(o, v); }},
         {"--help", nullptr, "print this list and exit",
          [](LaunchOptions&, std::string_view) { return std::string(); }},
     };

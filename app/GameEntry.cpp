@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioLibrary.h"
 #include "engine/core/Engine.h"
+#include "game/flow/Experiments.h"
 #include "game/services/AdsManager.h"
 #include "game/services/NoInternetManager.h"
 
@@ -16,6 +17,8 @@ void ConfigureGame(const LaunchOptions& options) {
     }
     Vandrel::GameUtils::NoInternetManager::SetOffline(options.offline);
     engine::AudioLibrary::SetContentRoot(options.contentDir);
+    Experiments::Reset();
+    for (const std::string& name : options.experiments) Experiments::SetOn(name);
 }
 
 void StartGame(engine::Engine& engine, const LaunchOptions& options) {

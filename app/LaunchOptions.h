@@ -3,6 +3,7 @@
 // dependency, so that it can be handed to the game as it is.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kuji::app {
 
@@ -28,6 +29,7 @@ struct LaunchOptions {
     int windowHeight = 0;
     std::string frameLogPath;   // one line per frame of where its time went; empty: none
     int fps = 60;               // with --headless: frames stepped at 1/fps s of real time
+    std::vector<std::string> experiments;  // experiment switches turned on for this run
 };
 
 inline const char* ToString(AdsMode mode) {

@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
+#include "game/flow/Experiments.h"
 #include "game/framework/VDBehaviour.h"
 
 namespace kuji {
@@ -33,9 +34,9 @@ public:
     void HideAllMenus();
     void Next();
 
-    // Experiment switches: all off in this build.
+    // Experiment switches: all off unless a run turns one on (see Experiments).
     bool AbPlaceHolder() const { return false; }
-    bool AbUltimatePower() const { return false; }
+    bool AbUltimatePower() const { return Experiments::IsOn(Experiments::ULTIMATE); }
     bool AbBonusMap() const { return false; }
     bool AbNewBonus() const { return false; }
     bool AbAutoAim() const { return false; }

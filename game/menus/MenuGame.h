@@ -16,6 +16,9 @@ class KiBar;
 // The in-game screen: sign buttons, bonus skill buttons, coin counter, back and skip.
 class MenuGame : public AMenu {
 public:
+    static constexpr const char* ULTIMATE_SKILL = "Ultimate";
+    static constexpr float ULTIMATE_PANEL_LATEST = 1.5f;  // the "Ultimate" clip shows the panel by then
+
     engine::Ref<engine::Node> ActionsPanel;
     engine::Ref<engine::Button> bBack;
     engine::Ref<engine::Button> bSkip;
@@ -43,12 +46,18 @@ public:
     void UltimeActive();
     void ResetSuper();
 
+    // A level starts: an ultimate left from the last one ends with it.
+    void Display() override;
     void Start() override;
     void Update() override;
 
 private:
     void OnBack();
     void OnSkip();
+    void EndUltimateAfterItsCode();
+
+    bool _ultimateCodeCast = false;  // a code of the ultimate panel has been cast
+    float _sinceUltimate = 0.0f;     // seconds since the ultimate started
 };
 
 }  // namespace kuji

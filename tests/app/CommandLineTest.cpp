@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const LaunchOptions& o) { EXPECT_EQ(o.ads, AdsMode::Ready) << "the last one wins"; }},
         AcceptedCase{"--offline", [](const LaunchOptions& o) { EXPECT_TRUE(o.offline); }},
         AcceptedCase{"--content /my/content", [](const LaunchOptions& o) { EXPECT_EQ(o.contentDir, "/my/content"); }},
+        AcceptedCase{"--experiment ultimate --experiment=ultimate,ultimate",
+                     [](const LaunchOptions& o) {
+                         EXPECT_EQ(o.experiments, std::vector<std::string>{"ultimate"}) << "each name once";
+                     }},
         AcceptedCase{"--demo --window-size 432x936",
                      [](const LaunchOptions& o) {
                          EXPECT_TRUE(o.demo);
@@ -144,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"--window-size 10x900", "--window-size: expected WIDTHxHEIGHT, each from 64 to 16384, got \"10x900\""},
         RejectedCase{"--headless --window-size 400x800", "--window-size: there is no window with --headless"},
         RejectedCase{"--content /nowhere", "--content: \"/nowhere\" is not a folder"},
-        RejectedCase{"--frame-log", "--frame-log: needs a value (FILE)"}));
+        RejectedCase{"--frame-log", "--frame-log: needs a value (FILE)"},
+        RejectedCase{"--experiment ultimate,turbo", "--experiment: unknown experiment \"turbo\" (known: ultimate)"},
+        RejectedCase{"--experiment ultimate,", "--experiment: unknown experiment \"\" (known: ultimate)"}));
 
 TEST(AppCommandLine, HelpWinsOverOtherFlagsAndListsEveryFlag) {
     for (const char* args : {"--help", "-h", "--bogus --help", "--frames x --help"}) {
@@ -153,7 +159,8 @@ TEST(AppCommandLine, HelpWinsOverOtherFlagsAndListsEveryFlag) {
     std::string help = CommandLine::HelpText();
     for (const char* flag : {"--headless", "--autoplay", "--levels N", "--seed S", "--data-dir DIR", "--frames N",
                              "--screenshot FILE.png", "--ads ready|none|fail", "--offline", "--content DIR", "--demo", "--overlay",
-                             "--window-size WxH", "--frame-log FILE", "--help"})
+                             "--window-size WxH", "--frame-log FILE", "--fps N", "--experiment NAME[,NAME]", "ultimate",
+                             "--help"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

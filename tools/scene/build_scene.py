@@ -39,6 +39,8 @@ import chest  # noqa: E402
 import companions  # noqa: E402
 import enemies  # noqa: E402
 import gameplay  # noqa: E402
+import hostages  # noqa: E402
+import ki  # noqa: E402
 import levels  # noqa: E402
 import menus  # noqa: E402
 import services  # noqa: E402
@@ -135,6 +137,7 @@ def build():
             stage["children"] += (special or enemies.step_enemies)(k, levels.LAYOUTS[index][k])
         # Props stand beside the stages, not under them: nobody has to break a crate to go on.
         template["children"].append(props.map_props(levels.LAYOUTS[index]))
+        hostages.add_captives(template, index, levels.LAYOUTS[index])
         files["Maps/Map%d.json" % index] = ("prefab", template)
     for index, skin in enumerate(levels.SKINS):
         files["Characters/Character%d.json" % index] = ("prefab", characters.character(index, skin))
@@ -150,6 +153,8 @@ def build():
     files.update(summons.files(already=files))
     files.update(companions.files())
     files.update(teaching.files())
+    files.update(ki.files())
+    files.update(hostages.files(strings))
 
     files[chest.BACKGROUND_PATH + ".json"] = ("prefab", chest.chest_background())
     stage, chest_scrolls = chest.chest_stage()

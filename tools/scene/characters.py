@@ -245,9 +245,9 @@ CASTS = {
     "InvokeUltimateBugs": Cast(1.2, "raise", [event(0.15, "PlayPowerCharge"), event(0.5, "InvokeUltimateBugsStart")]),
     "InvokeSwords": Cast(1.2, "cut", [event(0.15, "PlayKatanaDraw"), event(0.5, "InvokeUltimateSwordStart")]),
     "UltimateMutation": Cast(1.3, "push", [event(0.5, "ActivateUltimateMutation"), event(0.5, "PlayLaserMutation")]),
-    # The ultimate itself: the flourish, then the ultimate panel shows.
-    # (PanelUltimateActivate, which shows the ultimate panel, joins once the character has it.)
-    "Ultimate": Cast(1.2, "raise", [event(0.1, "PlayPowerCharge"), event(0.3, "HeavyShakeHands")]),
+    # The ultimate itself: the flourish, then the ultimate panel shows as the clip ends.
+    "Ultimate": Cast(1.2, "raise", [event(0.1, "PlayPowerCharge"), event(0.3, "HeavyShakeHands"),
+                                    event(1.2, "PanelUltimateActivate")]),
 }
 
 # The calls that mark a gesture's release (the cues alone mark it for skills without a power call).

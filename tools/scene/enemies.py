@@ -15,6 +15,7 @@ trigger, leaves the ground before it can hit anything.
 
 import math
 
+import ki
 from levels import mesh
 from model import AssetRef, NodeRef, comp, node, set_layer
 from skills import particles
@@ -202,7 +203,8 @@ def enemy(kind):
                 comp("Rigidbody", isKinematic=True, useGravity=False, mass=BODY_MASS, angularDrag=0.5,
                      collisionDetection="Continuous"),
                 comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.7, center=[0, 1.05, 0]),
-                children=[frame, pieces, broken_armor] + paralysis + [charm, mutation] + eat,
+                children=[frame, pieces, broken_armor] + paralysis + [charm, mutation] + eat +
+                [ki.ki_generator(ki.ORBS_PER_ENEMY)],
                 tag=ENEMY_TAG, scale=(kind.scale,) * 3 if kind.scale != 1.0 else None)
     set_layer(root, ENEMY_LAYER)
     # Loose pieces and the effects are not aimed at: only the living body is on the enemy layer.

@@ -165,10 +165,19 @@ def menu_home(strings, first_skin_sprite):
 
 # ---- in-game -------------------------------------------------------------------------------
 
+ULTIMATE_SIGN_KEYS = {"E": "e", "F": "f", "G": "g"}
+
+
+def ultimate_sign(letter):
+    """A sign of the ultimate panel: a sign button like the normal ones, with its own key."""
+    return node("Sign" + letter, rect(CENTER, (0, 0), (SIGN_SIZE, SIGN_SIZE)),
+                image("Pictures/Signs/" + letter, WHITE, True), comp("Button", transition="None"),
+                comp("ActionHands", actionName=letter, keyCode=ULTIMATE_SIGN_KEYS[letter]))
+
+
 def sign_row(name, letters, color, active=None):
     """A panel of sign buttons laid out in a row (the ultimate panel's three signs)."""
-    signs = [button("Sign" + letter, rect(CENTER, (0, 0), (SIGN_SIZE, SIGN_SIZE)), WHITE,
-                    "Pictures/Signs/" + letter) for letter in letters]
+    signs = [ultimate_sign(letter) for letter in letters]
     return panel(name, rect((0, 0), (0, 0), (0, 560), pivot=(0.5, 0), anchor_max=(1, 0)), color, "Pictures/Panel",
                  active=active, children=[
                      node("Signs", stretch((40, 60, 40, 60)),
@@ -177,23 +186,42 @@ def sign_row(name, letters, color, active=None):
                  ])
 
 
+# The ki gauge: a ring that fills with ki; full, it glows and its button pulses.
+KI_POINTS_MAX = 4.0  # ten orbs
+KI_FILL_PICTURES = ["Pictures/Circle", "Pictures/SoftCircle"]
+KI_STROKE_PICTURES = ["Pictures/Gauge", "Pictures/GaugeFull"]
+
+
+def ki_gauge(strings):
+    back = picture("Back", KI_FILL_PICTURES[0], rect(CENTER, (0, 0), (200, 200)), "#140E33C0")
+    fill = picture("iFill", "Pictures/Circle", rect(CENTER, (0, 0), (190, 190)), "#F2A230E6",
+                   fillMethod="Radial360", fillOrigin=2, fillAmount=0.0)
+    stroke = picture("Frame", KI_STROKE_PICTURES[0], stretch())
+    power = node("bKiPower", rect(CENTER, (0, 0), (220, 220)), image("Pictures/Circle", "#FF6A1AF0", True),
+                 comp("Button"), children=[
+                     label("Label", "GAME_ULTIMATE", strings, rect(CENTER, (0, 0), (200, 60)), 34, WHITE, bold=True),
+                 ])
+    return node("KiBar", rect(BOTTOM_RIGHT, (-SIDE_MARGIN, 800), (240, 240), pivot=(1, 0)),
+                comp("KiBar", Bar=NodeRef(fill), bKiPower=NodeRef(power), ifillBar=NodeRef(back),
+                     iStroke=NodeRef(stroke), sFillBar=KI_FILL_PICTURES, sStroke=KI_STROKE_PICTURES,
+                     nbKiMax=KI_POINTS_MAX),
+                children=[back, fill, stroke, power])
+
+
+def rewarded_sign_button():
+    """The fourth sign for an advertisement: an experiment that is off, so it hides itself."""
+    extra = button("bRewardedSign", rect(TOP_RIGHT, (-SIDE_MARGIN, -390), (196, 196)), WHITE, "Pictures/Signs/D",
+                   children=[ad_tag(rect(TOP_LEFT, (0, 0), (90, 66)))])
+    extra["components"].append(comp("RewardedButton"))
+    return extra
+
+
 def menu_game(strings):
     bonus_buttons = [
         button("b" + name, rect(BOTTOM_LEFT, (SIDE_MARGIN, 640 + 215 * i), (196, 196), pivot=(0, 0)), WHITE,
                "Pictures/Bonus/" + name, active=False)
         for i, name in enumerate(BONUS_SKILLS)]
-    fill = picture("iFill", "Pictures/Circle", rect(CENTER, (0, 0), (190, 190)), "#F2A230E6",
-                   fillMethod="Radial360", fillOrigin=2, fillAmount=0.0)
-    ki_bar = node("KiBar", rect(BOTTOM_RIGHT, (-SIDE_MARGIN, 800), (240, 240), pivot=(1, 0)),
-                  comp("KiBar", iFill=NodeRef(fill)), children=[
-                      picture("Back", "Pictures/Circle", rect(CENTER, (0, 0), (200, 200)), "#140E33C0"),
-                      fill,
-                      picture("Frame", "Pictures/Gauge", stretch()),
-                      node("bKiPower", stretch(), comp("Button"), children=[
-                          label("Label", "GAME_ULTIMATE", strings, rect(CENTER, (0, 0), (180, 60)), 34, WHITE,
-                                bold=True),
-                      ]),
-                  ])
+    ki_bar = ki_gauge(strings)
     game = menu("MenuGame", "MenuGame", [
         round_button("bBack", rect(TOP_LEFT, (SIDE_MARGIN, -TOP_MARGIN), (150, 150)), "Pictures/Arrow",
                      INDIGO_LIGHT, mirrored=True),
@@ -201,6 +229,7 @@ def menu_game(strings):
         top_coin_counter(),
         label_button("bSkip", "GAME_SKIP", strings, rect(TOP_RIGHT, (-SIDE_MARGIN, -236), (420, 130)), INDIGO_SOFT,
                      WHITE, SMALL, icon="Pictures/Ad"),
+        rewarded_sign_button(),
     ] + bonus_buttons + [
         ki_bar,
         picture("ultimateFlame", "Pictures/SoftCircle", rect((0, 0), (0, 200), (200, 900), pivot=(0.5, 0),

@@ -26,6 +26,7 @@ for a "Props" node beside the map's stages.
 import math
 
 import enemies
+import ki
 from levels import mesh, pending
 from model import AssetRef, NodeRef, comp, node, set_layer
 from skills import hurts, particles, set_tag
@@ -118,9 +119,9 @@ def coin_crate():
 def ki_crate():
     """The ki variant (only with the ultimate experiment on): a ki emitter shows when it breaks."""
     model = crate_model(WOOD, KI_BLUE, glow=KI_BLUE)
-    ki = node("Ki", pending(comp("KiGenerator")), active=False, position=(0, CRATE_SIZE / 2, 0), children=[
+    ki_burst = ki.ki_generator(ki.ORBS_PER_CRATE, "Ki", (0, CRATE_SIZE / 2, 0), children=[
         particles("Orbs", KI_BLUE, rate=20, size=(0.1, 0.25), radius=0.4, speed=(0.5, 1.5))])
-    return breakable("KiCrate", crate_planks(WOOD), model, shown=[ki])
+    return breakable("KiCrate", crate_planks(WOOD), model, shown=[ki_burst])
 
 
 def crate():

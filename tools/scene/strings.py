@@ -105,6 +105,9 @@ TABLE = {
     "SETTINGS_MUSIC": ("Music", "Musique", "Música", "Musik", "音楽", "音乐"),
     "SETTINGS_LANGUAGE": ("Language", "Langue", "Idioma", "Sprache", "言語", "语言"),
     "SETTINGS_VIBRATION": ("Vibration", "Vibration", "Vibración", "Vibration", "振動", "振动"),
+    # Hostages and cages.
+    "HOSTAGE_HELP": ("Help!", "À l'aide !", "¡Socorro!", "Hilfe!", "助けて！", "救命！"),
+    "Thanks!": ("Thanks!", "Merci !", "¡Gracias!", "Danke!", "ありがとう！", "谢谢！"),
     # Cross-promotion box.
     "PROMO_NEW": ("New!", "Nouveau !", "¡Nuevo!", "Neu!", "新着！", "新品！"),
 }
