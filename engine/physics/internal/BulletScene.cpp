@@ -1,6 +1,7 @@
 #include "engine/physics/internal/BulletScene.h"
 
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 
@@ -44,6 +45,27 @@ btTransform NodeFrame(const Node& node) { return MakeTransform(node.Position(), 
 bool NearlySame(const btTransform& a, const btTransform& b) {
     if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
     return std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+}
+
+// Hulls of more points than this are cut down to Bullet's hull of support points.
+constexpr int kMaxHullPoints = 42;
+
+std::unique_ptr<btConvexHullShape> ReducedHull(const std::vector<Vec3>& points, const Vec3& scale) {
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const Vec3& point : points) hull->addPoint(ToBt(point * scale), false);
+    hull->recalcLocalAabb();
+    hull->setMargin(0.0f);
+    if (hull->getNumPoints() > kMaxHullPoints) {
+        btShapeHull reducer(hull.get());
+        if (reducer.buildHull(0.0f) && reducer.numVertices() >= 4) {
+            auto reduced = std::make_unique<btConvexHullShape>();
+            for (int i = 0; i < reducer.numVertices(); ++i) reduced->addPoint(reducer.getVertexPointer()[i], false);
+            reduced->recalcLocalAabb();
+            hull = std::move(reduced);
+        }
+    }
+    hull->setMargin(0.01f);
+    return hull;
 }
 
 template <class T>
@@ -396,6 +418,7 @@ void BulletScene::Step(float dt) {
     fixedDt_ = dt;
     Sync(dt, true);
     world_->stepSimulation(dt, 0, dt);
+    SleepWokenObjects();
     ++stepCount_;
     WriteBack();
     GatherContacts();
@@ -424,15 +447,39 @@ void BulletScene::Sync(float dt, bool stepInputs) {
     if (anyDirty_) RebuildDirty();
     PlaceObjects();
     if (stepInputs) ApplyMovesAndForces(dt);
-    // Triggers of bodies follow their bodies.
-    for (ColliderEntry& entry : colliders_) {
+    FollowBodies();
+    SyncJoints();
+    retiredShapes_.clear();
+}
+
+void BulletScene::FollowBodies() {
+    // Triggers of bodies follow their bodies; one that did not move stays asleep.
+    for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
+        ColliderEntry& entry = colliders_[i];
         if (!entry.live || !entry.object || entry.body == kNoSlot) continue;
         const BodyEntry& body = bodies_[entry.body];
         if (!body.body) continue;
-        entry.object->setWorldTransform(body.body->getWorldTransform() * body.shapeOffset.inverse() * entry.offset);
+        btTransform pose = body.body->getWorldTransform() * body.shapeOffset.inverse() * entry.offset;
+        if (NearlySame(pose, entry.object->getWorldTransform())) continue;
+        entry.object->setWorldTransform(pose);
+        WakeForOneStep(i);
     }
-    SyncJoints();
-    retiredShapes_.clear();
+}
+
+void BulletScene::WakeForOneStep(int slot) {
+    btCollisionObject* object = colliders_[slot].object.get();
+    if (object->getActivationState() == ACTIVE_TAG) return;
+    object->forceActivationState(ACTIVE_TAG);
+    woken_.push_back(slot);
+}
+
+void BulletScene::SleepWokenObjects() {
+    // Pairs of two resting objects are skipped by Bullet and keep their last contact state.
+    for (int slot : woken_) {
+        ColliderEntry& entry = colliders_[slot];
+        if (entry.live && entry.object) entry.object->forceActivationState(ISLAND_SLEEPING);
+    }
+    woken_.clear();
 }
 
 int BulletScene::FindOwner(const Collider* collider) const {
@@ -477,7 +524,7 @@ void BulletScene::RebuildReceivers() {
     };
     auto addScripts = [](const Node* node, std::vector<ObjectHandle>& out) {
         for (size_t i = 0; i < node->ComponentCount(); ++i)
-            if (auto* script = dynamic_cast<Script*>(node->ComponentAt(i))) out.push_back(script->Handle());
+            if (Script* script = node->ComponentAt(i)->AsScript()) out.push_back(script->Handle());
     };
     for (ColliderEntry& entry : colliders_) {
         if (!entry.live) continue;
@@ -621,11 +668,7 @@ void BulletScene::BuildColliderShape(ColliderEntry& entry) {
                 shape = std::make_unique<btSphereShape>(kMinShapeSize);
                 break;
             }
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (const Vec3& point : entry.points) hull->addPoint(ToBt(point * entry.scale), false);
-            hull->recalcLocalAabb();
-            hull->setMargin(0.01f);
-            shape = std::move(hull);
+            shape = ReducedHull(entry.points, entry.scale);
             break;
         }
     }
@@ -788,10 +831,11 @@ void BulletScene::BuildOwnObject(int slot) {
     object->setUserIndex3(tags);
     world_->addCollisionObject(object.get(), static_cast<int>(1u << entry.layer),
                                static_cast<int>(Layers::CollisionMask(entry.layer)));
-    // Static objects rest (pairs of two resting objects are skipped); triggers of bodies never do.
-    object->forceActivationState(entry.body == kNoSlot ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    // Own objects rest unless they moved: a new one is tested against everything once.
+    object->forceActivationState(ISLAND_SLEEPING);
     entry.moved = false;
     entry.object = std::move(object);
+    WakeForOneStep(slot);
 }
 
 void BulletScene::DestroyOwnObject(ColliderEntry& entry) {
@@ -828,6 +872,7 @@ void BulletScene::PlaceObjects() {
             entry.object->setWorldTransform(pose);
             entry.object->setInterpolationWorldTransform(pose);
             world_->updateSingleAabb(entry.object.get());
+            WakeForOneStep(static_cast<int>(&entry - colliders_.data()));
         } else {
             entry.offset = NodeFrame(*bodies_[entry.body].rigidbody->GetNode()).inverse() * ColliderWorld(entry);
         }

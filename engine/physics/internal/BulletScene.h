@@ -92,6 +92,9 @@ private:
     void PlaceObjects();
     void ApplyMovesAndForces(float dt);
     void SyncJoints();
+    void FollowBodies();
+    void WakeForOneStep(int slot);
+    void SleepWokenObjects();
 
     // After the step.
     void WriteBack();
@@ -132,6 +135,7 @@ private:
 
     std::unordered_map<const Node*, int> bodyNodes_;  // nodes carrying a body in the world
     std::vector<int> writeOrder_;  // bodies, parents before children
+    std::vector<int> woken_;  // own objects awake for the coming step only
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed at the end of a sync
 
     // Contacts: touching pairs of the last step (sorted by key), and this step's work lists.
