@@ -6,10 +6,11 @@
 // the end). The engine side runs full frames (one physics step each) with a script on every
 // trigger counting its trigger calls; the raw side steps an identically set-up Bullet world,
 // copies the awake bodies' poses out and counts trigger contacts from the manifolds.
-// The last line printed is "ratio: X" (engine time / raw time).
+// The last line printed is "ratio: X" (median engine time / median raw time).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -201,29 +202,28 @@ void RawBulletSteps(benchmark::State& state) {
 }
 BENCHMARK(RawBulletSteps)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's mean time per run so that the ratio can be printed last.
+// Keeps each benchmark's time per run of every repetition so that the ratio of the medians can be
+// printed last (a median shrugs off the repetitions a busy machine slowed down).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                Total& total = totals_[run.run_name.function_name];
-                total.seconds += run.real_accumulated_time;
-                total.iterations += static_cast<double>(run.iterations);
-            }
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                seconds_[run.run_name.function_name].push_back(run.real_accumulated_time /
+                                                               static_cast<double>(run.iterations));
         ConsoleReporter::ReportRuns(runs);
     }
-    double MeanSeconds(const std::string& name) const {
-        auto it = totals_.find(name);
-        return it == totals_.end() || it->second.iterations == 0 ? 0.0 : it->second.seconds / it->second.iterations;
+    double MedianSeconds(const std::string& name) const {
+        auto it = seconds_.find(name);
+        if (it == seconds_.end() || it->second.empty()) return 0.0;
+        std::vector<double> sorted = it->second;
+        std::sort(sorted.begin(), sorted.end());
+        size_t middle = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[middle] : 0.5 * (sorted[middle - 1] + sorted[middle]);
     }
 
 private:
-    struct Total {
-        double seconds = 0;
-        double iterations = 0;
-    };
-    std::map<std::string, Total> totals_;
+    std::map<std::string, std::vector<double>> seconds_;
 };
 
 }  // namespace
@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
             if (std::string(argv[i]).rfind(flag, 0) == 0) return true;
         return false;
     };
-    std::string repetitions = "--benchmark_repetitions=4";
+    std::string repetitions = "--benchmark_repetitions=7";
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     if (!given("--benchmark_repetitions")) args.push_back(repetitions.data());
     if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave.data());
@@ -250,8 +250,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    double engineTime = reporter.MeanSeconds("EngineFrames");
-    double rawTime = reporter.MeanSeconds("RawBulletSteps");
+    double engineTime = reporter.MedianSeconds("EngineFrames");
+    double rawTime = reporter.MedianSeconds("RawBulletSteps");
     std::printf("engine frame: %.3f ms, raw Bullet step: %.3f ms\n", 1000 * engineTime / kSteps, 1000 * rawTime / kSteps);
     if (engineTime > 0 && rawTime > 0)
         std::printf("ratio: %.3f\n", engineTime / rawTime);

@@ -9,6 +9,7 @@
 namespace engine {
 
 class Node;
+class Script;
 class TypeInfo;
 
 // Anything attached to a node. The engine calls the life-cycle hooks below; engine modules
@@ -37,6 +38,9 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+
+    // This component as a script, or null: the engine's lists sort components without casts.
+    virtual Script* AsScript() { return nullptr; }
 
     // Convenience forwarding to the node.
     template <class T>

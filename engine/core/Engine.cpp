@@ -90,10 +90,13 @@ void Engine::RunPhysicsSteps() {
         if (steps == 0) RunPendingStarts();
         ++steps;
         clock_.inFixedStep = true;
-        frameScripts_ = scene_.ScriptsInTreeOrder();
-        for (const Ref<Script>& ref : frameScripts_) {
-            Script* script = ref.Get();
-            if (script && script->started_ && script->IsActiveAndEnabled()) script->FixedUpdate();
+        const std::vector<Script*>& scripts = scene_.ScriptsInTreeOrder();
+        {
+            ScriptList::Pass pass(scene_.Scripts());
+            for (size_t i = 0; i < scripts.size(); ++i) {
+                Script* script = scripts[i];
+                if (script && script->started_ && script->IsActiveAndEnabled()) script->FixedUpdate();
+            }
         }
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->PhysicsStep(clock_.fixedDeltaTime);
         clock_.inFixedStep = false;
@@ -104,9 +107,10 @@ void Engine::RunPhysicsSteps() {
 }
 
 void Engine::RunPendingStarts() {
-    frameScripts_ = scene_.ScriptsInTreeOrder();
-    for (const Ref<Script>& ref : frameScripts_) {
-        Script* script = ref.Get();
+    const std::vector<Script*>& scripts = scene_.ScriptsInTreeOrder();
+    ScriptList::Pass pass(scene_.Scripts());
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        Script* script = scripts[i];
         if (script && !script->started_ && script->IsActiveAndEnabled()) {
             script->started_ = true;
             script->Start();
@@ -115,18 +119,21 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::RunScripts() {
-    // A copy: scripts created or destroyed meanwhile wait for the next frame's list.
+    // Scripts created by the starts or the updates wait for the next list (the late updates').
     RunPendingStarts();
-    for (const Ref<Script>& ref : frameScripts_) {
-        Script* script = ref.Get();
+    const std::vector<Script*>& scripts = scene_.Scripts().Current();
+    ScriptList::Pass pass(scene_.Scripts());
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        Script* script = scripts[i];
         if (script && script->started_ && script->IsActiveAndEnabled()) script->Update();
     }
 }
 
 void Engine::RunLateUpdates() {
-    frameScripts_ = scene_.ScriptsInTreeOrder();
-    for (const Ref<Script>& ref : frameScripts_) {
-        Script* script = ref.Get();
+    const std::vector<Script*>& scripts = scene_.ScriptsInTreeOrder();
+    ScriptList::Pass pass(scene_.Scripts());
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        Script* script = scripts[i];
         if (script && script->started_ && script->IsActiveAndEnabled()) script->LateUpdate();
     }
 }

@@ -75,7 +75,6 @@ private:
     Timers timers_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
     std::vector<std::function<void()>> quitListeners_;
-    std::vector<Ref<Script>> frameScripts_;
     StepTimes stepTimes_;
     bool quitRequested_ = false;
     bool quitting_ = false;

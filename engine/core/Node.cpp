@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Script.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -109,13 +110,30 @@ Component* Node::GetComponentInChildrenByTypeName(std::string_view typeName, boo
 }
 
 int Node::SiblingIndex() const {
-    if (!parent_) {
-        return 0;
+    if (!parent_) return 0;
+    if (parent_->childIndicesStale_) {
+        const auto& siblings = parent_->children_;
+        for (size_t i = 0; i < siblings.size(); ++i) siblings[i]->siblingIndex_ = static_cast<int>(i);
+        parent_->childIndicesStale_ = false;
     }
-    const auto& siblings = parent_->children_;
-    for (size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == this) return static_cast<int>(i);
-    return 0;
+    return siblingIndex_;
+}
+
+bool Node::PrecedesInTree(const Node& other) const {
+    auto depthOf = [](const Node* node) {
+        int depth = 0;
+        for (; node->parent_; node = node->parent_) ++depth;
+        return depth;
+    };
+    const Node* a = this;
+    const Node* b = &other;
+    int depthA = depthOf(a), depthB = depthOf(b);
+    while (depthA > depthB) a = a->parent_, --depthA;
+    while (depthB > depthA) b = b->parent_, --depthB;
+    if (a == b) return depthOf(this) < depthOf(&other);  // an ancestor comes before its subtree
+    while (a->parent_ != b->parent_) a = a->parent_, b = b->parent_;
+    if (!a->parent_) return a < b;  // two separate trees: any fixed order
+    return a->SiblingIndex() < b->SiblingIndex();
 }
 
 void Node::SetSiblingIndex(int index) {
@@ -128,6 +146,8 @@ void Node::SetSiblingIndex(int index) {
     std::unique_ptr<Node> self = std::move(siblings[current]);
     siblings.erase(siblings.begin() + current);
     siblings.insert(siblings.begin() + target, std::move(self));
+    parent_->childIndicesStale_ = true;
+    if (scene_) scene_->Scripts().Move(*this);
     NotifyStructureChanged();
 }
 
@@ -136,6 +156,7 @@ void Node::AttachChild(std::unique_ptr<Node> child, int index) {
     auto position = index < 0 || index >= static_cast<int>(children_.size()) ? children_.end()
                                                                              : children_.begin() + index;
     children_.insert(position, std::move(child));
+    childIndicesStale_ = true;
 }
 
 std::unique_ptr<Node> Node::DetachFromParent() {
@@ -144,12 +165,21 @@ std::unique_ptr<Node> Node::DetachFromParent() {
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
+    parent_->childIndicesStale_ = true;
     parent_ = nullptr;
     return self;
 }
 
 void Node::SetSceneRecursive(Scene* scene) {
+    Scene* old = scene_;
     scene_ = scene;
+    for (auto& component : components_)
+        if (Script* script = component->AsScript()) {
+            if (scene)
+                scene->Scripts().Add(script);
+            else if (old)
+                old->Scripts().Remove(script);
+        }
     for (auto& child : children_) child->SetSceneRecursive(scene);
 }
 
@@ -160,28 +190,64 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (!parent_) return;  // detached tops are owned by their creator: use AdoptChild
 
-    Vec3 worldPosition = Position();
+    Mat4 worldMatrix = LocalToWorld();
     Quat worldRotation = Rotation();
     Vec3 worldScale = LossyScale();
     Scene* oldScene = scene_;
 
     if (!newParent) return;  // a detached node's parent is kept: its creator owns the top
     newParent->AttachChild(DetachFromParent(), -1);
-    if (newParent->scene_ != oldScene) SetSceneRecursive(newParent->scene_);
+    if (newParent->scene_ != oldScene)
+        SetSceneRecursive(newParent->scene_);
+    else if (scene_)
+        scene_->Scripts().Move(*this);
 
-    if (worldPositionStays) {
-        Mat4 parentInverse = glm::inverse(newParent->LocalToWorld());
-        Quat parentRotation = newParent->IsSceneWorld() ? math::kIdentity : newParent->Rotation();
-        Vec3 parentScale = newParent->IsSceneWorld() ? Vec3{1.0f} : newParent->LossyScale();
-        localPosition_ = Vec3(parentInverse * Vec4(worldPosition, 1.0f));
-        localRotation_ = glm::normalize(glm::inverse(parentRotation) * worldRotation);
-        for (int i = 0; i < 3; ++i)
-            localScale_[i] = std::fabs(parentScale[i]) > 1e-8f ? worldScale[i] / parentScale[i] : worldScale[i];
-    }
+    if (worldPositionStays) KeepWorldPose(*newParent, worldMatrix, worldRotation, worldScale);
     MarkTransformDirty();
     UpdateActiveInHierarchy(newParent->activeInHierarchy_);
     if (oldScene) oldScene->NotifyStructureChanged();
     NotifyStructureChanged();
+}
+
+namespace {
+
+bool IsUniform(const Vec3& scale) {
+    float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    return std::fabs(scale.x - scale.y) <= 1e-6f * largest && std::fabs(scale.y - scale.z) <= 1e-6f * largest;
+}
+
+bool IsIdentity(const Quat& rotation) { return rotation == math::kIdentity; }
+
+// The scale along the node's own axes of a matrix that carries `rotation`.
+Vec3 ScaleAlongAxes(const glm::mat3& matrix, const Quat& rotation) {
+    glm::mat3 unrotated = glm::mat3_cast(glm::inverse(rotation)) * matrix;
+    return {unrotated[0][0], unrotated[1][1], unrotated[2][2]};
+}
+
+}  // namespace
+
+void Node::KeepWorldPose(const Node& newParent, const Mat4& worldMatrix, const Quat& worldRotation,
+                         const Vec3& worldScale) {
+    bool world = newParent.IsSceneWorld();
+    Quat parentRotation = world ? math::kIdentity : newParent.Rotation();
+    Vec3 parentScale = world ? Vec3{1.0f} : newParent.LossyScale();
+    Mat4 parentInverse = glm::inverse(newParent.LocalToWorld());
+    localPosition_ = Vec3(parentInverse * worldMatrix[3]);
+    localRotation_ = glm::normalize(glm::inverse(parentRotation) * worldRotation);
+    bool invertible = std::fabs(parentScale.x * parentScale.y * parentScale.z) > 1e-12f;
+    if (invertible && !IsUniform(parentScale) && !IsIdentity(localRotation_)) {
+        // The parent's stretch falls on other axes of this node: per axis, the scale that brings
+        // the turned axis nearest to the old world axis (exact for quarter turns).
+        glm::mat3 turned = glm::mat3(newParent.LocalToWorld()) * glm::mat3_cast(localRotation_);
+        glm::mat3 target(worldMatrix);
+        for (int i = 0; i < 3; ++i) {
+            float length2 = glm::dot(turned[i], turned[i]);
+            localScale_[i] = length2 > 1e-12f ? glm::dot(target[i], turned[i]) / length2 : worldScale[i];
+        }
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        localScale_[i] = std::fabs(parentScale[i]) > 1e-8f ? worldScale[i] / parentScale[i] : worldScale[i];
 }
 
 bool Node::IsChildOf(const Node* ancestor) const {
@@ -249,11 +315,23 @@ void Node::DetachChildren() {
 // ---- transform ----
 
 void Node::MarkTransformDirty() {
-    // Versions move on for the whole subtree even when already dirty: readers compare versions.
     static uint64_t versionCounter = 1;
     transformVersion_ = ++versionCounter;
+    MarkWorldDirty();
+}
+
+void Node::MarkWorldDirty() {
+    // A dirty node's subtree is dirty already: the walk stops there.
+    if (worldDirty_) return;
     worldDirty_ = true;
-    for (auto& child : children_) child->MarkTransformDirty();
+    for (auto& child : children_) child->MarkWorldDirty();
+}
+
+uint64_t Node::TransformVersion() const {
+    // The newest change on the way to the root: the node's own or one of its parents'.
+    uint64_t version = transformVersion_;
+    for (const Node* node = parent_; node; node = node->parent_) version = std::max(version, node->transformVersion_);
+    return version;
 }
 
 void Node::UpdateWorld() const {
@@ -307,9 +385,18 @@ Quat Node::Rotation() const {
 Vec3 Node::EulerAngles() const { return math::EulerAngles(Rotation()); }
 
 Vec3 Node::LossyScale() const {
+    // The product of the scales on the way up, unless a stretch meets a turn below it: then the
+    // world matrix is read along the node's axes.
     Vec3 scale = localScale_;
-    for (const Node* node = Parent(); node; node = node->Parent()) scale *= node->localScale_;
-    return scale;
+    bool turnedBelow = !IsIdentity(localRotation_);
+    bool mixed = false;
+    for (const Node* node = Parent(); node; node = node->Parent()) {
+        mixed = mixed || (turnedBelow && !IsUniform(node->localScale_));
+        turnedBelow = turnedBelow || !IsIdentity(node->localRotation_);
+        scale *= node->localScale_;
+    }
+    if (!mixed) return scale;
+    return ScaleAlongAxes(glm::mat3(LocalToWorld()), Rotation());
 }
 
 void Node::SetPosition(const Vec3& position) {
@@ -380,6 +467,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->node_ = this;
     components_.push_back(std::move(component));
+    if (Script* script = raw->AsScript(); script && scene_) scene_->Scripts().Add(script);
     NotifyStructureChanged();
     if (activeInHierarchy_) {
         raw->RunAwake();

@@ -42,6 +42,8 @@ public:
     size_t ChildCount() const { return children_.size(); }
     Node* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
     int SiblingIndex() const;
+    // True when this node comes before `other` in a depth-first walk in child order.
+    bool PrecedesInTree(const Node& other) const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(-1); }
@@ -69,7 +71,9 @@ public:
     void SetLocalEulerAngles(const Vec3& degrees);
     void SetLocalScale(const Vec3& scale);
 
-    // World transform.
+    // World transform. The lossy scale is the scale along the node's own axes: under a parent
+    // stretched along an axis this node is turned against, a reparent keeps the world pose as
+    // far as a position, rotation and scale can (exactly for quarter turns).
     Vec3 Position() const;
     Quat Rotation() const;
     Vec3 EulerAngles() const;
@@ -93,7 +97,7 @@ public:
     void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3{0, 1, 0});
     // Changes whenever the world transform may have changed (own writes, a parent's, reparenting).
-    uint64_t TransformVersion() const { return transformVersion_; }
+    uint64_t TransformVersion() const;
 
     // Components.
     template <class T, class... Args>
@@ -136,6 +140,8 @@ private:
     void SetSceneRecursive(Scene* scene);
     void UpdateActiveInHierarchy(bool parentActive);
     void MarkTransformDirty();
+    void MarkWorldDirty();
+    void KeepWorldPose(const Node& newParent, const Mat4& worldMatrix, const Quat& worldRotation, const Vec3& worldScale);
     void UpdateWorld() const;
     void NotifyStructureChanged();
     bool IsSceneWorld() const;
@@ -155,6 +161,8 @@ private:
     mutable Mat4 localToWorld_{1.0f};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool worldDirty_ = true;
+    mutable int siblingIndex_ = 0;
+    mutable bool childIndicesStale_ = false;  // the children's siblingIndex_ need counting again
     uint64_t transformVersion_ = 1;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Template members of Node (included at the end of Node.h).
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ T* Node::AddComponent(Args&&... args) {
 template <class T>
 T* Node::GetComponent() const {
     for (const auto& component : components_)
-        if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        if (auto* typed = ComponentCast<T>::Of(component.get())) return typed;
     return nullptr;
 }
 
@@ -20,7 +21,7 @@ template <class T>
 std::vector<T*> Node::GetComponents() const {
     std::vector<T*> result;
     for (const auto& component : components_)
-        if (auto* typed = dynamic_cast<T*>(component.get())) result.push_back(typed);
+        if (auto* typed = ComponentCast<T>::Of(component.get())) result.push_back(typed);
     return result;
 }
 
@@ -46,7 +47,7 @@ std::vector<T*> Node::GetComponentsInChildren(bool includeInactive) const {
     const_cast<Node*>(this)->Visit(
         [&result](Node& node) {
             for (const auto& component : node.components_)
-                if (auto* typed = dynamic_cast<T*>(component.get())) result.push_back(typed);
+                if (auto* typed = ComponentCast<T>::Of(component.get())) result.push_back(typed);
             return true;
         },
         includeInactive);

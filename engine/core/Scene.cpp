@@ -196,16 +196,4 @@ void Scene::Clear() {
     while (world_->ChildCount() > 0) DestroyNodeNow(world_->Child(world_->ChildCount() - 1));
 }
 
-const std::vector<Ref<Script>>& Scene::ScriptsInTreeOrder() {
-    if (scriptsVersion_ == structureVersion_) return scripts_;
-    scripts_.clear();
-    world_->Visit([this](Node& n) {
-        for (size_t i = 0; i < n.ComponentCount(); ++i)
-            if (auto* script = dynamic_cast<Script*>(n.ComponentAt(i))) scripts_.emplace_back(script);
-        return true;
-    });
-    scriptsVersion_ = structureVersion_;
-    return scripts_;
-}
-
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ScriptList.h"
 
 namespace engine {
 
@@ -58,8 +59,9 @@ public:
     // Destroys every root (with destruction notices).
     void Clear();
 
-    // Scripts in tree order, rebuilt after structural changes.
-    const std::vector<Ref<Script>>& ScriptsInTreeOrder();
+    // Scripts in tree order, with those that joined or moved placed; null where one left.
+    const std::vector<Script*>& ScriptsInTreeOrder() { return scriptList_.Refresh(); }
+    ScriptList& Scripts() { return scriptList_; }
     // Bumped on every structural change (nodes or components added, removed, moved, activated).
     uint64_t StructureVersion() const { return structureVersion_; }
     void NotifyStructureChanged() { ++structureVersion_; }
@@ -77,10 +79,9 @@ private:
     void DestroyComponentNow(Component* component);
 
     Engine* engine_;
+    ScriptList scriptList_;  // outlives the nodes
     std::unique_ptr<Node> world_;
     std::vector<PendingDestroy> pendingDestroy_;
-    std::vector<Ref<Script>> scripts_;
-    uint64_t scriptsVersion_ = 0;
     uint64_t structureVersion_ = 1;
 };
 

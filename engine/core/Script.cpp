@@ -1,8 +1,13 @@
 #include "engine/core/Script.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/ScriptList.h"
 
 namespace engine {
+
+Script::~Script() {
+    if (list_) list_->Remove(this);
+}
 
 void Script::Schedule(float delay, std::function<void()> action, bool realTime) {
     Engine::Current().GetTimers().Schedule(this, delay, std::move(action), realTime);

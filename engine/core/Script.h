@@ -7,12 +7,15 @@
 namespace engine {
 
 class Collider;
+class ScriptList;
 struct Collision;
 
 // Base of game behaviours: per-frame, late and physics-step calls while enabled and active,
 // contact calls, timed tasks and invoke by name.
 class Script : public Component {
 public:
+    ~Script() override;
+    Script* AsScript() override { return this; }
     bool Started() const { return started_; }
 
     virtual void Start() {}
@@ -41,7 +44,10 @@ public:
 private:
     friend class Scene;
     friend class Engine;
+    friend class ScriptList;
     bool started_ = false;
+    ScriptList* list_ = nullptr;  // the scene's list it is on (or joining)
+    int listIndex_ = -1;          // its slot there; negative while joining
 };
 
 }  // namespace engine

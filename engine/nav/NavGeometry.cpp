@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <LinearMath/btConvexHullComputer.h>
+
 namespace engine {
 
 namespace {
@@ -110,8 +112,14 @@ void NavGeometry::AddBox(const Vec3& worldMin, const Vec3& worldMax, Surface sur
 }
 
 void NavGeometry::AddConvexHull(const Mat4& localToWorld, const std::vector<Vec3>& points, Surface surface) {
-    if (points.size() < 4 || points.size() > kMaxHullPoints) {
-        if (points.empty()) return;
+    if (points.empty()) return;
+    std::vector<Vec3> world;
+    world.reserve(points.size());
+    for (const Vec3& p : points) world.push_back(Transform(localToWorld, p));
+    btConvexHullComputer hull;
+    if (points.size() >= 4)
+        hull.compute(&world[0].x, static_cast<int>(sizeof(Vec3)), static_cast<int>(world.size()), 0.0f, 0.0f);
+    if (hull.faces.size() < 4) {  // flat or degenerate: keep its box
         Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
         for (const Vec3& p : points) {
             lo = glm::min(lo, p);
@@ -120,48 +128,40 @@ void NavGeometry::AddConvexHull(const Mat4& localToWorld, const std::vector<Vec3
         AddBox(localToWorld, (lo + hi) * 0.5f, hi - lo, surface);
         return;
     }
-    std::vector<Vec3> world;
-    world.reserve(points.size());
     Vec3 inside{0.0f};
-    for (const Vec3& p : points) {
-        world.push_back(Transform(localToWorld, p));
-        inside += world.back();
+    for (int i = 0; i < hull.vertices.size(); ++i)
+        inside += Vec3(hull.vertices[i].x(), hull.vertices[i].y(), hull.vertices[i].z());
+    inside /= static_cast<float>(hull.vertices.size());
+    auto vertex = [&hull](int index) {
+        const btVector3& v = hull.vertices[index];
+        return Vec3(v.x(), v.y(), v.z());
+    };
+    // Each face is a ring of edges: a fan of triangles from its first vertex.
+    for (int f = 0; f < hull.faces.size(); ++f) {
+        const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+        Vec3 origin = vertex(first->getSourceVertex());
+        for (const btConvexHullComputer::Edge* edge = first->getNextEdgeOfFace();
+             edge->getNextEdgeOfFace() != first; edge = edge->getNextEdgeOfFace())
+            AddOutwardTriangle(origin, vertex(edge->getSourceVertex()), vertex(edge->getTargetVertex()), inside, surface);
     }
-    inside /= static_cast<float>(world.size());
-    Vec3 lo = world[0], hi = world[0];
-    for (const Vec3& p : world) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
+}
+
+uint64_t NavGeometry::Fingerprint() const {
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    mix(vertices_.data(), vertices_.size() * sizeof(float));
+    mix(indices_.data(), indices_.size() * sizeof(int));
+    mix(surfaces_.data(), surfaces_.size() * sizeof(Surface));
+    for (const Prism& prism : prisms_) {
+        mix(prism.outline.data(), prism.outline.size() * sizeof(Vec2));
+        mix(&prism.bottom, sizeof prism.bottom);
+        mix(&prism.top, sizeof prism.top);
+        mix(&prism.surface, sizeof prism.surface);
     }
-    const float tolerance = 1e-4f * std::max(1.0f, glm::length(hi - lo));
-    // Hull faces by brute force: a triangle of points is a face when every point lies on one side.
-    // Coplanar points give overlapping faces, which the voxeliser does not mind.
-    size_t before = surfaces_.size();
-    const size_t n = world.size();
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = i + 1; j < n; ++j)
-            for (size_t k = j + 1; k < n; ++k) {
-                Vec3 normal = glm::cross(world[j] - world[i], world[k] - world[i]);
-                float length = glm::length(normal);
-                if (length < 1e-8f) continue;
-                normal /= length;
-                bool anyAbove = false, anyBelow = false;
-                for (size_t m = 0; m < n && !(anyAbove && anyBelow); ++m) {
-                    float d = glm::dot(normal, world[m] - world[i]);
-                    anyAbove |= d > tolerance;
-                    anyBelow |= d < -tolerance;
-                }
-                if (anyAbove && anyBelow) continue;
-                AddOutwardTriangle(world[i], world[j], world[k], inside, surface);
-            }
-    if (surfaces_.size() == before) {  // flat or degenerate: keep its box
-        Vec3 llo(std::numeric_limits<float>::max()), lhi(-std::numeric_limits<float>::max());
-        for (const Vec3& p : points) {
-            llo = glm::min(llo, p);
-            lhi = glm::max(lhi, p);
-        }
-        AddBox(localToWorld, (llo + lhi) * 0.5f, lhi - llo, surface);
-    }
+    return hash;
 }
 
 void NavGeometry::Clear() {

@@ -28,13 +28,15 @@ public:
     void AddBox(const Mat4& localToWorld, const Vec3& center, const Vec3& size, Surface surface = Surface::Walkable);
     // An axis-aligned box in world space.
     void AddBox(const Vec3& worldMin, const Vec3& worldMax, Surface surface = Surface::Walkable);
-    // The convex hull of local points placed by `localToWorld`. Large point sets fall back to
-    // their oriented bounding box.
+    // The convex hull of local points placed by `localToWorld`; flat point sets become their
+    // oriented bounding box.
     void AddConvexHull(const Mat4& localToWorld, const std::vector<Vec3>& points, Surface surface = Surface::Walkable);
 
     void AddPrism(Prism prism);
 
     void Clear();
+    // A hash of every solid: equal geometry gives an equal fingerprint.
+    uint64_t Fingerprint() const;
     bool Empty() const { return surfaces_.empty() && prisms_.empty(); }
     size_t TriangleCount() const { return surfaces_.size(); }
     size_t VertexCount() const { return vertices_.size() / 3; }
@@ -47,9 +49,6 @@ public:
     const std::vector<Prism>& Prisms() const { return prisms_; }
     // World bounds of everything; false when empty.
     bool Bounds(Vec3& min, Vec3& max) const;
-
-    // The largest number of hull points handled exactly.
-    static constexpr size_t kMaxHullPoints = 48;
 
 private:
     int AddVertex(const Vec3& v);

@@ -29,6 +29,14 @@ std::string Milliseconds(double ms) {
 
 }  // namespace
 
+uint64_t NavMeshSurface::Fingerprint(const NavGeometry& geometry) const {
+    // The settings are plain numbers: their bytes join the geometry's hash.
+    uint64_t hash = geometry.Fingerprint();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&settings);
+    for (size_t i = 0; i < sizeof settings; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
 bool NavMeshSurface::Build() {
     auto started = std::chrono::steady_clock::now();
     NavGeometryCollector::Result collected = NavGeometryCollector::Collect(*GetNode(), walkableLayer, obstacleLayers);
@@ -46,6 +54,16 @@ bool NavMeshSurface::Build() {
 bool NavMeshSurface::Build(const NavGeometry& geometry) { return Finish(geometry, 0.0); }
 
 bool NavMeshSurface::Finish(const NavGeometry& geometry, double collectMilliseconds) {
+    NavigationSystem* system = SystemOf(*this);
+    uint64_t fingerprint = Fingerprint(geometry);
+    if (std::shared_ptr<NavMeshData> kept = system ? system->KeptMesh(fingerprint) : nullptr) {
+        lastError_.clear();
+        lastBuildMilliseconds_ = collectMilliseconds;
+        mesh_ = std::move(kept);
+        Log::Info("navmesh reused for '" + GetNode()->Name() + "'");
+        Offer();
+        return true;
+    }
     NavMeshBuilder::Result built = NavMeshBuilder::Build(geometry, settings);
     lastBuildMilliseconds_ = collectMilliseconds + built.milliseconds;
     const std::string& name = GetNode()->Name();
@@ -59,6 +77,7 @@ bool NavMeshSurface::Finish(const NavGeometry& geometry, double collectMilliseco
     }
     lastError_.clear();
     mesh_ = std::move(built.mesh);
+    if (system) system->KeepMesh(fingerprint, mesh_);
     Log::Info("navmesh built in " + Milliseconds(lastBuildMilliseconds_) + " ms for '" + name + "' (" +
               std::to_string(built.polygons) + " polygons)");
     Offer();

@@ -15,7 +15,8 @@ class NavMeshData;
 // enabled and active. The ground is every solid collider of the subtree on `walkableLayer`;
 // colliders on `obstacleLayers` only block. Builds when enabled (unless `buildOnEnable` is off)
 // or on Build(); the mesh is dropped when the surface is disabled or destroyed. The build time
-// goes to the log.
+// goes to the log. A mesh built from the same colliders and settings before (an earlier load of
+// the same map) is reused from the navigation system instead of built again.
 class NavMeshSurface : public Component {
 public:
     std::string walkableLayer;                // empty: colliders on every layer are ground
@@ -41,6 +42,7 @@ protected:
 
 private:
     bool Finish(const NavGeometry& geometry, double collectMilliseconds);
+    uint64_t Fingerprint(const NavGeometry& geometry) const;
     void Offer();
 
     std::shared_ptr<NavMeshData> mesh_;

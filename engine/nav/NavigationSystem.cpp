@@ -487,4 +487,27 @@ float NavigationSystem::AgentRemainingDistance(const NavMeshAgent& agent) const 
     return path.Found() ? path.Length() : std::numeric_limits<float>::infinity();
 }
 
+namespace {
+
+// Maps a game shows in turn; the oldest mesh goes when one more is kept.
+constexpr size_t kMaxKeptMeshes = 8;
+
+}  // namespace
+
+std::shared_ptr<NavMeshData> NavigationSystem::KeptMesh(uint64_t fingerprint) const {
+    for (const auto& [key, mesh] : kept_)
+        if (key == fingerprint) return mesh;
+    return nullptr;
+}
+
+void NavigationSystem::KeepMesh(uint64_t fingerprint, std::shared_ptr<NavMeshData> mesh) {
+    for (auto& [key, kept] : kept_)
+        if (key == fingerprint) {
+            kept = std::move(mesh);
+            return;
+        }
+    if (kept_.size() >= kMaxKeptMeshes) kept_.erase(kept_.begin());
+    kept_.emplace_back(fingerprint, std::move(mesh));
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -38,6 +39,12 @@ public:
     std::optional<Vec3> SamplePosition(const Vec3& point, float maxDistance) const;
     NavPath CalculatePath(const Vec3& from, const Vec3& to) const;
     bool CalculatePath(const Vec3& from, const Vec3& to, NavPath& path) const;
+
+    // Meshes kept by the fingerprint of what they were built from, so that the next load of a map
+    // reuses its mesh instead of building it again.
+    std::shared_ptr<NavMeshData> KeptMesh(uint64_t fingerprint) const;
+    void KeepMesh(uint64_t fingerprint, std::shared_ptr<NavMeshData> mesh);
+    size_t KeptMeshCount() const { return kept_.size(); }
 
     // Agents currently joined (enabled and active).
     size_t AgentCount() const { return agents_.size(); }
@@ -77,6 +84,7 @@ private:
     void ApplyAgent(NavMeshAgent& agent, float dt);
     bool ProjectTarget(const Vec3& target, uint64_t& ref, Vec3& projected);
 
+    std::vector<std::pair<uint64_t, std::shared_ptr<NavMeshData>>> kept_;  // oldest first
     std::vector<SurfaceMesh> meshes_;       // the top one is active
     std::shared_ptr<NavMeshData> active_;
     std::unique_ptr<Crowd> crowd_;

@@ -50,7 +50,7 @@ void Collider::OnDisable() {
 Rigidbody* Collider::AttachedRigidbody() const {
     for (const Node* node = GetNode(); node; node = node->Parent())
         for (size_t i = 0; i < node->ComponentCount(); ++i)
-            if (auto* body = dynamic_cast<Rigidbody*>(node->ComponentAt(i)); body && body->IsActiveAndEnabled())
+            if (auto* body = ComponentCast<Rigidbody>::Of(node->ComponentAt(i)); body && body->IsActiveAndEnabled())
                 return body;
     return nullptr;
 }

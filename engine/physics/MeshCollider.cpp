@@ -1,5 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Node.h"
@@ -40,8 +42,52 @@ const std::vector<Vec3>& MeshCollider::HullPoints() const {
     return meshPoints_;
 }
 
+namespace {
+
+bool Uniform(const Vec3& v) {
+    float largest = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    return std::fabs(v.x - v.y) <= 1e-4f * largest && std::fabs(v.y - v.z) <= 1e-4f * largest;
+}
+
+}  // namespace
+
+#ifdef KUJI_PHYSICS_WITH_RENDER
+bool MeshCollider::PrimitiveOfMesh(ColliderShape& out) const {
+    if (!points.empty() || !GetNode()) return false;
+    const ShapeRenderer* renderer = GetNode()->GetComponent<ShapeRenderer>();
+    if (!renderer) return false;
+    MeshShape mesh = renderer->Shape();
+    Vec3 size = glm::abs(mesh.size);
+    switch (mesh.kind) {
+        case MeshKind::Box:
+            out.kind = ColliderShape::Kind::Box;
+            out.size = size;
+            return true;
+        case MeshKind::Sphere:
+            // Round only while it stays round: a stretched sphere keeps its hull.
+            if (!Uniform(size) || !Uniform(GetNode()->LossyScale())) return false;
+            out.kind = ColliderShape::Kind::Sphere;
+            out.radius = size.x * 0.5f;
+            return true;
+        case MeshKind::Capsule:
+            if (std::fabs(size.x - size.z) > 1e-4f * std::max(size.x, size.z) || !Uniform(GetNode()->LossyScale()))
+                return false;
+            out.kind = ColliderShape::Kind::Capsule;
+            out.radius = std::max(size.x, size.z) * 0.5f;
+            out.height = std::max(size.y, 2.0f * out.radius);
+            out.direction = 1;
+            return true;
+        default:
+            return false;
+    }
+}
+#else
+bool MeshCollider::PrimitiveOfMesh(ColliderShape&) const { return false; }
+#endif
+
 ColliderShape MeshCollider::Shape() const {
     ColliderShape shape;
+    if (PrimitiveOfMesh(shape)) return shape;
     shape.kind = ColliderShape::Kind::ConvexMesh;
     shape.points = &HullPoints();
     return shape;

@@ -7,8 +7,8 @@ namespace engine {
 
 // A convex hull around `points` (node-local, scaled by the node's scale). With no points of its
 // own it takes the corner points of the procedural mesh drawn by its node's mesh renderer, and
-// follows that mesh when it changes. The hull is always convex; `convex` is kept for content
-// that states it.
+// follows that mesh when it changes; a box, round sphere or capsule mesh becomes that primitive
+// instead of a hull. The hull is always convex; `convex` is kept for content that states it.
 class MeshCollider : public Collider {
 public:
     std::vector<Vec3> points;
@@ -19,6 +19,9 @@ public:
     const std::vector<Vec3>& HullPoints() const;
 
 private:
+    // The primitive the node's drawn mesh is, when it is one.
+    bool PrimitiveOfMesh(ColliderShape& out) const;
+
     mutable std::vector<Vec3> meshPoints_;
     mutable uint64_t meshKey_ = 0;
 };

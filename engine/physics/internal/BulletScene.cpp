@@ -1,7 +1,7 @@
 #include "engine/physics/internal/BulletScene.h"
 
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 
 #include <algorithm>
@@ -20,15 +20,9 @@
 
 namespace engine {
 
+using bullet::kNoSlot;
+
 namespace {
-
-// Contact points closer than this count as touching (Bullet keeps points a little apart too).
-constexpr float kContactOffset = 0.01f;
-// Contact points handed to one collision call, at most.
-constexpr int kMaxContacts = 8;
-constexpr int kNoSlot = -1;
-
-uint64_t PairKey(int a, int b) { return (static_cast<uint64_t>(a) << 32) | static_cast<uint32_t>(b); }
 
 // Bullet's damping keeps (1 - d)^dt of the velocity per step; drag keeps 1 / (1 + drag·dt).
 float DragToDamping(float drag, float dt) {
@@ -46,9 +40,25 @@ bool NearlySame(const btTransform& a, const btTransform& b) {
     return std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
 }
 
-template <class T>
-T* Resolve(ObjectHandle handle) {
-    return static_cast<T*>(Object::Resolve(handle));
+// Hulls of more points than this are cut down to Bullet's hull of support points.
+constexpr int kMaxHullPoints = 42;
+
+std::unique_ptr<btConvexHullShape> ReducedHull(const std::vector<Vec3>& points, const Vec3& scale) {
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const Vec3& point : points) hull->addPoint(ToBt(point * scale), false);
+    hull->recalcLocalAabb();
+    hull->setMargin(0.0f);
+    if (hull->getNumPoints() > kMaxHullPoints) {
+        btShapeHull reducer(hull.get());
+        if (reducer.buildHull(0.0f) && reducer.numVertices() >= 4) {
+            auto reduced = std::make_unique<btConvexHullShape>();
+            for (int i = 0; i < reducer.numVertices(); ++i) reduced->addPoint(reducer.getVertexPointer()[i], false);
+            reduced->recalcLocalAabb();
+            hull = std::move(reduced);
+        }
+    }
+    hull->setMargin(0.01f);
+    return hull;
 }
 
 // Pairs reach the narrow phase only when they can report something: not two parts of one body,
@@ -70,94 +80,6 @@ public:
 
 }  // namespace
 
-// ---- entries ----
-
-struct BulletScene::ColliderEntry {
-    Collider* collider = nullptr;
-    ObjectHandle handle;
-    bool live = false;
-    int body = kNoSlot;  // owner body
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;  // static colliders and the triggers of bodies
-    ColliderShape desc;
-    std::vector<Vec3> points;  // copy of a mesh's points, what the hull was built from
-    ScaledShape scaled;
-    Vec3 center{0.0f};
-    Vec3 scale{1.0f};
-    bool trigger = false;
-    int layer = 0;
-    uint64_t syncedVersion = 0;
-    btTransform offset = btTransform::getIdentity();  // pose in the owner body node's frame
-    int childIndex = -1;
-    std::vector<ObjectHandle> receivers;  // scripts of the node and of the body's node
-    uint64_t receiverSignature = 0;
-    bool shapeDirty = true;
-    bool objectDirty = true;
-    bool moved = true;
-};
-
-struct BulletScene::BodyEntry {
-    Rigidbody* rigidbody = nullptr;
-    ObjectHandle handle;
-    bool live = false;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    btTransform shapeOffset = btTransform::getIdentity();  // node frame -> body frame
-    std::vector<int> solids;  // compound children (or the one direct shape), -1 once removed
-    // Settings as applied.
-    float mass = 0, drag = -1, angularDrag = -1;
-    bool useGravity = true, kinematic = false;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
-    uint64_t syncedVersion = 0;
-    uint32_t generation = 0;
-    int depth = 0;
-    btVector3 preVelocity{0, 0, 0};
-    bool inWorld = false;
-    bool dirty = true;
-    bool teleport = false;
-    bool wasActive = true;
-    bool written = false;
-    bool moved = false;
-    bool built = false;
-};
-
-struct BulletScene::JointEntry {
-    FixedJoint* joint = nullptr;
-    ObjectHandle handle;
-    bool live = false;
-    std::unique_ptr<btFixedConstraint> constraint;
-    int bodyA = kNoSlot, bodyB = kNoSlot;
-    uint32_t generationA = 0, generationB = 0;
-    ObjectHandle target;
-    bool targetChosen = false;
-    bool released = false;
-    btTransform relative = btTransform::getIdentity();  // node A in node B's frame (or the world)
-    bool relativeSet = false;
-};
-
-struct BulletScene::PairRecord {
-    uint64_t key = 0;
-    int a = kNoSlot, b = kNoSlot;
-    ObjectHandle colliderA, colliderB;
-    ObjectHandle bodyA, bodyB;
-    Vec3 velocityA{0.0f}, velocityB{0.0f};
-    uint32_t contactBegin = 0;
-    uint16_t contactCount = 0;
-    bool trigger = false;
-    Phase phase = Phase::Enter;
-    bool dead = false;
-    bool heardA = true;  // side A's scripts were told the pair began
-    bool heardB = true;
-};
-
-struct BulletScene::RawContact {
-    uint64_t key;
-    const btPersistentManifold* manifold;
-    bool lowIsBody0;  // the lower collider slot is the manifold's first body
-    bool operator<(const RawContact& other) const { return key < other.key; }
-};
-
 // ---- construction ----
 
 BulletScene::BulletScene(Engine& engine) : engine_(engine) {
@@ -173,11 +95,8 @@ BulletScene::BulletScene(Engine& engine) : engine_(engine) {
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     emptyBodyShape_ = std::make_unique<btSphereShape>(0.05f);
-    queryStack_.reserve(256);
-    pairs_.reserve(1024);
-    nextPairs_.reserve(1024);
-    raw_.reserve(1024);
-    contacts_.reserve(1024);
+    contacts_ = std::make_unique<BulletContacts>(engine_, tables_);
+    queries_ = std::make_unique<BulletQueries>(tables_, *world_, *broadphase_);
 }
 
 BulletScene::~BulletScene() {
@@ -238,23 +157,8 @@ void BulletScene::AddCollider(Collider* collider) {
 void BulletScene::RemoveCollider(Collider* collider, bool notify) {
     int slot = collider->slot_;
     if (slot == kNoSlot) return;
-
     // What must hear about the end of this collider's contacts, gathered before it leaves.
-    struct Ended {
-        int otherSlot;
-        ObjectHandle other, otherBody, selfBody;
-        bool trigger, selfHeard, otherHeard;
-    };
-    std::vector<Ended> ended;
-    for (PairRecord& pair : pairs_) {
-        if (pair.dead || (pair.a != slot && pair.b != slot)) continue;
-        pair.dead = true;
-        if (!pair.heardA && !pair.heardB) continue;  // nobody was told it began
-        bool selfIsA = pair.a == slot;
-        ended.push_back({selfIsA ? pair.b : pair.a, selfIsA ? pair.colliderB : pair.colliderA,
-                         selfIsA ? pair.bodyB : pair.bodyA, selfIsA ? pair.bodyA : pair.bodyB, pair.trigger,
-                         selfIsA ? pair.heardA : pair.heardB, selfIsA ? pair.heardB : pair.heardA});
-    }
+    std::vector<BulletContacts::Ended> ended = contacts_->EndPairsOf(slot);
 
     ColliderEntry& entry = colliders_[slot];
     std::vector<ObjectHandle> selfReceivers = std::move(entry.receivers);
@@ -274,36 +178,7 @@ void BulletScene::RemoveCollider(Collider* collider, bool notify) {
     --liveColliders_;
     ownersDirty_ = true;
 
-    if (!notify || ended.empty() || engine_.IsQuitting()) return;
-    auto call = [](Script* script, Collider* other, Rigidbody* otherBody, Collider* thisCollider, bool trigger) {
-        if (trigger) {
-            script->OnTriggerExit(other);
-        } else {
-            Collision collision;
-            collision.collider = other;
-            collision.rigidbody = otherBody;
-            collision.thisCollider = thisCollider;
-            script->OnCollisionExit(collision);
-        }
-    };
-    for (const Ended& end : ended) {
-        for (size_t r = 0; end.selfHeard && r < selfReceivers.size(); ++r) {
-            Collider* me = Resolve<Collider>(self);
-            Collider* other = Resolve<Collider>(end.other);
-            if (!me || !other) break;
-            Script* script = Resolve<Script>(selfReceivers[r]);
-            if (script && script->Started() && !script->IsDestroying())
-                call(script, other, Resolve<Rigidbody>(end.otherBody), me, end.trigger);
-        }
-        for (size_t r = 0; end.otherHeard; ++r) {
-            Collider* me = Resolve<Collider>(self);
-            const ColliderEntry& otherEntry = colliders_[end.otherSlot];
-            if (!me || !otherEntry.live || !(otherEntry.handle == end.other) || r >= otherEntry.receivers.size()) break;
-            Script* script = Resolve<Script>(otherEntry.receivers[r]);
-            if (script && script->Started() && !script->IsDestroying())
-                call(script, me, Resolve<Rigidbody>(end.selfBody), otherEntry.collider, end.trigger);
-        }
-    }
+    if (notify) contacts_->CallEnded(ended, self, selfReceivers);
 }
 
 void BulletScene::AddBody(Rigidbody* rigidbody) {
@@ -350,7 +225,7 @@ void BulletScene::RemoveBody(Rigidbody* rigidbody) {
     if (auto it = bodyNodes_.find(node); it != bodyNodes_.end() && it->second == slot) {
         bodyNodes_.erase(it);
         for (size_t i = 0; i < node->ComponentCount(); ++i)
-            if (auto* other = dynamic_cast<Rigidbody*>(node->ComponentAt(i)); other && other->slot_ != kNoSlot) {
+            if (auto* other = ComponentCast<Rigidbody>::Of(node->ComponentAt(i)); other && other->slot_ != kNoSlot) {
                 bodyNodes_.emplace(node, other->slot_);
                 break;
             }
@@ -396,11 +271,12 @@ void BulletScene::Step(float dt) {
     fixedDt_ = dt;
     Sync(dt, true);
     world_->stepSimulation(dt, 0, dt);
+    SleepWokenObjects();
     ++stepCount_;
     WriteBack();
-    GatherContacts();
-    MergeContacts();
-    DeliverContacts();
+    contacts_->Gather(*dispatcher_);
+    contacts_->Merge();
+    contacts_->Deliver();
 }
 
 void BulletScene::SyncTransforms() { Sync(fixedDt_, false); }
@@ -424,15 +300,39 @@ void BulletScene::Sync(float dt, bool stepInputs) {
     if (anyDirty_) RebuildDirty();
     PlaceObjects();
     if (stepInputs) ApplyMovesAndForces(dt);
-    // Triggers of bodies follow their bodies.
-    for (ColliderEntry& entry : colliders_) {
+    FollowBodies();
+    SyncJoints();
+    retiredShapes_.clear();
+}
+
+void BulletScene::FollowBodies() {
+    // Triggers of bodies follow their bodies; one that did not move stays asleep.
+    for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
+        ColliderEntry& entry = colliders_[i];
         if (!entry.live || !entry.object || entry.body == kNoSlot) continue;
         const BodyEntry& body = bodies_[entry.body];
         if (!body.body) continue;
-        entry.object->setWorldTransform(body.body->getWorldTransform() * body.shapeOffset.inverse() * entry.offset);
+        btTransform pose = body.body->getWorldTransform() * body.shapeOffset.inverse() * entry.offset;
+        if (NearlySame(pose, entry.object->getWorldTransform())) continue;
+        entry.object->setWorldTransform(pose);
+        WakeForOneStep(i);
     }
-    SyncJoints();
-    retiredShapes_.clear();
+}
+
+void BulletScene::WakeForOneStep(int slot) {
+    btCollisionObject* object = colliders_[slot].object.get();
+    if (object->getActivationState() == ACTIVE_TAG) return;
+    object->forceActivationState(ACTIVE_TAG);
+    woken_.push_back(slot);
+}
+
+void BulletScene::SleepWokenObjects() {
+    // Pairs of two resting objects are skipped by Bullet and keep their last contact state.
+    for (int slot : woken_) {
+        ColliderEntry& entry = colliders_[slot];
+        if (entry.live && entry.object) entry.object->forceActivationState(ISLAND_SLEEPING);
+    }
+    woken_.clear();
 }
 
 int BulletScene::FindOwner(const Collider* collider) const {
@@ -477,7 +377,7 @@ void BulletScene::RebuildReceivers() {
     };
     auto addScripts = [](const Node* node, std::vector<ObjectHandle>& out) {
         for (size_t i = 0; i < node->ComponentCount(); ++i)
-            if (auto* script = dynamic_cast<Script*>(node->ComponentAt(i))) out.push_back(script->Handle());
+            if (Script* script = node->ComponentAt(i)->AsScript()) out.push_back(script->Handle());
     };
     for (ColliderEntry& entry : colliders_) {
         if (!entry.live) continue;
@@ -621,11 +521,7 @@ void BulletScene::BuildColliderShape(ColliderEntry& entry) {
                 shape = std::make_unique<btSphereShape>(kMinShapeSize);
                 break;
             }
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (const Vec3& point : entry.points) hull->addPoint(ToBt(point * entry.scale), false);
-            hull->recalcLocalAabb();
-            hull->setMargin(0.01f);
-            shape = std::move(hull);
+            shape = ReducedHull(entry.points, entry.scale);
             break;
         }
     }
@@ -788,10 +684,11 @@ void BulletScene::BuildOwnObject(int slot) {
     object->setUserIndex3(tags);
     world_->addCollisionObject(object.get(), static_cast<int>(1u << entry.layer),
                                static_cast<int>(Layers::CollisionMask(entry.layer)));
-    // Static objects rest (pairs of two resting objects are skipped); triggers of bodies never do.
-    object->forceActivationState(entry.body == kNoSlot ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    // Own objects rest unless they moved: a new one is tested against everything once.
+    object->forceActivationState(ISLAND_SLEEPING);
     entry.moved = false;
     entry.object = std::move(object);
+    WakeForOneStep(slot);
 }
 
 void BulletScene::DestroyOwnObject(ColliderEntry& entry) {
@@ -828,6 +725,7 @@ void BulletScene::PlaceObjects() {
             entry.object->setWorldTransform(pose);
             entry.object->setInterpolationWorldTransform(pose);
             world_->updateSingleAabb(entry.object.get());
+            WakeForOneStep(static_cast<int>(&entry - colliders_.data()));
         } else {
             entry.offset = NodeFrame(*bodies_[entry.body].rigidbody->GetNode()).inverse() * ColliderWorld(entry);
         }
@@ -906,7 +804,7 @@ void BulletScene::SyncJoints() {
         int own = kNoSlot;
         const Node* node = component->GetNode();
         for (size_t i = 0; i < node->ComponentCount() && own == kNoSlot; ++i)
-            if (auto* rb = dynamic_cast<Rigidbody*>(node->ComponentAt(i)); rb && rb->slot_ != kNoSlot) own = rb->slot_;
+            if (auto* rb = ComponentCast<Rigidbody>::Of(node->ComponentAt(i)); rb && rb->slot_ != kNoSlot) own = rb->slot_;
         int other = toBody ? connected->slot_ : kNoSlot;
         bool ready = own != kNoSlot && bodies_[own].inWorld && own != other &&
                      (!toBody || (other != kNoSlot && bodies_[other].inWorld));
@@ -972,368 +870,11 @@ void BulletScene::WriteBack() {
             entry.syncedVersion = entry.collider->GetNode()->TransformVersion();
 }
 
-int BulletScene::ColliderOf(const btCollisionObject* object, int childIndex) const {
-    int own = object->getUserIndex();
-    if (own != kNoSlot) return own;
-    int bodySlot = object->getUserIndex2() - 1;
-    if (bodySlot < 0 || bodySlot >= static_cast<int>(bodies_.size())) return kNoSlot;
-    const std::vector<int>& solids = bodies_[bodySlot].solids;
-    if (solids.empty()) return kNoSlot;
-    if (childIndex < 0 || solids.size() == 1) return solids[0];
-    return childIndex < static_cast<int>(solids.size()) ? solids[childIndex] : kNoSlot;
-}
-
-void BulletScene::GatherContacts() {
-    raw_.clear();
-    int manifolds = dispatcher_->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
-        int points = manifold->getNumContacts();
-        if (points == 0) continue;
-        bool touching = false;
-        for (int p = 0; p < points && !touching; ++p) touching = manifold->getContactPoint(p).getDistance() <= kContactOffset;
-        if (!touching) continue;
-        const btManifoldPoint& first = manifold->getContactPoint(0);
-        int c0 = ColliderOf(manifold->getBody0(), first.m_index0);
-        int c1 = ColliderOf(manifold->getBody1(), first.m_index1);
-        if (c0 == kNoSlot || c1 == kNoSlot || c0 == c1) continue;
-        const ColliderEntry& e0 = colliders_[c0];
-        const ColliderEntry& e1 = colliders_[c1];
-        if (!e0.live || !e1.live || !Layers::Collide(e0.layer, e1.layer)) continue;
-        bool lowIsBody0 = c0 < c1;
-        raw_.push_back({lowIsBody0 ? PairKey(c0, c1) : PairKey(c1, c0), manifold, lowIsBody0});
-    }
-    if (!std::is_sorted(raw_.begin(), raw_.end())) std::sort(raw_.begin(), raw_.end());
-}
-
-void BulletScene::MergeContacts() {
-    nextPairs_.clear();
-    contacts_.clear();
-    size_t previous = 0;
-    size_t current = 0;
-    constexpr uint64_t kEnd = ~0ull;
-    while (true) {
-        while (previous < pairs_.size() && pairs_[previous].dead) ++previous;
-        uint64_t previousKey = previous < pairs_.size() ? pairs_[previous].key : kEnd;
-        uint64_t currentKey = current < raw_.size() ? raw_[current].key : kEnd;
-        if (previousKey == kEnd && currentKey == kEnd) break;
-        if (previousKey < currentKey) {
-            PairRecord exit = pairs_[previous++];
-            exit.phase = Phase::Exit;
-            exit.contactCount = 0;
-            nextPairs_.push_back(exit);
-            continue;
-        }
-        size_t end = current;
-        while (end < raw_.size() && raw_[end].key == currentKey) ++end;
-
-        PairRecord pair;
-        pair.key = currentKey;
-        pair.a = static_cast<int>(currentKey >> 32);
-        pair.b = static_cast<int>(currentKey & 0xFFFFFFFFu);
-        const ColliderEntry& a = colliders_[pair.a];
-        const ColliderEntry& b = colliders_[pair.b];
-        pair.colliderA = a.handle;
-        pair.colliderB = b.handle;
-        if (a.body != kNoSlot) pair.bodyA = bodies_[a.body].handle;
-        if (b.body != kNoSlot) pair.bodyB = bodies_[b.body].handle;
-        pair.trigger = a.trigger || b.trigger;
-        if (!pair.trigger && (!a.receivers.empty() || !b.receivers.empty())) {
-            if (a.body != kNoSlot) pair.velocityA = ToVec(bodies_[a.body].preVelocity);
-            if (b.body != kNoSlot) pair.velocityB = ToVec(bodies_[b.body].preVelocity);
-            pair.contactBegin = static_cast<uint32_t>(contacts_.size());
-            for (size_t r = current; r < end; ++r) {
-                const btPersistentManifold* manifold = raw_[r].manifold;
-                for (int p = 0; p < manifold->getNumContacts() && pair.contactCount < kMaxContacts; ++p) {
-                    const btManifoldPoint& point = manifold->getContactPoint(p);
-                    if (point.getDistance() > kContactOffset) continue;
-                    btVector3 normal = raw_[r].lowIsBody0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
-                    contacts_.push_back({ToVec((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
-                                         ToVec(normal), point.getDistance()});
-                    ++pair.contactCount;
-                }
-            }
-        }
-        if (previousKey == currentKey && pairs_[previous].trigger != pair.trigger) {
-            // A trigger flag changed under a touching pair: the old kind of contact ends, the new begins.
-            PairRecord exit = pairs_[previous++];
-            exit.phase = Phase::Exit;
-            exit.contactCount = 0;
-            nextPairs_.push_back(exit);
-            pair.phase = Phase::Enter;
-            pair.heardA = pair.heardB = false;
-        } else if (previousKey == currentKey) {
-            pair.phase = Phase::Stay;
-            ++previous;
-        } else {
-            pair.phase = Phase::Enter;
-            pair.heardA = pair.heardB = false;
-        }
-        nextPairs_.push_back(pair);
-        current = end;
-    }
-    pairs_.swap(nextPairs_);
-}
-
-void BulletScene::DeliverContacts() {
-    if (!engine_.IsQuitting()) {
-        ++delivering_;
-        for (size_t i = 0; i < pairs_.size(); ++i) DeliverPair(i);
-        --delivering_;
-    }
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
-                                [](const PairRecord& pair) { return pair.dead || pair.phase == Phase::Exit; }),
-                 pairs_.end());
-    for (PairRecord& pair : pairs_) {
-        pair.phase = Phase::Stay;
-        pair.heardA = pair.heardB = true;
-    }
-}
-
-void BulletScene::DeliverPair(size_t index) {
-    PairRecord& pair = pairs_[index];
-    if (pair.dead) return;
-    Phase phase = pair.phase;
-    if (phase == Phase::Enter) pair.phase = Phase::Stay;
-    if (colliders_[pair.a].receivers.empty() && colliders_[pair.b].receivers.empty()) {
-        pair.heardA = pair.heardB = true;
-        return;
-    }
-    DeliverSide(index, phase, true);
-    DeliverSide(index, phase, false);
-}
-
-void BulletScene::DeliverSide(size_t pairIndex, Phase phase, bool sideA) {
-    ContactPoint flipped[kMaxContacts];
-    const ContactPoint* contacts = nullptr;
-    int contactCount = 0;
-    {
-        const PairRecord& pair = pairs_[pairIndex];
-        contactCount = phase == Phase::Exit ? 0 : pair.contactCount;
-        if (contactCount > 0) {
-            contacts = &contacts_[pair.contactBegin];
-            if (!sideA) {
-                for (int i = 0; i < contactCount; ++i) {
-                    flipped[i] = contacts[i];
-                    flipped[i].normal = -flipped[i].normal;
-                }
-                contacts = flipped;
-            }
-        }
-    }
-    // From here on this side counts as told, even if a call ends the pair half way.
-    if (sideA)
-        pairs_[pairIndex].heardA = true;
-    else
-        pairs_[pairIndex].heardB = true;
-    for (size_t r = 0;; ++r) {
-        const PairRecord& pair = pairs_[pairIndex];
-        if (pair.dead) return;
-        const ColliderEntry& self = colliders_[sideA ? pair.a : pair.b];
-        if (r >= self.receivers.size()) return;
-        Collider* me = Resolve<Collider>(sideA ? pair.colliderA : pair.colliderB);
-        Collider* other = Resolve<Collider>(sideA ? pair.colliderB : pair.colliderA);
-        if (!me || !other) return;
-        Script* script = Resolve<Script>(self.receivers[r]);
-        if (!script || !script->Started() || script->IsDestroying()) continue;
-        if (pair.trigger) {
-            if (phase == Phase::Enter)
-                script->OnTriggerEnter(other);
-            else if (phase == Phase::Stay)
-                script->OnTriggerStay(other);
-            else
-                script->OnTriggerExit(other);
-            continue;
-        }
-        Collision collision;
-        collision.collider = other;
-        collision.rigidbody = Resolve<Rigidbody>(sideA ? pair.bodyB : pair.bodyA);
-        collision.thisCollider = me;
-        if (phase != Phase::Exit) collision.relativeVelocity = sideA ? pair.velocityB - pair.velocityA : pair.velocityA - pair.velocityB;
-        collision.contacts = contacts;
-        collision.contactCount = contactCount;
-        if (phase == Phase::Enter)
-            script->OnCollisionEnter(collision);
-        else if (phase == Phase::Stay)
-            script->OnCollisionStay(collision);
-        else
-            script->OnCollisionExit(collision);
-    }
-}
-
-// ---- queries ----
+// ---- state for the components' accessors ----
 
 btTransform BulletScene::ColliderWorld(const ColliderEntry& entry) const {
     const Node* node = entry.collider->GetNode();
     return MakeTransform(node->TransformPoint(entry.center), node->Rotation());
-}
-
-bool BulletScene::ColliderMatches(int slot, uint32_t layerMask, bool includeTriggers) const {
-    if (slot < 0 || slot >= static_cast<int>(colliders_.size())) return false;
-    const ColliderEntry& entry = colliders_[slot];
-    return entry.live && (layerMask & (1u << entry.layer)) && (includeTriggers || !entry.trigger);
-}
-
-btTransform BulletScene::ColliderPoseInWorld(int slot) const {
-    const ColliderEntry& entry = colliders_[slot];
-    if (entry.object) return entry.object->getWorldTransform();
-    const BodyEntry& body = bodies_[entry.body];
-    return body.body->getWorldTransform() * body.shapeOffset.inverse() * entry.offset;
-}
-
-RaycastHit BulletScene::MakeHit(int slot, float distance, const Vec3& point, const Vec3& normal) const {
-    RaycastHit hit;
-    hit.point = point;
-    hit.normal = normal;
-    hit.distance = distance;
-    hit.collider = colliders_[slot].collider;
-    int body = colliders_[slot].body;
-    hit.rigidbody = body != kNoSlot ? bodies_[body].rigidbody : nullptr;
-    return hit;
-}
-
-namespace {
-
-struct RayCollector : btCollisionWorld::RayResultCallback {
-    struct Hit {
-        int slot;
-        float fraction;
-        btVector3 normal;
-    };
-    const BulletScene& scene;
-    uint32_t layerMask;
-    bool includeTriggers;
-    bool all;
-    Hit best{-1, 1.0f, btVector3(0, 0, 0)};
-    std::vector<Hit>* hits = nullptr;
-
-    RayCollector(const BulletScene& s, uint32_t mask, bool triggers, std::vector<Hit>* every)
-        : scene(s), layerMask(mask), includeTriggers(triggers), all(every != nullptr), hits(every) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask) != 0;
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        int slot = scene.ColliderOf(result.m_collisionObject, child);
-        if (!scene.ColliderMatches(slot, layerMask, includeTriggers)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                              : result.m_collisionObject->getWorldTransform().getBasis() *
-                                                    result.m_hitNormalLocal;
-        if (all) {
-            hits->push_back({slot, result.m_hitFraction, normal});
-            m_collisionObject = result.m_collisionObject;
-            return m_closestHitFraction;  // keep looking to the end of the ray
-        }
-        if (result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = result.m_collisionObject;
-        best = {slot, result.m_hitFraction, normal};
-        return result.m_hitFraction;
-    }
-};
-
-bool RaySegment(const Vec3& origin, const Vec3& direction, float maxDistance, Vec3& unit, float& length) {
-    float size = glm::length(direction);
-    if (!(size > 1e-12f) || !(maxDistance > 0.0f)) return false;
-    unit = direction / size;
-    length = std::min(maxDistance, PhysicsWorld::kMaxRayDistance);
-    return true;
-}
-
-}  // namespace
-
-std::optional<RaycastHit> BulletScene::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                               uint32_t layerMask, bool includeTriggers) {
-    Vec3 unit;
-    float length;
-    if (!RaySegment(origin, direction, maxDistance, unit, length)) return std::nullopt;
-    btVector3 from = ToBt(origin);
-    btVector3 to = ToBt(origin + unit * length);
-    RayCollector collector(*this, layerMask, includeTriggers, nullptr);
-    world_->rayTest(from, to, collector);
-    if (collector.best.slot < 0) return std::nullopt;
-    float distance = collector.best.fraction * length;
-    return MakeHit(collector.best.slot, distance, origin + unit * distance,
-                   glm::normalize(ToVec(collector.best.normal)));
-}
-
-std::vector<RaycastHit> BulletScene::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                uint32_t layerMask, bool includeTriggers) {
-    std::vector<RaycastHit> result;
-    Vec3 unit;
-    float length;
-    if (!RaySegment(origin, direction, maxDistance, unit, length)) return result;
-    std::vector<RayCollector::Hit> hits;
-    RayCollector collector(*this, layerMask, includeTriggers, &hits);
-    world_->rayTest(ToBt(origin), ToBt(origin + unit * length), collector);
-    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
-    for (const auto& hit : hits) {
-        float distance = hit.fraction * length;
-        result.push_back(MakeHit(hit.slot, distance, origin + unit * distance, glm::normalize(ToVec(hit.normal))));
-    }
-    return result;
-}
-
-bool BulletScene::OverlapsSphere(int slot, const btVector3& centre, float radius) const {
-    const ColliderEntry& entry = colliders_[slot];
-    btTransform pose = ColliderPoseInWorld(slot);
-    if (entry.scaled.kind == ColliderShape::Kind::ConvexMesh) {
-        btGjkEpaSolver2::sResults results;
-        btScalar distance = btGjkEpaSolver2::SignedDistance(centre, 0.0f, static_cast<const btConvexShape*>(entry.shape.get()),
-                                                            pose, results);
-        return distance <= radius;
-    }
-    PlacedShape placed{entry.scaled, ToVec(pose.getOrigin()), ToQuat(pose.getRotation())};
-    Vec3 point = ToVec(centre);
-    Vec3 nearest = ClosestPointOnPrimitive(placed, point);
-    return glm::dot(nearest - point, nearest - point) <= radius * radius;
-}
-
-int BulletScene::OverlapSphere(const Vec3& centre, float radius, Collider** buffer, int capacity, uint32_t layerMask,
-                               bool includeTriggers) {
-    if (!buffer || capacity <= 0 || !(radius >= 0.0f)) return 0;
-    struct Collect : btDbvt::ICollide {
-        BulletScene* scene;
-        btVector3 centre;
-        float radius;
-        Collider** buffer;
-        int capacity;
-        uint32_t layerMask;
-        bool includeTriggers;
-        int count = 0;
-        void Consider(int slot) {
-            if (count >= capacity || !scene->ColliderMatches(slot, layerMask, includeTriggers)) return;
-            if (scene->OverlapsSphere(slot, centre, radius)) buffer[count++] = scene->colliders_[slot].collider;
-        }
-        void Process(const btDbvtNode* leaf) override {
-            if (count >= capacity) return;
-            auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
-            if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask)) return;
-            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (object->getUserIndex() != kNoSlot) {
-                Consider(object->getUserIndex());
-                return;
-            }
-            int body = object->getUserIndex2() - 1;
-            if (body < 0) return;
-            for (int solid : scene->bodies_[body].solids)
-                if (solid != kNoSlot) Consider(solid);
-        }
-    };
-    Collect collect;
-    collect.scene = this;
-    collect.centre = ToBt(centre);
-    collect.radius = radius;
-    collect.buffer = buffer;
-    collect.capacity = capacity;
-    collect.layerMask = layerMask;
-    collect.includeTriggers = includeTriggers;
-    ATTRIBUTE_ALIGNED16(btDbvtVolume) volume = btDbvtVolume::FromCR(ToBt(centre), radius);
-    for (btDbvt& tree : broadphase_->m_sets)
-        if (tree.m_root) tree.collideTVNoStackAlloc(tree.m_root, volume, queryStack_, collect);
-    return collect.count;
 }
 
 btRigidBody* BulletScene::BodyOf(const Rigidbody* rigidbody) const {
@@ -1355,7 +896,30 @@ bool BulletScene::JointHolds(const FixedJoint* joint) const {
     return slot != kNoSlot && joints_[slot].constraint != nullptr;
 }
 
-size_t BulletScene::TouchingPairCount() const { return pairs_.size(); }
+size_t BulletScene::TouchingPairCount() const { return contacts_->TouchingPairCount(); }
+
+std::optional<RaycastHit> BulletScene::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                               uint32_t layerMask, bool includeTriggers) {
+    return queries_->Raycast(origin, direction, maxDistance, layerMask, includeTriggers);
+}
+
+std::vector<RaycastHit> BulletScene::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                uint32_t layerMask, bool includeTriggers) {
+    return queries_->RaycastAll(origin, direction, maxDistance, layerMask, includeTriggers);
+}
+
+int BulletScene::OverlapSphere(const Vec3& centre, float radius, Collider** buffer, int capacity, uint32_t layerMask,
+                               bool includeTriggers) {
+    return queries_->OverlapSphere(centre, radius, buffer, capacity, layerMask, includeTriggers);
+}
+
+int BulletScene::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    return tables_.ColliderOf(object, childIndex);
+}
+
+bool BulletScene::ColliderMatches(int slot, uint32_t layerMask, bool includeTriggers) const {
+    return tables_.ColliderMatches(slot, layerMask, includeTriggers);
+}
 
 Vec3 BulletScene::Gravity() const { return ToVec(world_->getGravity()); }
 

@@ -1,5 +1,8 @@
 #pragma once
-// The simulation behind PhysicsWorld. Internal to the physics module: includes Bullet.
+// The simulation behind PhysicsWorld: membership (colliders, bodies and joints joining and
+// leaving) and the sync of nodes and components into Bullet before each step and of bodies back
+// after it. Contacts (BulletContacts) and queries (BulletQueries) work on its tables
+// (BulletTables). Internal to the physics module: includes Bullet.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -12,6 +15,9 @@
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/internal/BulletContacts.h"
+#include "engine/physics/internal/BulletQueries.h"
+#include "engine/physics/internal/BulletTables.h"
 #include "engine/physics/internal/ShapeMath.h"
 
 namespace engine {
@@ -71,12 +77,9 @@ public:
     static constexpr int kDynamicTag = 2;  // belongs to a non-kinematic body
 
 private:
-    struct ColliderEntry;
-    struct BodyEntry;
-    struct JointEntry;
-    struct PairRecord;
-    struct RawContact;
-    enum class Phase : uint8_t { Enter, Stay, Exit };
+    using ColliderEntry = bullet::ColliderEntry;
+    using BodyEntry = bullet::BodyEntry;
+    using JointEntry = bullet::JointEntry;
 
     // Sync, in order.
     void Sync(float dt, bool stepInputs);
@@ -92,14 +95,12 @@ private:
     void PlaceObjects();
     void ApplyMovesAndForces(float dt);
     void SyncJoints();
+    void FollowBodies();
+    void WakeForOneStep(int slot);
+    void SleepWokenObjects();
 
     // After the step.
     void WriteBack();
-    void GatherContacts();
-    void MergeContacts();
-    void DeliverContacts();
-    void DeliverPair(size_t index);
-    void DeliverSide(size_t pairIndex, Phase phase, bool sideA);
 
     // Helpers.
     int FindOwner(const Collider* collider) const;
@@ -108,9 +109,6 @@ private:
     void DropJointConstraint(JointEntry& joint);
     void MarkBodyDirty(int bodySlot);
     btTransform ColliderWorld(const ColliderEntry& entry) const;  // from the collider node's pose
-    btTransform ColliderPoseInWorld(int slot) const;  // from the simulation
-    bool OverlapsSphere(int slot, const btVector3& centre, float radius) const;
-    RaycastHit MakeHit(int slot, float distance, const Vec3& point, const Vec3& normal) const;
 
     Engine& engine_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -121,25 +119,22 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btSphereShape> emptyBodyShape_;
 
-    std::vector<ColliderEntry> colliders_;
+    BulletTables tables_;
+    std::vector<ColliderEntry>& colliders_ = tables_.colliders;
+    std::vector<BodyEntry>& bodies_ = tables_.bodies;
+    std::vector<JointEntry>& joints_ = tables_.joints;
     std::vector<int> freeColliders_;
-    std::vector<BodyEntry> bodies_;
     std::vector<int> freeBodies_;
-    std::vector<JointEntry> joints_;
     std::vector<int> freeJoints_;
+    std::unique_ptr<BulletContacts> contacts_;
+    std::unique_ptr<BulletQueries> queries_;
     size_t liveColliders_ = 0;
     size_t liveBodies_ = 0;
 
     std::unordered_map<const Node*, int> bodyNodes_;  // nodes carrying a body in the world
     std::vector<int> writeOrder_;  // bodies, parents before children
+    std::vector<int> woken_;  // own objects awake for the coming step only
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed at the end of a sync
-
-    // Contacts: touching pairs of the last step (sorted by key), and this step's work lists.
-    std::vector<PairRecord> pairs_;
-    std::vector<PairRecord> nextPairs_;
-    std::vector<RawContact> raw_;
-    std::vector<ContactPoint> contacts_;
-    int delivering_ = 0;
 
     uint64_t structureVersion_ = 0;
     uint64_t layersVersion_ = 0;
@@ -147,8 +142,6 @@ private:
     bool anyDirty_ = true;
     uint64_t stepCount_ = 0;
     float fixedDt_ = 0.02f;
-
-    mutable btAlignedObjectArray<const btDbvtNode*> queryStack_;
 };
 
 }  // namespace engine

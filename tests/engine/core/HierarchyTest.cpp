@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "engine/core/Serialization.h"
@@ -93,6 +96,67 @@ TEST_F(Hierarchy, ReparentingKeepsTheWorldPoseUnlessAsked) {
     ExpectNear(child->Position(), {-2.5f, 0, 0});
     EXPECT_EQ(child->Parent(), nullptr);
     EXPECT_EQ(scene.Root(scene.RootCount() - 1), child);
+}
+
+// The lengths of the world matrix's axes: the node's real shape.
+Vec3 WorldAxisLengths(const Node& node) {
+    const engine::Mat4& m = node.LocalToWorld();
+    return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+}
+
+struct StretchedParentCase {
+    const char* name;
+    Vec3 parentAngles;
+    Vec3 childAngles;  // world, before the reparent
+};
+
+class ReparentUnderStretchedParent : public ::testing::TestWithParam<StretchedParentCase> {};
+
+TEST_P(ReparentUnderStretchedParent, KeepsPoseAndReadsItsScaleHonestly) {
+    Engine engine;
+    Node* parent = engine.GetScene().CreateNode("parent");
+    parent->SetPosition({3, 1, -2});
+    parent->SetEulerAngles(GetParam().parentAngles);
+    parent->SetLocalScale({2, 1, 1});
+    Node* cube = engine.GetScene().CreateNode("cube");
+    cube->SetPosition({1, 2, 3});
+    cube->SetEulerAngles(GetParam().childAngles);
+    Quat rotation = cube->Rotation();
+
+    cube->SetParent(parent);
+    ExpectNear(cube->Position(), {1, 2, 3});
+    EXPECT_NEAR(std::fabs(glm::dot(cube->Rotation(), rotation)), 1.0f, 1e-5f);
+    // Under quarter turns the unit cube stays a unit cube.
+    ExpectNear(WorldAxisLengths(*cube), {1, 1, 1});
+    ExpectNear(cube->LossyScale(), {1, 1, 1});
+}
+
+INSTANTIATE_TEST_SUITE_P(QuarterTurns, ReparentUnderStretchedParent,
+                         ::testing::Values(StretchedParentCase{"ParentTurned", {0, 90, 0}, {0, 0, 0}},
+                                           StretchedParentCase{"ParentRolled", {0, 0, 90}, {0, 0, 0}},
+                                           StretchedParentCase{"BothTurned", {0, 90, 0}, {90, 0, 0}},
+                                           StretchedParentCase{"ChildTurned", {0, 0, 0}, {0, 270, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Hierarchy, LossyScaleIsTheScaleAlongTheNodesOwnAxes) {
+    Node* parent = scene.CreateNode("parent");
+    parent->SetLocalScale({2, 1, 1});
+    Node* child = scene.CreateNode("child", parent);
+    child->SetLocalEulerAngles({0, 90, 0});  // the child's z runs along the parent's stretched x
+    ExpectNear(child->LossyScale(), {1, 1, 2});
+    ExpectNear(WorldAxisLengths(*child), child->LossyScale());
+
+    // Off a quarter turn no position, rotation and scale can hold the shear: position and
+    // rotation are kept and each axis takes the scale that brings it nearest to where it was
+    // (the stretched axis (2 cos, 0, -sin) against (cos, 0, -sin): 1.5 / 2.5).
+    child->SetParent(nullptr);
+    child->SetLocalScale({1, 1, 1});
+    child->SetEulerAngles({0, 45, 0});
+    child->SetParent(parent);
+    ExpectNear(child->Position(), {0, 0, 0});
+    EXPECT_NEAR(child->EulerAngles().y, 45.0f, 1e-3f);
+    ExpectNear(child->LocalScale(), {0.6f, 1, 0.6f});
+    ExpectNear(child->LossyScale(), {0.9f, 1, 0.9f});
 }
 
 TEST_F(Hierarchy, ParentingIntoOwnSubtreeIsRefused) {

@@ -266,7 +266,9 @@ TEST_F(NavAgent, PathFromAnotherMeshIsRefused) {
     engine::NavPath old;
     ASSERT_TRUE(agent->CalculatePath({5, 0, 0}, old));
     engine::DestroyImmediate(first);
-    Put(*FloorWithWall());
+    auto other = FloorWithWall();
+    AddFloor(*other, 100, 110, -5, 5);  // another map (the same one again would reuse its mesh)
+    Put(*other);
     ASSERT_TRUE(agent->IsOnNavMesh()) << "put back on the new mesh where it stands";
     EXPECT_FALSE(agent->SetPath(old));
 }

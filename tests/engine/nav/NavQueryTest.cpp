@@ -39,6 +39,27 @@ TEST_F(NavQuery, DestroyingTheMapDropsItsMesh) {
     EXPECT_EQ(NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}).status, NavPathStatus::Invalid);
 }
 
+TEST_F(NavQuery, TheNextLoadOfAMapReusesItsMeshAndAChangedMapBuildsAgain) {
+    auto map = FloorWithWall();
+    Node* copy = Put(*map);
+    std::shared_ptr<engine::NavMeshData> first = scene.FindComponent<engine::NavMeshSurface>()->Mesh();
+    engine::DestroyImmediate(copy);
+
+    engine::Log::Clear();
+    copy = Put(*map);
+    auto* surface = scene.FindComponent<engine::NavMeshSurface>();
+    EXPECT_EQ(surface->Mesh(), first);
+    EXPECT_TRUE(engine::Log::Contains("navmesh reused for 'WallMap'"));
+    EXPECT_FALSE(engine::Log::Contains("navmesh built in"));
+    EXPECT_TRUE(NavMesh::SamplePosition({5, 0, 5}, 1));
+    engine::DestroyImmediate(copy);
+
+    AddFloor(*map, 100, 110, -5, 5);  // one more floor: another mesh
+    Put(*map);
+    EXPECT_NE(scene.FindComponent<engine::NavMeshSurface>()->Mesh(), first);
+    EXPECT_TRUE(NavMesh::SamplePosition({105, 0, 0}, 1));
+}
+
 TEST_F(NavQuery, NewestMapIsActiveAndTheOlderTakesOverWhenItGoes) {
     auto first = NewMap("First");
     AddFloor(*first, -5, 5, -5, 5);

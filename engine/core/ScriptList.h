@@ -1,0 +1,55 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Node;
+class Script;
+
+// The scene's scripts in tree order, kept up to date as scripts come, go and move, without
+// walking the whole tree. Scripts that join or move take their (new) places at the next Refresh;
+// one that leaves leaves at once, its slot reading null until then. While a pass runs over the list
+// (the engine's per-frame calls), Refresh waits, so that a pass sees the list it began with.
+class ScriptList {
+public:
+    ScriptList() = default;
+    ~ScriptList();
+    ScriptList(const ScriptList&) = delete;
+    ScriptList& operator=(const ScriptList&) = delete;
+
+    void Add(Script* script);
+    void Remove(Script* script);
+    // Every script of the subtree takes its new place in tree order at the next Refresh.
+    void Move(Node& subtree);
+
+    // Places the scripts that joined or moved; returns the list.
+    const std::vector<Script*>& Refresh();
+    const std::vector<Script*>& Current() const { return scripts_; }
+
+    // Marks a pass over the list: no Refresh until it ends.
+    class Pass {
+    public:
+        explicit Pass(ScriptList& list) : list_(list) { ++list_.passes_; }
+        ~Pass() { --list_.passes_; }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+    private:
+        ScriptList& list_;
+    };
+
+private:
+    void CloseHoles();
+    void Place(std::vector<Script*>& incoming);
+    void Renumber(size_t from);
+
+    std::vector<Script*> scripts_;
+    std::vector<ObjectHandle> joining_;
+    size_t holes_ = 0;
+    int passes_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// The tables behind the Bullet scene: one entry per collider, rigid body and joint in the
+// simulation, in slots reused as they come and go. The scene's parts (sync, contacts, queries)
+// read them; the scene alone writes them.
+#include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/ShapeMath.h"
+
+namespace engine {
+
+class Collider;
+class FixedJoint;
+struct RaycastHit;
+
+namespace bullet {
+
+constexpr int kNoSlot = -1;
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    ObjectHandle handle;
+    bool live = false;
+    int body = kNoSlot;  // owner body
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // static colliders and the triggers of bodies
+    ColliderShape desc;
+    std::vector<Vec3> points;  // copy of a mesh's points, what the hull was built from
+    ScaledShape scaled;
+    Vec3 center{0.0f};
+    Vec3 scale{1.0f};
+    bool trigger = false;
+    int layer = 0;
+    uint64_t syncedVersion = 0;
+    btTransform offset = btTransform::getIdentity();  // pose in the owner body node's frame
+    int childIndex = -1;
+    std::vector<ObjectHandle> receivers;  // scripts of the node and of the body's node
+    uint64_t receiverSignature = 0;
+    bool shapeDirty = true;
+    bool objectDirty = true;
+    bool moved = true;
+};
+
+struct BodyEntry {
+    Rigidbody* rigidbody = nullptr;
+    ObjectHandle handle;
+    bool live = false;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btTransform shapeOffset = btTransform::getIdentity();  // node frame -> body frame
+    std::vector<int> solids;  // compound children (or the one direct shape), -1 once removed
+    // Settings as applied.
+    float mass = 0, drag = -1, angularDrag = -1;
+    bool useGravity = true, kinematic = false;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
+    uint64_t syncedVersion = 0;
+    uint32_t generation = 0;
+    int depth = 0;
+    btVector3 preVelocity{0, 0, 0};
+    bool inWorld = false;
+    bool dirty = true;
+    bool teleport = false;
+    bool wasActive = true;
+    bool written = false;
+    bool moved = false;
+    bool built = false;
+};
+
+struct JointEntry {
+    FixedJoint* joint = nullptr;
+    ObjectHandle handle;
+    bool live = false;
+    std::unique_ptr<btFixedConstraint> constraint;
+    int bodyA = kNoSlot, bodyB = kNoSlot;
+    uint32_t generationA = 0, generationB = 0;
+    ObjectHandle target;
+    bool targetChosen = false;
+    bool released = false;
+    btTransform relative = btTransform::getIdentity();  // node A in node B's frame (or the world)
+    bool relativeSet = false;
+};
+
+}  // namespace bullet
+
+class BulletTables {
+public:
+    using ColliderEntry = bullet::ColliderEntry;
+    using BodyEntry = bullet::BodyEntry;
+    using JointEntry = bullet::JointEntry;
+
+    std::vector<ColliderEntry> colliders;
+    std::vector<BodyEntry> bodies;
+    std::vector<JointEntry> joints;
+
+    // The collider slot behind a collision object (and compound child), or -1.
+    int ColliderOf(const btCollisionObject* object, int childIndex) const;
+    bool ColliderMatches(int slot, uint32_t layerMask, bool includeTriggers) const;
+    // Where the collider is in the simulation.
+    btTransform ColliderPoseInWorld(int slot) const;
+    RaycastHit MakeHit(int slot, float distance, const Vec3& point, const Vec3& normal) const;
+};
+
+}  // namespace engine
