@@ -323,6 +323,8 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
     if (rig->skillInCooldown || !rig->IsControllable() || !InReach(game)) return;
     if (rig->skillName.empty() && TapBonusSkill(game)) return;
     // A code left half tapped (a tap that missed its frame) is finished rather than left to block.
+    if (Map* map = game.map.Get())
+        castTarget_ = map->GetClosestAliveEnemy(rig->GetCharacter()->GetNode()->Position(), false);
     code_ = rig->skillName.empty() ? ChooseCode(game) : Complete(game, rig->skillName);
     codeTapped_ = rig->skillName.size();
     TapNextSign(game);
@@ -381,7 +383,11 @@ bool AutoplayBot::AimError(Game& game, float& yaw, float& pitch) const {
     Character* character = rig ? rig->GetCharacter() : nullptr;
     if (!map || !character) return false;
     engine::Node* model = character->GetNode();
-    Enemy* enemy = map->GetClosestAliveEnemy(model->Position(), false);
+    // A cast under way stays on the enemy it was begun for: turning to another that came closer
+    // sent the power between the two.
+    Enemy* chosen = castTarget_.Get();
+    bool keep = rig->skillInCooldown && chosen && chosen->isAlive && chosen->GetNode()->ActiveInHierarchy();
+    Enemy* enemy = keep ? chosen : map->GetClosestAliveEnemy(model->Position(), false);
     if (!enemy) return false;
     engine::Vec3 towards = enemy->GetNode()->Position() + engine::Vec3{0.0f, kAimHeight, 0.0f} - model->Position();
     if (glm::length(towards) < 1e-3f) return false;
