@@ -338,6 +338,8 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
         ultimateCode_ = true;
     } else {
         if (rig->skillName.empty() && AimingAtCage(game)) ++castsAtCage_;
+        if (Map* map = game.map.Get())
+            castTarget_ = map->GetClosestAliveEnemy(rig->GetCharacter()->GetNode()->Position(), false);
         code_ = rig->skillName.empty() ? ChooseCode(game) : Complete(game, rig->skillName);
     }
     codeTapped_ = rig->skillName.size();
@@ -403,7 +405,11 @@ bool AutoplayBot::AimPoint(Game& game, engine::Vec3& point) const {
     if (!map || !character) return false;
     engine::Node* model = character->GetNode();
     const engine::Vec3 from = model->Position();
-    Enemy* enemy = map->GetClosestAliveEnemy(from, false);
+    // A cast under way stays on the enemy it was begun for: turning to another that came closer
+    // sent the power between the two.
+    Enemy* chosen = castTarget_.Get();
+    bool keep = rig->skillInCooldown && chosen && chosen->isAlive && chosen->GetNode()->ActiveInHierarchy();
+    Enemy* enemy = keep ? chosen : map->GetClosestAliveEnemy(from, false);
     const bool enemyClose = enemy && glm::length(enemy->GetNode()->Position() - from) < kCageGiveWay;
     if (!enemyClose && castsAtCage_ < kCastsPerCage)
         for (Cage* cage : map->GetNode()->GetComponentsInChildren<Cage>()) {

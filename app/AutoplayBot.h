@@ -11,6 +11,7 @@ class Button;
 }
 
 namespace kuji {
+class Enemy;
 class Game;
 }
 
@@ -125,6 +126,7 @@ private:
     engine::Vec2 dragLeft_{0.0f};
     engine::Vec2 dragAt_{0.0f};
     bool dragging_ = false;
+    engine::Ref<Enemy> castTarget_;  // the enemy the code being cast is meant for
     // The sign code being tapped and how many of its letters went in.
     std::string code_;
     size_t codeTapped_ = 0;

@@ -15,7 +15,7 @@
 namespace kuji::app {
 namespace {
 
-// A 1000 x 870 window: the 404 x 870 game area sits 298 pixels from the left. A button fills
+// A 1000 x 870 window: the 489 x 870 game area (9:16) sits 255 pixels from the left. A button fills
 // the lower-left quarter of the reference screen.
 class AppInputBridge : public testing::Test {
 protected:
@@ -43,13 +43,13 @@ protected:
 };
 
 TEST_F(AppInputBridge, AClickInsideTheLetterboxReachesTheButtonUnderIt) {
-    // Window point (400, 800): 102 pixels into the game area, 70 up from its bottom.
-    EXPECT_EQ(bridge_.ToScreen(400, 800), (engine::Vec2{102, 70}));
+    // Window point (400, 800): 145 pixels into the game area, 70 up from its bottom.
+    EXPECT_EQ(bridge_.ToScreen(400, 800), (engine::Vec2{145, 70}));
     ASSERT_TRUE(bridge_.MouseDown(400, 800));
     bridge_.MouseUp(400, 800);
     engine_.Step(1.0f / 60.0f);
     EXPECT_EQ(clicks_, 1);
-    EXPECT_EQ(engine::Input::PointerPosition(0), (engine::Vec2{102, 70}));
+    EXPECT_EQ(engine::Input::PointerPosition(0), (engine::Vec2{145, 70}));
 
     // In the upper half of the game area: not on the button.
     bridge_.MouseDown(400, 100);
@@ -67,7 +67,7 @@ TEST_F(AppInputBridge, PressesOnTheBarsAreIgnoredButDragsMayLeaveTheArea) {
     bridge_.MouseMove(50, 800);  // dragged out over the bar
     engine_.Step(1.0f / 60.0f);
     EXPECT_TRUE(engine::Input::GetPointer(0));
-    EXPECT_EQ(engine::Input::PointerPosition(0).x, -248.0f);
+    EXPECT_EQ(engine::Input::PointerPosition(0).x, -205.0f);
     bridge_.MouseUp(50, 800);
     engine_.Step(1.0f / 60.0f);
     EXPECT_FALSE(engine::Input::GetPointer(0));

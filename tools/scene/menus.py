@@ -323,7 +323,7 @@ def menu_win(strings, locked_skin_sprite):
                            TITLE, GOLD, RED_DARK, 10),
         ]),
         # The buttons stay above where the sign panel was: a tap meant for a sign starts nothing.
-        label_button("bReward", "WIN_REWARD", strings, rect(BOTTOM, (0, 1030), (780, 210), pivot=(0.5, 0.5)), GREEN,
+        label_button("bReward", "WIN_REWARD", strings, rect(BOTTOM, (0, 1015), (780, 190), pivot=(0.5, 0.5)), GREEN,
                      WHITE, LABEL, icon="Pictures/Ad"),
         label_button("bNext", "NEXT", strings, rect(BOTTOM, (0, 800), (660, 190), pivot=(0.5, 0.5)), GOLD,
                      INDIGO_DEEP, LABEL),

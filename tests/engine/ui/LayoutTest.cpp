@@ -168,6 +168,8 @@ struct RowCase {
     float size;           // each button's drawn width
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
 class ShrinkingRow : public test::UiFixture, public ::testing::WithParamInterface<RowCase> {};
 
 // Four 300-unit buttons 48 apart in a row padded 40 on each side: kept as they are where they

@@ -21,12 +21,14 @@
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuHome.h"
 #include "game/menus/MenuLose.h"
+#include "game/menus/MenuWin.h"
 #include "game/player/ActionHands.h"
 #include "game/player/AimMarker.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
 #include "game/services/AdsManager.h"
 #include "game/services/VDManager.h"
+#include "tests/game/ShippedScene.h"
 #include "tests/game/content/ContentWorld.h"
 
 namespace {
@@ -207,10 +209,58 @@ TEST_F(FirstMinute, ATapHeldFromBeforeTheLoseScreenStartsNoAdvertisement) {
     EXPECT_FALSE(ads->IsShowing());
 }
 
+// A wrong code (from level 6, where D joins) is not a cast that did nothing: the signs turn red
+// and a red cross bursts at the ninja's hands until the fail gesture ends (the sign-casting tests
+// hear its buzzer).
+TEST_F(FirstMinute, AWrongCodeShowsItselfUntilTheFailGestureEnds) {
+    Wait(0.5f);
+    for (int i = 0; i < 5; ++i) kuji::VDBehaviour::dataManager()->NextLevel();
+    game()->setState(Game::States::Playing);
+    game()->setState(Game::States::Lose);
+    game()->setState(Game::States::Home);  // the map and its signs are built again for level 6
+    ASSERT_EQ(kuji::VDBehaviour::dataManager()->GetLevel(), 6);
+    Wait(0.5f);
+    game()->setState(Game::States::Playing);  // past the bonus offer that level 6 brings
+    Wait(0.2f);
+    ASSERT_NE(Sign('D'), nullptr);
+    ASSERT_TRUE(Cast("CAD"));
+    EXPECT_TRUE(rig()->codeFailed) << "code \"" << rig()->skillName << "\" cooldown " << rig()->skillInCooldown;
+    engine::Node* trash = game()->trash.Get();
+    bool cross = false;
+    for (size_t i = 0; i < trash->ChildCount(); ++i) cross = cross || trash->Child(i)->Name() == "WrongCode";
+    EXPECT_TRUE(cross) << "the red cross shows at the hands";
+    for (char letter : std::string("ABCD")) {
+        auto* hands = Sign(letter)->GetComponent<kuji::ActionHands>();
+        EXPECT_TRUE(hands->IsGray()) << letter << " takes no tap";
+        EXPECT_EQ(Sign(letter)->GetComponent<engine::Image>()->GetColor(), (engine::Color{1.0f, 0.3f, 0.3f, 1.0f}))
+            << letter << " is red";
+    }
+    ASSERT_TRUE(CastEnds(3.0f));
+    Wait(0.1f);
+    EXPECT_FALSE(rig()->codeFailed);
+    for (char letter : std::string("ABCD"))
+        EXPECT_EQ(Sign(letter)->GetComponent<engine::Image>()->GetColor(), engine::Color::white) << letter;
+}
+
+// The win screen's buttons also keep clear of where the sign panel was.
+TEST_F(FirstMinute, NoWinScreenButtonLiesWhereTheSignsWere) {
+    ASSERT_TRUE(StartLevel());
+    engine::UiBox panel = game()->menuGame->iPanel->GetComponent<engine::UiRect>()->ScreenBounds();
+    game()->menuWin->GetNode()->SetActive(true);
+    for (engine::Button* button : {game()->menuWin->bReward.Get(), game()->menuWin->bNext.Get(),
+                                   game()->menuWin->bNoThanks.Get()}) {
+        button->GetNode()->SetActive(true);
+        engine::UiBox box = button->GetComponent<engine::UiRect>()->ScreenBounds();
+        EXPECT_GT(box.min.y, panel.max.y) << button->GetNode()->Name() << " lies where the signs were";
+    }
+}
+
 struct RateCase {
     const char* name;
     int fps;
 };
+
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameRates : public FirstMinute, public ::testing::WithParamInterface<RateCase> {
 protected:
@@ -245,6 +295,67 @@ TEST_P(FrameRates, TheScriptedLevelEndsTheSame) {
     RecordProperty("casts", outcome.casts);
     std::printf("%d fps: %s after %.2f s with %d casts\n", GetParam().fps,
                 outcome.state == Game::States::Win ? "won" : "lost", outcome.at, outcome.casts);
+}
+
+// The same inputs at the same game times, at each frame rate: one drag that turns the ninja to
+// the first enemy, the three signs at fixed moments, then nothing. The fire ball kills that enemy
+// and the other one reaches the ninja at the same moments at every rate, give or take the frame
+// that carries each input.
+struct TimedRun {
+    double killed = -1.0;
+    double lost = -1.0;
+};
+
+TimedRun PlayTimedInputs(int fps) {
+    const float dt = 1.0f / static_cast<float>(fps);
+    engine::Engine engine;
+    testkit::LoadShippedScene(engine, 7, Vandrel::GameUtils::AdsManager::ProviderMode::None);
+    engine.RunFor(0.5f, dt);
+    Game* game = kuji::VDBehaviour::game();
+    EXPECT_TRUE(engine::Input::ClickButton(game->menuHome->bPlay.Get()));
+    EXPECT_TRUE(engine.RunUntil([&] { return game->state() == Game::States::Playing; }, 2.0f, dt));
+    const double start = engine::Time::GameTime();
+    auto at = [&](double moment) { engine.RunUntil([&] { return engine::Time::GameTime() - start >= moment; }, 30.0f, dt); };
+
+    kuji::Map* map = game->map.Get();
+    engine::Node* model = kuji::VDBehaviour::player()->GetCharacter()->GetNode();
+    engine::Vec3 first = map->GetAllEnemiesOnStep().front()->GetNode()->Position() - model->Position();
+    float yaw = glm::degrees(std::atan2(first.x, first.z));
+    engine::Vec2 middle = engine::Screen::Size() * 0.5f;
+    at(0.5);
+    engine::Input::InjectPointerDown(middle);
+    at(0.6);
+    engine::Input::InjectPointerMove(middle + engine::Vec2{yaw * 10.0f * engine::Screen::ScaleH(), 0.0f});
+    at(0.7);
+    engine::Input::InjectPointerUp(middle + engine::Vec2{yaw * 10.0f * engine::Screen::ScaleH(), 0.0f});
+    engine::Node* panel = game->menuGame->ActionsPanel.Get();
+    for (int i = 0; i < 3; ++i) {
+        at(1.0 + 0.3 * i);
+        EXPECT_TRUE(engine::Input::ClickButton(panel->Child(static_cast<size_t>(i))->GetComponent<engine::Button>()));
+    }
+    TimedRun run;
+    engine.RunUntil([&] {
+        double now = engine::Time::GameTime() - start;
+        if (run.killed < 0.0 && map->GetAllEnemiesOnStep().size() < 2) run.killed = now;
+        if (game->state() == Game::States::Lose) run.lost = now;
+        return run.lost >= 0.0;
+    }, 40.0f, dt);
+    return run;
+}
+
+TEST(FrameRateTimings, TheSameInputsGiveTheSameMomentsAtEveryRate) {
+    TimedRun reference = PlayTimedInputs(60);
+    ASSERT_GT(reference.killed, 0.0) << "the fire ball kills the first enemy";
+    ASSERT_GT(reference.lost, reference.killed) << "the second one reaches the ninja later";
+    for (int fps : {20, 30, 144}) {
+        TimedRun run = PlayTimedInputs(fps);
+        // Each input lands in the frame after its moment: at 20 frames a second that is up to
+        // 0.05 s late, and a cast passes through two such frames.
+        EXPECT_NEAR(run.killed, reference.killed, 0.1) << fps << " fps";
+        EXPECT_NEAR(run.lost, reference.lost, 0.1) << fps << " fps";
+        std::printf("%d fps: first enemy killed at %.3f s, level lost at %.3f s (60 fps: %.3f, %.3f)\n", fps,
+                    run.killed, run.lost, reference.killed, reference.lost);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fps, FrameRates,
