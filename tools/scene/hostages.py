@@ -316,10 +316,10 @@ def files(strings):
 # ---- where the shipped maps hold captives --------------------------------------------------
 
 # (map index, stage index): what the stage holds, placed as (sideways, ahead) from its landing
-# point in its facing. A hostage stands beside the landing point, clear of every stage's line of
-# fire, and runs further aside when its guards start; a cage stands beside the stage, door to the path.
+# point in its facing. A hostage stands behind its guards, in sight of the ninja, and runs aside
+# when they start; a cage stands beside the stage, door to the path.
 CAPTIVE_STAGES = {
-    (1, 1): {"hostage": (5.9, 4.3), "runSpot": (8.0, -2.0)},
+    (1, 1): {"hostage": (-3.5, 20.0), "runSpot": (-9.0, 20.0)},
     (2, 1): {"cage": (4.0, 17.0)},
 }
 
