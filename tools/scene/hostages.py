@@ -82,17 +82,19 @@ def hostage_pieces():
 
 
 def sign_bubble(name, key, strings, height, color="#FFFFFF", text_color="#D7263D", active=None):
-    """A small world-space board with a localised word that keeps facing the camera."""
-    board = node(name, comp("Canvas", renderMode="WorldSpace"),
+    """A small world-space board with a localised word that keeps facing the camera (the holder
+    turns to the camera; the board inside is turned round, so that its text reads the right way)."""
+    board = node("Board", comp("Canvas", renderMode="WorldSpace"),
                  comp("UiRect", anchorMin=list(CENTER), anchorMax=list(CENTER), pivot=list(CENTER),
                       anchoredPosition=[0, 0], sizeDelta=list(BUBBLE_SIZE)),
-                 comp("Image", sprite="Pictures/Panel", color=color), comp("LookAtCam"),
-                 position=(0, height, 0), scale=(BUBBLE_SCALE,) * 3, active=active, children=[
+                 comp("Image", sprite="Pictures/Panel", color=color),
+                 rotation=(0, 180, 0), scale=(BUBBLE_SCALE,) * 3, children=[
                      node("Text", rect(CENTER, (0, 0), BUBBLE_SIZE),
                           comp("Text", text=strings.english(key), fontSize=64, color=text_color, bold=True),
                           comp("LocalizedText", key=key)),
                  ])
-    return set_layer(board, "Default")
+    return set_layer(node(name, comp("LookAtCam"), position=(0, height, 0), active=active, children=[board]),
+                     "Default")
 
 
 def hostage(strings):
