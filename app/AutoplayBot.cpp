@@ -14,7 +14,9 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
 #include "game/enemies/Cage.h"
+#include "game/enemies/DestructibleObjet.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/Hostage.h"
 #include "game/bonuses/Bonuses.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
@@ -50,6 +52,8 @@ constexpr float kStuckLimit = 60.0f;        // real seconds on a screen with not
 constexpr float kCageGiveWay = 10.0f;       // an enemy this close comes before a cage
 constexpr float kCageAngle = 35.0f;         // degrees of yaw: a cage further aside is left alone
 constexpr int kCastsPerCage = 3;            // codes cast at a cage before the bot gives up on it
+constexpr float kHostageClearance = 8.0f;   // degrees of yaw between a shot and a hostage behind its target
+constexpr float kPointBlank = 6.0f;         // a target this close takes the shot before anything behind it
 
 bool Showing(const engine::Node* node) { return node && node->ActiveInHierarchy(); }
 
@@ -330,6 +334,7 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
         return;
     }
     if (rig->skillInCooldown || !rig->IsControllable() || !InReach(game)) return;
+    if (rig->skillName.empty() && HostageInTheWay(game)) return;
     if (rig->skillName.empty() && TapUltimate(game)) return;
     if (rig->skillName.empty() && TapBonusSkill(game)) return;
     // A code left half tapped (a tap that missed its frame) is finished rather than left to block.
@@ -423,6 +428,30 @@ bool AutoplayBot::AimPoint(Game& game, engine::Vec3& point) const {
     if (!enemy) return false;
     point = enemy->GetNode()->Position();
     return true;
+}
+
+// A hostage close to the line of the shot, beyond a target that is not yet close enough to
+// stop it, is waited out: the target comes nearer, or the hostage runs.
+bool AutoplayBot::HostageInTheWay(Game& game) const {
+    Player* rig = VDBehaviour::player();
+    Map* map = game.map.Get();
+    Character* character = rig ? rig->GetCharacter() : nullptr;
+    engine::Vec3 target{0.0f};
+    if (!map || !character || !AimPoint(game, target)) return false;
+    const engine::Vec3 from = character->GetNode()->Position();
+    auto flat = [](engine::Vec3 v) { return engine::Vec3{v.x, 0.0f, v.z}; };
+    const engine::Vec3 shot = flat(target - from);
+    const float reach = glm::length(shot);
+    if (reach < kPointBlank || reach < 1e-3f) return false;
+    for (Hostage* hostage : map->GetNode()->GetComponentsInChildren<Hostage>()) {
+        auto* body = hostage->GetComponent<DestructibleObjet>();
+        if (body && body->broken) continue;
+        const engine::Vec3 towards = flat(hostage->GetNode()->Position() - from);
+        if (glm::length(towards) < 1e-3f) continue;
+        const float cosine = glm::dot(shot, towards) / (reach * glm::length(towards));
+        if (cosine > std::cos(glm::radians(kHostageClearance))) return true;
+    }
+    return false;
 }
 
 bool AutoplayBot::AimingAtCage(Game& game) const {

@@ -83,6 +83,7 @@ private:
     // Where to aim: a locked cage within reach, else the closest enemy.
     bool AimPoint(Game& game, engine::Vec3& point) const;
     bool AimingAtCage(Game& game) const;
+    bool HostageInTheWay(Game& game) const;
     bool TapUltimate(Game& game);
     bool UltimatePanelShowing(Game& game) const;
     std::string ChooseUltimateCode() const;

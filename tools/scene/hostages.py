@@ -82,17 +82,19 @@ def hostage_pieces():
 
 
 def sign_bubble(name, key, strings, height, color="#FFFFFF", text_color="#D7263D", active=None):
-    """A small world-space board with a localised word that keeps facing the camera."""
-    board = node(name, comp("Canvas", renderMode="WorldSpace"),
+    """A small world-space board with a localised word that keeps facing the camera (the holder
+    turns to the camera; the board inside is turned round, so that its text reads the right way)."""
+    board = node("Board", comp("Canvas", renderMode="WorldSpace"),
                  comp("UiRect", anchorMin=list(CENTER), anchorMax=list(CENTER), pivot=list(CENTER),
                       anchoredPosition=[0, 0], sizeDelta=list(BUBBLE_SIZE)),
-                 comp("Image", sprite="Pictures/Panel", color=color), comp("LookAtCam"),
-                 position=(0, height, 0), scale=(BUBBLE_SCALE,) * 3, active=active, children=[
+                 comp("Image", sprite="Pictures/Panel", color=color),
+                 rotation=(0, 180, 0), scale=(BUBBLE_SCALE,) * 3, children=[
                      node("Text", rect(CENTER, (0, 0), BUBBLE_SIZE),
                           comp("Text", text=strings.english(key), fontSize=64, color=text_color, bold=True),
                           comp("LocalizedText", key=key)),
                  ])
-    return set_layer(board, "Default")
+    return set_layer(node(name, comp("LookAtCam"), position=(0, height, 0), active=active, children=[board]),
+                     "Default")
 
 
 def hostage(strings):
@@ -316,10 +318,10 @@ def files(strings):
 # ---- where the shipped maps hold captives --------------------------------------------------
 
 # (map index, stage index): what the stage holds, placed as (sideways, ahead) from its landing
-# point in its facing. A hostage stands beside the landing point, clear of every stage's line of
-# fire, and runs further aside when its guards start; a cage stands beside the stage, door to the path.
+# point in its facing. A hostage stands behind its guards, in sight of the ninja, and runs aside
+# when they start; a cage stands beside the stage, door to the path.
 CAPTIVE_STAGES = {
-    (1, 1): {"hostage": (5.9, 4.3), "runSpot": (8.0, -2.0)},
+    (1, 1): {"hostage": (-3.5, 20.0), "runSpot": (-9.0, 20.0)},
     (2, 1): {"cage": (4.0, 17.0)},
 }
 

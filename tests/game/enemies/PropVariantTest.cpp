@@ -3,6 +3,7 @@
 
 #include "game/enemies/Barrel.h"
 #include "game/enemies/Box.h"
+#include "game/flow/Experiments.h"
 #include "tests/game/enemies/PropWorld.h"
 
 namespace props {
@@ -37,15 +38,15 @@ Counts Draw(PropWorld& world, int count) {
     Counts counts;
     for (int i = 0; i < count; ++i) {
         const bool coin = coins[i]->ActiveInHierarchy();
-        if (coin) {
+        const bool ki = !kis.empty() && kis[i]->ActiveSelf();
+        if (coin || ki) {
             // The variant stands in the plain one's place; the plain one is off and off the stage.
-            EXPECT_EQ(coins[i]->Parent(), world.stage);
+            EXPECT_EQ((coin ? coins[i] : kis[i])->Parent(), world.stage);
             EXPECT_FALSE(plains[i]->ActiveSelf());
             EXPECT_EQ(plains[i]->Parent(), world.trash);
         } else {
             EXPECT_TRUE(plains[i]->ActiveInHierarchy());
         }
-        const bool ki = !kis.empty() && kis[i]->ActiveSelf();
         counts.coin += coin;
         counts.ki += ki;
         counts.plain += !coin && !ki;
@@ -59,6 +60,17 @@ TEST(PropVariants, AboutOneCrateInFourHoldsCoinsAndNoneHoldsKiWithTheExperimentO
     EXPECT_NEAR(counts.coin, 100, 30);
     EXPECT_EQ(counts.ki, 0);
     EXPECT_EQ(counts.plain, 400 - counts.coin);
+}
+
+TEST(PropVariants, WithTheUltimateExperimentOnAboutOneCrateInFourHoldsKi) {
+    kuji::Experiments::Reset();
+    kuji::Experiments::SetOn(kuji::Experiments::ULTIMATE);
+    PropWorld world;
+    Counts counts = Draw<kuji::Box>(world, 400);
+    kuji::Experiments::Reset();
+    EXPECT_NEAR(counts.coin, 100, 30);
+    EXPECT_NEAR(counts.ki, 100, 30);
+    EXPECT_EQ(counts.plain, 400 - counts.coin - counts.ki);
 }
 
 TEST(PropVariants, AboutOneBarrelInFourHoldsCoins) {

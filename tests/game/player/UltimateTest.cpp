@@ -104,6 +104,19 @@ TEST_F(Ultimate, AFallenEnemysOrbsFlyToTheNinjaAndFillTheGaugeByTheirNumber) {
     EXPECT_NEAR(gauge()->Bar->FillAmount(), gauge()->fillAmount, 1e-3f);
 }
 
+TEST_F(Ultimate, OrbsOfAGeneratorDestroyedBeforeTheirFlightNeverReachTheGauge) {
+    ASSERT_TRUE(StartLevel());
+    kuji::Enemy* enemy = game()->map->runningStep->GetEnemies().front();
+    auto* generator = enemy->GetNode()->GetComponentInChildren<kuji::KiGenerator>(true);
+    ASSERT_NE(generator, nullptr);
+    enemy->SetEnabled(true);
+    enemy->DieAndFracture(0.0f, kuji::SkillInfos::SkillType::None, std::nullopt);
+    Frames(1);
+    engine::Destroy(generator->GetNode());
+    engine.RunFor(4.0f);
+    EXPECT_FLOAT_EQ(gauge()->points(), 0.0f);
+}
+
 TEST_F(Ultimate, TheTenthOrbOfAFourPointGaugeAnnouncesItOnceAndTheButtonPulses) {
     ASSERT_TRUE(StartLevel());
     gauge()->nbKiMax = 4.0f;
