@@ -141,6 +141,9 @@ bool NodeReader::ApplyNodeField(Node& node, const std::string& key, const Json& 
 
 void NodeReader::ReadLayer(Node& node, const Json& value, const std::string& path) {
     int index = value.is_string() ? Layers::NameToLayer(value.get<std::string>()) : -1;
+    if (index < 0 && context_.layerTableMissing &&
+        context_.layerTableMissing(value.is_string() ? value.get<std::string>() : value.dump()))
+        return;
     if (index < 0) {
         context_.Error(path,
                        "expected a layer name (one of " + LayerList() + "), got " + DescribeJson(value));
@@ -235,6 +238,11 @@ void NodeReader::ReadComponents(Node& node, const Json& list, const std::string&
         context_.Error(path, "expected an array of components, got " + DescribeJson(list));
         return;
     }
+    if (list.size() > kMaxComponents) {
+        context_.Error(path, "a node holds at most " + std::to_string(kMaxComponents) + " components, got " +
+                                 std::to_string(list.size()));
+        return;
+    }
     for (size_t i = 0; i < list.size(); ++i) ReadComponent(node, list[i], JoinPath(path, i));
 }
 
@@ -276,6 +284,11 @@ void NodeReader::ReadEnabled(Component& component, const Json& fields, const std
 void NodeReader::ReadChildren(Node& node, const Json& list, const std::string& path, int depth) {
     if (!list.is_array()) {
         context_.Error(path, "expected an array of nodes, got " + DescribeJson(list));
+        return;
+    }
+    if (list.size() > kMaxChildren) {
+        context_.Error(path, "a node holds at most " + std::to_string(kMaxChildren) + " children, got " +
+                                 std::to_string(list.size()));
         return;
     }
     for (size_t i = 0; i < list.size(); ++i)

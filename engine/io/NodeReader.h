@@ -18,6 +18,8 @@ namespace engine {
 class NodeReader {
 public:
     static constexpr int kMaxDepth = 128;  // nodes nested deeper than this are refused
+    static constexpr size_t kMaxChildren = 4096;  // per node
+    static constexpr size_t kMaxComponents = 256;  // per node
 
     struct Hooks {
         // A complete prefab template for {"prefab": path}; null with `error` set when there is none.

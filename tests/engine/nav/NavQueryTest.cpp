@@ -178,6 +178,7 @@ struct RadiusCase {
     float radius;
     bool found;
 };
+void PrintTo(const RadiusCase& c, std::ostream* out) { *out << "radius " << c.radius; }
 
 class NavSamplingRadius : public NavFixture, public ::testing::WithParamInterface<RadiusCase> {};
 

@@ -73,6 +73,7 @@ struct PaymentCase {
     int coinsOverCost;
     bool bought;
 };
+void PrintTo(const PaymentCase& c, std::ostream* out) { *out << c.name; }
 
 class SkinPayment : public SkinScreen, public ::testing::WithParamInterface<PaymentCase> {};
 
