@@ -77,7 +77,10 @@ std::vector<fs::path> ContentFuzz::SeedFiles(Kind kind, const fs::path& contentR
 
 ContentFuzz::ContentFuzz(Kind kind) : kind_(kind) {
     engine::Log::SetEcho(false);
-    root_ = fs::temp_directory_path() / ("kuji-fuzz-" + std::string(NameOf(kind)) + "-" + std::to_string(getpid()));
+    // Memory-backed when the system has it: a disk file rewritten per input waits on write-back.
+    std::error_code shm;
+    const fs::path scratch = fs::is_directory("/dev/shm", shm) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    root_ = scratch / ("kuji-fuzz-" + std::string(NameOf(kind)) + "-" + std::to_string(getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "Prefabs");
     fs::create_directories(root_ / "Animators");
