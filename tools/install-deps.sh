@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, only when some are missing.
-# Runs as root, or as a user with sudo; nothing but bash, dpkg and apt-get is assumed.
+# Runs as root, or as a user with sudo; nothing but bash, dpkg and apt-get is assumed. Extra
+# package names on the command line are installed with them (tools/fuzz/run.sh adds clang).
 set -euo pipefail
 packages=(
+  "$@"
   g++ cmake make pkg-config git
   libglm-dev libbullet-dev librecast-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-wqy-microhei libepoxy-dev

@@ -12,10 +12,8 @@ kinds=("$@")
 ((${#kinds[@]})) || kinds=(prefab scene animator sound strings)
 jobs="${KUJI_JOBS:-4}"
 
-if ! command -v clang++ >/dev/null 2>&1; then
-    echo "fuzz: clang++ is not installed (apt-get install clang); nothing fuzzed" >&2
-    exit 0
-fi
+# libFuzzer comes with clang's runtime libraries.
+bash tools/install-deps.sh clang libclang-rt-dev
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target "${kinds[@]/#/kuji_fuzz_}"
 
