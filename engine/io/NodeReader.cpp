@@ -7,6 +7,12 @@
 namespace engine {
 namespace {
 
+size_t TreeSize(const Node& node) {
+    size_t size = 1;
+    for (size_t i = 0; i < node.ChildCount(); ++i) size += TreeSize(*node.Child(i));
+    return size;
+}
+
 const char* const kChildDefaultName = "Node";
 
 std::string Quoted(const std::string& text) {
@@ -63,6 +69,7 @@ std::unique_ptr<Node> NodeReader::Read(const Json& json, const std::string& path
     }
 
     const bool instance = json.contains("prefab");
+    if (!instance && !CountNodes(1, path)) return nullptr;
     std::unique_ptr<Node> node = instance ? MakeInstance(json, path) : Node::CreateDetached(defaultName);
     if (!node) return nullptr;
     if (instance && fileRoot) node->SetName(defaultName);
@@ -103,7 +110,16 @@ std::unique_ptr<Node> NodeReader::MakeInstance(const Json& json, const std::stri
         Fail(prefabPath, error.empty() ? "no prefab at " + Quoted(target) : error);
         return nullptr;
     }
+    if (!CountNodes(TreeSize(*base), prefabPath)) return nullptr;
     return Scene::CloneDetached(*base);
+}
+
+bool NodeReader::CountNodes(size_t count, const std::string& path) {
+    const bool saidAlready = nodesMade_ > kMaxNodes;
+    nodesMade_ += count;
+    if (nodesMade_ <= kMaxNodes) return true;
+    if (!saidAlready) Fail(path, "the file makes more than " + std::to_string(kMaxNodes) + " nodes");
+    return false;
 }
 
 bool NodeReader::ApplyNodeField(Node& node, const std::string& key, const Json& value,

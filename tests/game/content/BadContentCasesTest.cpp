@@ -68,6 +68,11 @@ const std::vector<BadCase>& Cases() {
                                       Repeat("null", 1000000, ",") + "]}]}"}},
          Loader::Asset, "Prefabs/Crates",
          "content/Prefabs/Crates.json: /components/0/elements: expected at most 4096 elements, got 1000000"},
+        {"PrefabCopiesPastTheNodeLimit",
+         {{"Prefabs/Wide.json", "{\"children\": [" + Repeat("{}", 4096, ",") + "]}"},
+          {"Prefabs/Huge.json", "{\"children\": [" + Repeat(R"({"prefab": "Prefabs/Wide"})", 20, ",") + "]}"}},
+         Loader::Asset, "Prefabs/Huge",
+         "content/Prefabs/Huge.json: /children/15/prefab: the file makes more than 65536 nodes"},
         {"RunawayJsonNesting", {{"Prefabs/Deep.json", std::string(100000, '[') + std::string(100000, ']')}},
          Loader::Asset, "Prefabs/Deep", "content/Prefabs/Deep.json: invalid JSON: nested deeper than 1024 levels"},
         // Numbers out of their type's range.
