@@ -1,31 +1,22 @@
-# Two entry points: `make play` and `make test`. Both install missing Debian packages first.
-BUILD ?= build/release
-JOBS ?= $(shell nproc)
+# Shorthands for tools/kuji.sh, which the README's commands call directly (it needs no make).
+ARGS ?=
 
-.PHONY: play test test-sanitize deps build build-sanitize bench clean
+.PHONY: play test test-sanitize deps bench clean
 
 deps:
 	@bash tools/install-deps.sh
 
-build: deps
-	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS)
+play:
+	@bash tools/kuji.sh play $(ARGS)
 
-play: build
-	./$(BUILD)/app/kuji $(ARGS)
+test:
+	@bash tools/kuji.sh test
 
-test: build
-	ctest --preset release -j $(JOBS)
+test-sanitize:
+	@bash tools/kuji.sh test-sanitize
 
-build-sanitize: deps
-	@cmake --preset sanitize >/dev/null
-	@cmake --build --preset sanitize -j $(JOBS)
-
-test-sanitize: build-sanitize
-	ctest --preset sanitize -j $(JOBS)
-
-bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+bench:
+	@bash tools/kuji.sh bench
 
 clean:
 	rm -rf build

@@ -23,13 +23,8 @@ bool ReadKey(const Json& json, float& time, Vec3& value, LoadContext& context, c
         return false;
     }
     float values[4];
-    for (size_t i = 0; i < 4; ++i) {
-        if (!json[i].is_number()) {
-            context.Error(JoinPath(path, i), "expected a number, got " + DescribeJson(json[i]));
-            return false;
-        }
-        values[i] = json[i].get<float>();
-    }
+    for (size_t i = 0; i < 4; ++i)
+        if (!ReadNumberAs(json[i], values[i], context, JoinPath(path, i))) return false;
     time = values[0];
     value = {values[1], values[2], values[3]};
     return true;
@@ -231,9 +226,19 @@ void ReadEvent(const Json& json, float length, LoadContext& context, const std::
     int i = 0;
     float f = 0.0f;
     std::string s;
-    if (reader.ReadInt("int", i)) event.argument = i;
-    if (reader.ReadFloat("float", f)) event.argument = f;
-    if (reader.ReadString("string", s)) event.argument = s;
+    // An argument that does not read leaves the event out: a call without it would act wrongly.
+    if (reader.Has("int")) {
+        ok = reader.ReadInt("int", i) && ok;
+        event.argument = i;
+    }
+    if (reader.Has("float")) {
+        ok = reader.ReadFloat("float", f) && ok;
+        event.argument = f;
+    }
+    if (reader.Has("string")) {
+        ok = reader.ReadString("string", s) && ok;
+        event.argument = s;
+    }
     if (ok) clip.AddEvent(std::move(event));
 }
 

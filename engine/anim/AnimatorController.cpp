@@ -78,19 +78,9 @@ bool ReadValue(const Json& json, AnimatorParameterType type, AnimatorValue& out,
             context.Error(path, "expected true or false, got " + DescribeJson(json));
             return false;
         case AnimatorParameterType::Int:
-            if (json.is_number() && json.get<double>() == static_cast<double>(json.get<long long>())) {
-                out.intValue = json.get<int>();
-                return true;
-            }
-            context.Error(path, "expected a whole number, got " + DescribeJson(json));
-            return false;
+            return ReadNumberAs(json, out.intValue, context, path);
         case AnimatorParameterType::Float:
-            if (json.is_number()) {
-                out.floatValue = json.get<float>();
-                return true;
-            }
-            context.Error(path, "expected a number, got " + DescribeJson(json));
-            return false;
+            return ReadNumberAs(json, out.floatValue, context, path);
     }
     return false;
 }

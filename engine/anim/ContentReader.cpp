@@ -34,23 +34,13 @@ const Json* ContentReader::Member(const char* key, bool required) const {
 bool ContentReader::ReadFloat(const char* key, float& out, bool required) const {
     const Json* value = Member(key, required);
     if (!value) return false;
-    if (!value->is_number() || !std::isfinite(value->get<double>())) {
-        Error(key, "expected a number, got " + DescribeJson(*value));
-        return false;
-    }
-    out = value->get<float>();
-    return true;
+    return ReadNumberAs(*value, out, context_, PathOf(key));
 }
 
 bool ContentReader::ReadInt(const char* key, int& out, bool required) const {
     const Json* value = Member(key, required);
     if (!value) return false;
-    if (!value->is_number() || value->get<double>() != std::floor(value->get<double>())) {
-        Error(key, "expected a whole number, got " + DescribeJson(*value));
-        return false;
-    }
-    out = value->get<int>();
-    return true;
+    return ReadNumberAs(*value, out, context_, PathOf(key));
 }
 
 bool ContentReader::ReadBool(const char* key, bool& out, bool required) const {

@@ -11,7 +11,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
 #include "engine/audio/SynthPatch.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/io/JsonFile.h"
+#include "engine/io/ResourcePath.h"
 
 #ifndef KUJI_DEFAULT_CONTENT_DIR
 #define KUJI_DEFAULT_CONTENT_DIR "content"
@@ -33,20 +36,7 @@ Library& TheLibrary() {
 }
 
 // Resource paths are relative, '/'-separated names that stay inside the content root.
-bool IsSafePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
-        path.find(':') != std::string_view::npos)
-        return false;
-    size_t from = 0;
-    while (from <= path.size()) {
-        size_t slash = path.find('/', from);
-        std::string_view part = path.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (slash == std::string_view::npos) break;
-        from = slash + 1;
-    }
-    return true;
-}
+bool IsSafePath(std::string_view path) { return ResourcePath::Problem(path).empty(); }
 
 std::string DisplayPath(std::string_view path) { return "content/" + std::string(path) + ".json"; }
 
@@ -69,17 +59,20 @@ AudioClip* LoadInto(Library& library, std::string_view path) {
     std::vector<ContentError> errors;
     std::unique_ptr<AudioClip> clip;
     std::string file = DisplayPath(path);
-    if (!IsSafePath(path)) {
-        errors.push_back({file, "", "not a resource path inside the content folder"});
+    std::error_code code;
+    const std::filesystem::path root = std::filesystem::canonical(library.root, code);
+    std::filesystem::path real;
+    bool exists = false;
+    if (std::string problem = ResourcePath::RealFile(root, path, real, exists); !problem.empty()) {
+        errors.push_back({file, "", problem});
+    } else if (!exists) {
+        errors.push_back({file, "", "no such clip"});
     } else {
-        std::ifstream in(std::filesystem::path(library.root) / (std::string(path) + ".json"), std::ios::binary);
-        if (!in) {
-            errors.push_back({file, "", "no such clip"});
-        } else {
-            std::stringstream text;
-            text << in.rdbuf();
-            clip = AudioLibrary::FromJsonText(text.str(), BaseName(path), file, errors);
-        }
+        nlohmann::json json;
+        if (std::string problem = JsonFile::Read(real, json); !problem.empty())
+            errors.push_back({file, "", problem});
+        else
+            clip = AudioLibrary::FromJson(json, BaseName(path), file, errors);
     }
     Report(library.lastErrors, errors);
     AudioClip* result = clip.get();
@@ -128,10 +121,8 @@ void AudioLibrary::Clear() { TheLibrary().clips.clear(); }
 std::unique_ptr<AudioClip> AudioLibrary::FromJsonText(std::string_view text, const std::string& name,
                                                       const std::string& file, std::vector<ContentError>& errors) {
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        errors.push_back({file, "", std::string("not valid JSON (") + error.what() + ")"});
+    if (std::string problem = JsonText::Parse(text, json); !problem.empty()) {
+        errors.push_back({file, "", problem});
         return nullptr;
     }
     return FromJson(json, name, file, errors);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Serialization.h"
 
 namespace engine {
@@ -134,9 +135,9 @@ void Layers::SetCollision(int a, int b, bool collide) {
 
 std::vector<ContentError> Layers::LoadText(const std::string& text, const std::string& file) {
     std::vector<ContentError> errors;
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        errors.push_back({file, "", "not valid JSON"});
+    Json root;
+    if (std::string problem = JsonText::Parse(text, root); !problem.empty()) {
+        errors.push_back({file, "", problem});
         return errors;
     }
     if (!root.is_object()) {

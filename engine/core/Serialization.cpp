@@ -34,6 +34,22 @@ std::string JoinPath(const std::string& base, const std::string& key) {
 
 std::string JoinPath(const std::string& base, size_t index) { return base + "/" + std::to_string(index); }
 
+std::string ShortNumber(double value) {
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+        return std::to_string(static_cast<long long>(value));
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string BoundsText(const FieldBounds& bounds) {
+    const bool low = std::isfinite(bounds.min), high = std::isfinite(bounds.max);
+    if (low && high) return "from " + ShortNumber(bounds.min) + " to " + ShortNumber(bounds.max);
+    if (low) return "of at least " + ShortNumber(bounds.min);
+    if (high) return "of at most " + ShortNumber(bounds.max);
+    return "";
+}
+
 bool ReadNumber(const Json& json, double& out, LoadContext& context, const std::string& path) {
     if (!json.is_number()) {
         context.Error(path, "expected a number, got " + DescribeJson(json));
@@ -49,13 +65,8 @@ bool ReadFloatArray(const Json& json, float* out, int count, LoadContext& contex
         context.Error(path, std::string("expected ") + what + ", got " + DescribeJson(json));
         return false;
     }
-    for (int i = 0; i < count; ++i) {
-        if (!json[i].is_number()) {
-            context.Error(JoinPath(path, static_cast<size_t>(i)), "expected a number, got " + DescribeJson(json[i]));
-            return false;
-        }
-        out[i] = json[i].get<float>();
-    }
+    for (int i = 0; i < count; ++i)
+        if (!ReadNumberAs(json[i], out[i], context, JoinPath(path, static_cast<size_t>(i)))) return false;
     return true;
 }
 
@@ -100,9 +111,14 @@ const EnumRegistry::Names* EnumRegistry::Find(std::type_index type) {
 bool ReadEnumValue(std::type_index type, const Json& json, int& out, LoadContext& context,
                    const std::string& path) {
     const EnumRegistry::Names* names = EnumRegistry::Find(type);
-    if (json.is_number_integer()) {
-        out = json.get<int>();
-        return true;
+    if (json.is_number() && !names) return ReadNumberAs(json, out, context, path);
+    if (json.is_number() && names) {
+        // A number must be the value of one of the names.
+        for (auto& [name, value] : *names)
+            if (json.get<double>() == static_cast<double>(value)) {
+                out = value;
+                return true;
+            }
     }
     if (json.is_string() && names) {
         for (auto& [name, value] : *names)

@@ -1,7 +1,9 @@
 #pragma once
 // Serialised fields: how each field type is read from content and copied by Instantiate.
 // Included by the .cpp files that register component types.
+#include <cmath>
 #include <concepts>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -18,7 +20,11 @@
 
 namespace engine {
 
+// The longest list a content field may hold: far past any level's needs, short of memory trouble.
+inline constexpr size_t kMaxContentArray = 4096;
+
 std::string DescribeJson(const Json& value);  // "a string \"far\"", "an array", ...
+std::string ShortNumber(double value);        // "-5", "2.5", "3.40282e+38"
 std::string JoinPath(const std::string& base, const std::string& key);
 std::string JoinPath(const std::string& base, size_t index);
 
@@ -71,19 +77,50 @@ struct FieldCodec<bool> {
     static void Copy(const bool& from, bool& to, const CloneMap&) { to = from; }
 };
 
+// Why `value` cannot be stored in a T ("" when it can): integers must be whole and fit the type,
+// floating-point numbers must stay finite.
+template <class T>
+std::string NumberFitProblem(double value) {
+    if (!std::isfinite(value)) return "expected a finite number";
+    if constexpr (std::is_integral_v<T>) {
+        if (value != std::floor(value)) return "expected a whole number";
+        // The limits as doubles: the upper one of a 64-bit type rounds up, hence `>=`.
+        const double low = static_cast<double>(std::numeric_limits<T>::min());
+        const double high = static_cast<double>(std::numeric_limits<T>::max());
+        if (value < low || value >= high + 1.0)
+            return "expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                   std::to_string(std::numeric_limits<T>::max());
+    } else {
+        if (std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max()))
+            return "expected a number of at most " + ShortNumber(std::numeric_limits<T>::max()) + " in size";
+    }
+    return {};
+}
+
+// Reads a JSON number into T, or reports why it does not fit at `path`.
+template <class T>
+bool ReadNumberAs(const Json& json, T& out, LoadContext& context, const std::string& path) {
+    double value;
+    if (!ReadNumber(json, value, context, path)) return false;
+    if (std::string problem = NumberFitProblem<T>(value); !problem.empty()) {
+        context.Error(path, problem + ", got " + DescribeJson(json));
+        return false;
+    }
+    if constexpr (std::is_integral_v<T>) {
+        if (json.is_number_integer()) {
+            out = json.get<T>();  // exact, past what a double holds
+            return true;
+        }
+    }
+    out = static_cast<T>(value);
+    return true;
+}
+
 template <class T>
     requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
 struct FieldCodec<T> {
     static void Read(const Json& json, T& out, LoadContext& context, const std::string& path) {
-        double value;
-        if (!ReadNumber(json, value, context, path)) return;
-        if constexpr (std::is_integral_v<T>) {
-            if (value != static_cast<double>(static_cast<long long>(value))) {
-                context.Error(path, "expected a whole number, got " + DescribeJson(json));
-                return;
-            }
-        }
-        out = static_cast<T>(value);
+        ReadNumberAs(json, out, context, path);
     }
     static void Copy(const T& from, T& to, const CloneMap&) { to = from; }
 };
@@ -189,6 +226,11 @@ struct FieldCodec<std::vector<T>> {
             context.Error(path, "expected an array, got " + DescribeJson(json));
             return;
         }
+        if (json.size() > kMaxContentArray) {
+            context.Error(path, "expected at most " + std::to_string(kMaxContentArray) + " elements, got " +
+                                    std::to_string(json.size()));
+            return;
+        }
         out.clear();
         out.resize(json.size());  // no resize after this: deferred references point into the elements
         for (size_t i = 0; i < json.size(); ++i) FieldCodec<T>::Read(json[i], out[i], context, JoinPath(path, i));
@@ -199,6 +241,41 @@ struct FieldCodec<std::vector<T>> {
         for (size_t i = 0; i < from.size(); ++i) FieldCodec<T>::Copy(from[i], to[i], map);
     }
 };
+
+// The range a field with a meaning may take (speeds, durations, costs, counts), stated where the
+// field is registered; a value outside it is an error and the field keeps its default.
+struct FieldBounds {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+};
+
+std::string BoundsText(const FieldBounds& bounds);
+
+// Whether every number of `value` lies within `bounds`; the first that does not is reported at its path.
+template <class M>
+bool WithinBounds(const M& value, const FieldBounds& bounds, LoadContext& context, const std::string& path) {
+    if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
+        const double number = static_cast<double>(value);
+        if (number >= bounds.min && number <= bounds.max) return true;
+        context.Error(path, "expected a number " + BoundsText(bounds) + ", got " + ShortNumber(number));
+        return false;
+    } else if constexpr (requires { value.size(); value[0]; typename M::value_type; }) {
+        for (size_t i = 0; i < value.size(); ++i)
+            if (!WithinBounds(value[i], bounds, context, JoinPath(path, i))) return false;
+        return true;
+    } else {
+        static_assert(sizeof(M) == 0, "bounds apply to numbers and lists of numbers");
+    }
+}
+
+// Reads a field, then holds it to its bounds: out of them, the field is left as it was.
+template <class M>
+void ReadBounded(const Json& json, M& out, const FieldBounds& bounds, LoadContext& context, const std::string& path) {
+    M read = out;
+    const size_t errorsBefore = context.errors.size();
+    FieldCodec<M>::Read(json, read, context, path);
+    if (context.errors.size() == errorsBefore && WithinBounds(read, bounds, context, path)) out = std::move(read);
+}
 
 template <class R>
 class RecordBuilder {
@@ -221,7 +298,25 @@ public:
         return *this;
     }
 
+    template <class M>
+    RecordBuilder& Field(const char* name, M R::*member, FieldBounds bounds) {
+        Field(name, member);
+        fields.back().read = [member, bounds](R& record, const Json& json, LoadContext& context,
+                                              const std::string& path) {
+            ReadBounded(json, record.*member, bounds, context, path);
+        };
+        return *this;
+    }
+
+    // A rule across fields, checked once the record is read: returns the field at fault and why.
+    using Check = std::function<void(const R&, LoadContext&, const std::string& path)>;
+    RecordBuilder& Validate(Check check) {
+        checks.push_back(std::move(check));
+        return *this;
+    }
+
     std::vector<Entry> fields;
+    std::vector<Check> checks;
 };
 
 template <SerialisedRecord R>
@@ -249,6 +344,7 @@ struct FieldCodec<R> {
             }
             if (!known) context.Error(JoinPath(path, it.key()), "unknown field");
         }
+        for (const auto& check : Description().checks) check(out, context, path);
     }
     static void Copy(const R& from, R& to, const CloneMap& map) {
         for (const auto& field : Description().fields) field.copy(from, to, map);
@@ -266,7 +362,15 @@ std::remove_cvref_t<A> ConvertOperationArg(const OperationArg& arg) {
         return false;
     } else if constexpr (std::is_arithmetic_v<P>) {
         if (auto* i = std::get_if<int>(&arg)) return static_cast<P>(*i);
-        if (auto* f = std::get_if<float>(&arg)) return static_cast<P>(*f);
+        if (auto* f = std::get_if<float>(&arg)) {
+            // A float past what P holds has no defined conversion: it reads as the nearest limit.
+            if constexpr (std::is_integral_v<P>) {
+                if (std::isnan(*f)) return P{};
+                if (*f <= static_cast<float>(std::numeric_limits<P>::min())) return std::numeric_limits<P>::min();
+                if (*f >= static_cast<float>(std::numeric_limits<P>::max())) return std::numeric_limits<P>::max();
+            }
+            return static_cast<P>(*f);
+        }
         return P{};
     } else if constexpr (std::is_same_v<P, std::string>) {
         if (auto* s = std::get_if<std::string>(&arg)) return *s;
@@ -310,6 +414,21 @@ public:
                                                 static_cast<T&>(to).*member, map);
                         },
                         ValueKindOf<M>(), ValueWriter(member)});
+        return *this;
+    }
+
+    template <class M, class C>
+    TypeBuilder& Field(const char* name, M C::*member, FieldBounds bounds) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.AddField({name,
+                        [member, bounds](Component& component, const Json& json, LoadContext& context,
+                                         const std::string& path) {
+                            ReadBounded(json, static_cast<T&>(component).*member, bounds, context, path);
+                        },
+                        [member](const Component& from, Component& to, const CloneMap& map) {
+                            FieldCodec<M>::Copy(static_cast<const T&>(from).*member,
+                                                static_cast<T&>(to).*member, map);
+                        }});
         return *this;
     }
 

@@ -36,6 +36,10 @@ public:
     std::function<Object*(const std::string& path, std::string& error)> loadAsset;
     // Resolves a "ref" path to a node of the file being read; set by the loader.
     std::function<Node*(const std::string& path)> resolveNode;
+    // Set when the content's layer table (Physics.json) is missing: while only the built-in layer
+    // is named, an unknown layer name is one error naming that file, said once for the whole root.
+    // Returns whether it took the error.
+    std::function<bool(const std::string& layerName)> layerTableMissing;
 
     void Error(const std::string& jsonPath, const std::string& message);
     // References inside the file are linked once the whole tree exists.

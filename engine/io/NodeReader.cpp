@@ -7,6 +7,12 @@
 namespace engine {
 namespace {
 
+size_t TreeSize(const Node& node) {
+    size_t size = 1;
+    for (size_t i = 0; i < node.ChildCount(); ++i) size += TreeSize(*node.Child(i));
+    return size;
+}
+
 const char* const kChildDefaultName = "Node";
 
 std::string Quoted(const std::string& text) {
@@ -63,6 +69,7 @@ std::unique_ptr<Node> NodeReader::Read(const Json& json, const std::string& path
     }
 
     const bool instance = json.contains("prefab");
+    if (!instance && !CountNodes(1, path)) return nullptr;
     std::unique_ptr<Node> node = instance ? MakeInstance(json, path) : Node::CreateDetached(defaultName);
     if (!node) return nullptr;
     if (instance && fileRoot) node->SetName(defaultName);
@@ -103,7 +110,16 @@ std::unique_ptr<Node> NodeReader::MakeInstance(const Json& json, const std::stri
         Fail(prefabPath, error.empty() ? "no prefab at " + Quoted(target) : error);
         return nullptr;
     }
+    if (!CountNodes(TreeSize(*base), prefabPath)) return nullptr;
     return Scene::CloneDetached(*base);
+}
+
+bool NodeReader::CountNodes(size_t count, const std::string& path) {
+    const bool saidAlready = nodesMade_ > kMaxNodes;
+    nodesMade_ += count;
+    if (nodesMade_ <= kMaxNodes) return true;
+    if (!saidAlready) Fail(path, "the file makes more than " + std::to_string(kMaxNodes) + " nodes");
+    return false;
 }
 
 bool NodeReader::ApplyNodeField(Node& node, const std::string& key, const Json& value,
@@ -141,6 +157,9 @@ bool NodeReader::ApplyNodeField(Node& node, const std::string& key, const Json& 
 
 void NodeReader::ReadLayer(Node& node, const Json& value, const std::string& path) {
     int index = value.is_string() ? Layers::NameToLayer(value.get<std::string>()) : -1;
+    if (index < 0 && context_.layerTableMissing &&
+        context_.layerTableMissing(value.is_string() ? value.get<std::string>() : value.dump()))
+        return;
     if (index < 0) {
         context_.Error(path,
                        "expected a layer name (one of " + LayerList() + "), got " + DescribeJson(value));
@@ -235,6 +254,11 @@ void NodeReader::ReadComponents(Node& node, const Json& list, const std::string&
         context_.Error(path, "expected an array of components, got " + DescribeJson(list));
         return;
     }
+    if (list.size() > kMaxComponents) {
+        context_.Error(path, "a node holds at most " + std::to_string(kMaxComponents) + " components, got " +
+                                 std::to_string(list.size()));
+        return;
+    }
     for (size_t i = 0; i < list.size(); ++i) ReadComponent(node, list[i], JoinPath(path, i));
 }
 
@@ -276,6 +300,11 @@ void NodeReader::ReadEnabled(Component& component, const Json& fields, const std
 void NodeReader::ReadChildren(Node& node, const Json& list, const std::string& path, int depth) {
     if (!list.is_array()) {
         context_.Error(path, "expected an array of nodes, got " + DescribeJson(list));
+        return;
+    }
+    if (list.size() > kMaxChildren) {
+        context_.Error(path, "a node holds at most " + std::to_string(kMaxChildren) + " children, got " +
+                                 std::to_string(list.size()));
         return;
     }
     for (size_t i = 0; i < list.size(); ++i)

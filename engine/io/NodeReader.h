@@ -18,6 +18,9 @@ namespace engine {
 class NodeReader {
 public:
     static constexpr int kMaxDepth = 128;  // nodes nested deeper than this are refused
+    static constexpr size_t kMaxChildren = 4096;  // per node
+    static constexpr size_t kMaxComponents = 256;  // per node
+    static constexpr size_t kMaxNodes = 65536;     // per reader, prefab copies included
 
     struct Hooks {
         // A complete prefab template for {"prefab": path}; null with `error` set when there is none.
@@ -52,11 +55,14 @@ private:
     void ReadEnabled(Component& component, const Json& fields, const std::string& path);
     void ReadOverrideFields(Component& component, const Json& fields, const std::string& path);
     void ReadChildren(Node& node, const Json& list, const std::string& path, int depth);
+    // Adds `count` to the nodes this reader made; past kMaxNodes the file fails at `path`.
+    bool CountNodes(size_t count, const std::string& path);
     void Fail(const std::string& jsonPath, const std::string& message);
 
     LoadContext& context_;
     Hooks hooks_;
     bool broken_ = false;
+    size_t nodesMade_ = 0;
     // Fields already set by an override of this file, with where: a field is set once, so that
     // references waiting to be linked never point into a value that was replaced.
     std::map<std::pair<const Component*, std::string>, std::string> overridden_;

@@ -72,7 +72,9 @@ void Resources::SetRoot(const fs::path& root) {
     rootName_ = NameOfRoot(root, canonicalRoot_);
     rootReported_ = false;
     // The layer names of the content (and its collision matrix) come with its root.
-    if (!canonicalRoot_.empty() && fs::exists(canonicalRoot_ / "Physics.json", code)) {
+    physicsMissing_ = !canonicalRoot_.empty() && !fs::exists(canonicalRoot_ / "Physics.json", code);
+    physicsMissingReported_ = false;
+    if (!canonicalRoot_.empty() && !physicsMissing_) {
         for (ContentError& error : Layers::LoadContent(canonicalRoot_.string())) {
             error.file = rootName_ + "/Physics.json";
             Log::Error(error.ToString());
@@ -244,11 +246,23 @@ std::vector<Node*> Resources::LoadScene(std::string_view path, Scene& scene) {
     }
     Report(std::move(context.errors));
 
-    // Creation steps run only now, with every reference of the file in place.
+    // Creation steps run only now, with every reference of the file in place and every root in
+    // the scene: the roots go in held inactive, then wake in order.
     std::vector<Node*> placed;
-    for (size_t i = 0; i < roots.size(); ++i)
-        if (roots[i] && !broken[i]) placed.push_back(scene.Adopt(std::move(roots[i])));
-    return placed;
+    std::vector<bool> active;
+    for (size_t i = 0; i < roots.size(); ++i) {
+        if (!roots[i] || broken[i]) continue;
+        active.push_back(roots[i]->ActiveSelf());
+        roots[i]->SetActive(false);
+        placed.push_back(scene.Adopt(std::move(roots[i])));
+    }
+    std::vector<Ref<Node>> waking(placed.begin(), placed.end());  // a creation step may destroy a later root
+    for (size_t i = 0; i < waking.size(); ++i)
+        if (Node* root = waking[i].Get(); root && active[i]) root->SetActive(true);
+    std::vector<Node*> alive;
+    for (const Ref<Node>& root : waking)
+        if (root.Get()) alive.push_back(root.Get());
+    return alive;
 }
 
 // ---- loading one file ----
@@ -388,6 +402,15 @@ std::string Resources::Describe(const Outcome& outcome, const std::string& path,
 
 void Resources::InitContext(LoadContext& context, const std::string& file) {
     context.file = file;
+    if (physicsMissing_)
+        context.layerTableMissing = [this](const std::string& layer) {
+            if (Layers::Names().size() > 1) return false;  // names set by code: they stand for the file
+            if (physicsMissingReported_) return true;
+            physicsMissingReported_ = true;
+            Report({{rootName_ + "/Physics.json", "",
+                     "no such file: the layer names of the content (\"" + layer + "\" first) are defined there"}});
+            return true;
+        };
     context.loadAsset = [this](const std::string& target, std::string& error) -> Object* {
         Outcome outcome = Find(target, false);
         if (outcome.status != Status::Loaded) error = Describe(outcome, target, "asset");
@@ -405,23 +428,11 @@ std::string Resources::CycleText(const std::string& path) const {
 // ---- files and the root ----
 
 std::string Resources::ResolveFile(const std::string& path, fs::path& file, bool& exists) const {
-    exists = false;
-    if (canonicalRoot_.empty()) return {};
-    std::error_code code;
-    fs::path real = fs::canonical(canonicalRoot_ / (path + ".json"), code);
-    if (code) return {};  // no such file (or a dangling link)
-    if (!InsideRoot(real)) return "the file lies outside " + rootName_ + "/ (through a symbolic link)";
-    exists = fs::is_regular_file(real, code);
-    file = real;
-    return {};
+    return ResourcePath::RealFile(canonicalRoot_, path, file, exists, rootName_);
 }
 
 bool Resources::InsideRoot(const fs::path& real) const {
-    auto rootIt = canonicalRoot_.begin();
-    auto it = real.begin();
-    for (; rootIt != canonicalRoot_.end(); ++rootIt, ++it)
-        if (it == real.end() || *it != *rootIt) return false;
-    return it != real.end();
+    return ResourcePath::Inside(canonicalRoot_, real);
 }
 
 void Resources::Report(std::vector<ContentError> errors) {

@@ -131,6 +131,8 @@ private:
     std::vector<ContentError> allErrors_;
     int callDepth_ = 0;
     bool rootReported_ = false;
+    bool physicsMissing_ = false;  // the root has no Physics.json: layer names cannot resolve
+    bool physicsMissingReported_ = false;
     int depthLimitHits_ = 0;
 };
 

@@ -238,6 +238,10 @@ SettingsStoreFile::Verdict SettingsStoreFile::Configure(int64_t maxFileBytes, st
     if (rc == SQLITE_OK && mode != "wal")
         Log::Warning("settings store: " + Quoted(path_) + " runs in journal mode " + mode + ", not wal");
     if ((rc = Exec("PRAGMA synchronous = FULL")) != SQLITE_OK) return Fail(rc, reason);
+    // Settings are a few kilobytes: the log is folded back early and cut down after each fold,
+    // rather than left at the default's 4 MB beside the database.
+    if ((rc = Exec("PRAGMA wal_autocheckpoint = 16")) != SQLITE_OK) return Fail(rc, reason);
+    if ((rc = Exec("PRAGMA journal_size_limit = 65536")) != SQLITE_OK) return Fail(rc, reason);
     if (maxFileBytes > 0) {
         int64_t pageSize = 0, pages = 0;
         if ((rc = QueryInt("PRAGMA page_size", pageSize)) != SQLITE_OK) return Fail(rc, reason);

@@ -4,7 +4,8 @@ namespace engine {
 
 void FieldCodec<FloatRange>::Read(const Json& json, FloatRange& out, LoadContext& context, const std::string& path) {
     if (json.is_number()) {
-        out = FloatRange(json.get<float>());
+        float value;
+        if (ReadNumberAs(json, value, context, path)) out = FloatRange(value);
         return;
     }
     float values[2];

@@ -112,10 +112,8 @@ std::unique_ptr<Material> Material::FromJson(const Json& json, LoadContext& cont
             });
         } else if (key == "floats") {
             ReadTable(value, path, context, [&](const std::string& name, const Json& entry, const std::string& at) {
-                if (entry.is_number() && std::isfinite(entry.get<double>()))
-                    material->SetFloat(name, entry.get<float>());
-                else
-                    context.Error(at, "expected a number, got " + DescribeJson(entry));
+                float number;
+                if (ReadNumberAs(entry, number, context, at)) material->SetFloat(name, number);
             });
         } else if (key == "textures") {
             ReadTable(value, path, context, [&](const std::string& name, const Json& entry, const std::string& at) {

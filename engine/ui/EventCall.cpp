@@ -53,9 +53,11 @@ void FieldCodec<EventArgument>::Read(const Json& json, EventArgument& out, LoadC
     if (json.is_null()) {
         out.value = std::monostate{};
     } else if (json.is_number_integer() || json.is_number_unsigned()) {
-        out.value = json.get<int>();
+        int number;
+        if (ReadNumberAs(json, number, context, path)) out.value = number;
     } else if (json.is_number()) {
-        out.value = json.get<float>();
+        float number;
+        if (ReadNumberAs(json, number, context, path)) out.value = number;
     } else if (json.is_string()) {
         out.value = json.get<std::string>();
     } else if (json.is_object()) {

@@ -439,7 +439,7 @@ KUJI_REGISTER_COMPONENT(Enemy) {
         .Field("fxParalysis", &Enemy::fxParalysis)
         .Field("fxCharm", &Enemy::fxCharm)
         .Field("Mutation", &Enemy::Mutation)
-        .Field("killRange", &Enemy::killRange)
+        .Field("killRange", &Enemy::killRange, {0})
         .Field("isActive", &Enemy::isActive)
         .Operation("ActivateEnemy", &Enemy::ActivateEnemy)
         .Operation("SetInvincible", &Enemy::SetInvincible)

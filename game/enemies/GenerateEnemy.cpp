@@ -40,7 +40,7 @@ void GenerateEnemy::SetSpeed(engine::Node& copy) const {
 
 KUJI_REGISTER_COMPONENT(GenerateEnemy) {
     type.Base<VDBehaviour>()
-        .Field("agentSpeed", &GenerateEnemy::agentSpeed)
+        .Field("agentSpeed", &GenerateEnemy::agentSpeed, {GenerateEnemy::KEEP_SPEED})
         .Field("hasArmor", &GenerateEnemy::hasArmor)
         .Field("enemy", &GenerateEnemy::enemy);
 }

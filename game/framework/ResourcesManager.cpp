@@ -97,7 +97,7 @@ KUJI_REGISTER_COMPONENT(ResourcesManager) {
         .Field("skills", &ResourcesManager::skills)
         .Field("fxPrefab", &ResourcesManager::fxPrefab)
         .Field("explosions", &ResourcesManager::explosions)
-        .Field("_numberMaps", &ResourcesManager::_numberMaps);
+        .Field("_numberMaps", &ResourcesManager::_numberMaps, {0, 1000});
 }
 
 KUJI_REGISTER_COMPONENT(AResourcesManager) { type.Base<VDBehaviour>(); }

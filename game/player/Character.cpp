@@ -91,7 +91,7 @@ KUJI_REGISTER_COMPONENT(Character) {
         .Field("ultimateBump", &Character::ultimateBump)
         .Field("label", &Character::label)
         .Field("sprite", &Character::sprite)
-        .Field("cost", &Character::cost)
+        .Field("cost", &Character::cost, {0})
         .Field("placeHolder", &Character::placeHolder)
         // Sign casting.
         .Operation("ActionHand", &Character::ActionHand)

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -23,14 +25,25 @@ struct SkillDatas {
     static void Describe(engine::RecordBuilder<SkillDatas>& b) {
         b.Field("colliderSize", &SkillDatas::colliderSize)
             .Field("colliderHeight", &SkillDatas::colliderHeight)
-            .Field("shootingSpeed", &SkillDatas::shootingSpeed)
-            .Field("lifeDuration", &SkillDatas::lifeDuration)
+            .Field("shootingSpeed", &SkillDatas::shootingSpeed, {0})
+            .Field("lifeDuration", &SkillDatas::lifeDuration, {0})
             .Field("animationSpeed", &SkillDatas::animationSpeed)
             .Field("explodeInTheEndAtLevel", &SkillDatas::explodeInTheEndAtLevel)
             .Field("explosionPrefab", &SkillDatas::explosionPrefab)
             .Field("fxPrefab", &SkillDatas::fxPrefab)
-            .Field("prices", &SkillDatas::prices)
-            .Field("sprites", &SkillDatas::sprites);
+            .Field("prices", &SkillDatas::prices, {0})
+            .Field("sprites", &SkillDatas::sprites)
+            .Validate(CheckPricesCoverLevels);
+    }
+
+    // Each level is bought at its price: a shorter price list leaves the last levels unbuyable.
+    static void CheckPricesCoverLevels(const SkillDatas& datas, engine::LoadContext& context, const std::string& path) {
+        const size_t levels = std::max({datas.colliderSize.size(), datas.colliderHeight.size(),
+                                        datas.shootingSpeed.size(), datas.lifeDuration.size(),
+                                        datas.animationSpeed.size(), datas.fxPrefab.size(), datas.sprites.size()});
+        if (!datas.prices.empty() && datas.prices.size() < levels)
+            context.Error(engine::JoinPath(path, "prices"), "expected a price for each of the " + std::to_string(levels) +
+                                                                " levels, got " + std::to_string(datas.prices.size()));
     }
 };
 

@@ -113,7 +113,6 @@ void SkillBehaviour::Explode() {
         copy->SetPosition(self->Position());
     }
     engine::Destroy(self);
-    engine::Log::Info(explosionName);
     PlayCues();
 }
 

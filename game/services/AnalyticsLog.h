@@ -1,22 +1,30 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace Vandrel::GameUtils {
 
-// Analytics events, one JSON object per line, appended to a file in the data directory.
+// Analytics events, one JSON object per line, appended to a file in the data directory. Past
+// kMaxFileBytes the file moves aside to kFileName + ".1" (replacing the one before) and starts
+// again, so the log never holds more than twice that.
 class AnalyticsLog {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 
     // An empty directory keeps the events in memory only.
     void SetDirectory(const std::filesystem::path& directory);
-    void Append(const std::string& jsonLine);
+    // Written by the JSON library: names and values reach the line escaped.
+    void Append(const nlohmann::ordered_json& event);
     const std::vector<std::string>& Recent() const { return recent_; }
     const std::filesystem::path& FilePath() const { return path_; }
 
 private:
+    void RotateIfFull();
+
     std::filesystem::path path_;
     std::vector<std::string> recent_;
     bool reportedFailure_ = false;

@@ -9,6 +9,7 @@
 #include "engine/io/JsonAsset.h"
 #include "engine/io/Resources.h"
 #include "game/services/LocalizedText.h"
+#include "game/services/StringTable.h"
 #include "game/services/VDDataManager.h"
 #include "game/services/VDManager.h"
 
@@ -52,14 +53,10 @@ void I18nManager::LoadTable(const std::string& language) {
     _language = IsSupported(language) ? language : defaultLanguage;
     _table.clear();
     auto& resources = engine::Engine::Current().GetSystem<engine::Resources>();
-    auto* asset = resources.Load<engine::JsonAsset>("Strings/" + _language);
-    if (!asset) {
-        engine::Log::Error("[I18N] no string table for \"" + _language + "\"");
-        return;
-    }
-    const auto& strings = asset->Value().contains("strings") ? asset->Value()["strings"] : asset->Value();
-    for (auto it = strings.begin(); it != strings.end(); ++it)
-        if (it.value().is_string()) _table[it.key()] = it.value().get<std::string>();
+    std::vector<engine::ContentError> errors = StringTable::Load(resources, _language, _table);
+    // A file that did not load is in the resources' log already.
+    if (!errors.empty() && resources.Errors().empty())
+        for (const engine::ContentError& error : errors) engine::Log::Error("[I18N] " + error.ToString());
 }
 
 std::string I18nManager::GetString(const std::string& key) const {

@@ -64,6 +64,23 @@ SoundManager::Channel& SoundManager::OpenChannel(const std::string& name) {
     return channel;
 }
 
+void SoundManager::CloseIdleChannels(float now) {
+    if (now < _nextIdleSweep) return;
+    _nextIdleSweep = now + kKeyedChannelIdle;
+    for (auto it = _channels.begin(); it != _channels.end();) {
+        engine::AudioSource* source = it->second.source.Get();
+        const bool gone = !source;  // its node went with the spatial parent it followed
+        const bool idle = it->second.keyed && source && !source->IsPlaying() &&
+                          now >= it->second.time + kKeyedChannelIdle;
+        if (!gone && !idle) {
+            ++it;
+            continue;
+        }
+        if (idle) engine::Engine::Current().GetScene().Destroy(source->GetNode());
+        it = _channels.erase(it);
+    }
+}
+
 void SoundManager::PlayEffect(const std::string& song, float volume, const std::string& key, float delta) {
     PlayEffect(song, volume, 1.0f, nullptr, 10.0f, false, key, delta);
 }
@@ -86,8 +103,10 @@ void SoundManager::PlayEffect(const std::string& song, float volume, float pitch
     auto existing = _channels.find(channelName);
     if (existing != _channels.end() && existing->second.source && now < existing->second.time) return;
 
+    CloseIdleChannels(now);
     Channel& channel = OpenChannel(channelName);
     channel.time = now + delta;
+    channel.keyed = !key.empty();
     engine::AudioSource* source = channel.source.Get();
     source->SetVolume(volume);
     source->SetPitch(pitch);

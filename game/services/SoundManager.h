@@ -19,7 +19,11 @@ public:
     struct Channel {
         engine::Ref<engine::AudioSource> source;
         float time = 0.0f;  // earliest game time at which the channel accepts the next effect
+        bool keyed = false;  // opened for one caller (an enemy's id): closed once idle
     };
+
+    // Keyed channels idle this long are closed, so that callers that come and go leave nothing behind.
+    static constexpr float kKeyedChannelIdle = 2.0f;
 
     float musicVolume = 0.6f;
     std::string defaultMusic;  // played when the services start, if set
@@ -49,6 +53,7 @@ private:
     bool EffectsAllowed() const;
     bool MusicAllowed() const;
     Channel& OpenChannel(const std::string& name);
+    void CloseIdleChannels(float now);
 
     std::map<std::string, engine::AudioClip*> _effects;
     std::map<std::string, engine::AudioClip*> _musics;
@@ -56,6 +61,7 @@ private:
     engine::Ref<engine::AudioSource> _music;
     std::string _musicName;
     bool _musicPaused = false;
+    float _nextIdleSweep = 0.0f;
 };
 
 }  // namespace Vandrel::GameUtils

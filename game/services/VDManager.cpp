@@ -56,7 +56,7 @@ void VDManager::Awake() {
     if (dataManager)
         dataManager->SetRawInt(VDDataManager::LAUNCH_COUNT,
                                dataManager->GetRawInt(VDDataManager::LAUNCH_COUNT, 0) + 1);
-    SendEvent("launch", "");
+    SendEvent("launch", nlohmann::ordered_json::object());
 }
 
 void VDManager::OnDestroy() {
@@ -72,23 +72,20 @@ void VDManager::OnGameStarted(int level) {
         count = dataManager->GetRawInt(VDDataManager::GAME_COUNT, 0) + 1;
         dataManager->SetRawInt(VDDataManager::GAME_COUNT, count);
     }
-    SendEvent("level_start", "\"level\":" + std::to_string(level) + ",\"game_count\":" + std::to_string(count));
+    SendEvent("level_start", {{"level", level}, {"game_count", count}});
 }
 
 void VDManager::OnGameFinished(bool levelComplete, float score) {
     if (!_levelStarted) return;
     _levelStarted = false;
-    SendEvent("level_finish", "\"level\":" + std::to_string(_startedLevel) +
-                                  ",\"complete\":" + (levelComplete ? "true" : "false") +
-                                  ",\"score\":" + std::to_string(score));
+    SendEvent("level_finish", {{"level", _startedLevel}, {"complete", levelComplete}, {"score", score}});
 }
 
-void VDManager::SendEvent(const std::string& name, const std::string& fields) {
+void VDManager::SendEvent(const std::string& name, const nlohmann::ordered_json& fields) {
     double realTime = engine::Engine::HasCurrent() ? engine::Engine::Current().GetClock().realTime : 0.0;
-    std::string line = "{\"event\":\"" + name + "\",\"time\":" + std::to_string(realTime);
-    if (!fields.empty()) line += "," + fields;
-    line += "}";
-    _analytics.Append(line);
+    nlohmann::ordered_json event = {{"event", name}, {"time", realTime}};
+    if (fields.is_object()) event.update(fields);
+    _analytics.Append(event);
 }
 
 KUJI_REGISTER_COMPONENT(VDManager) {

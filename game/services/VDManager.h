@@ -40,7 +40,7 @@ public:
 
 private:
     void FindSubManagers();
-    void SendEvent(const std::string& name, const std::string& fields);
+    void SendEvent(const std::string& name, const nlohmann::ordered_json& fields);
 
     bool _levelStarted = false;
     int _startedLevel = 0;

@@ -37,6 +37,7 @@ struct AcceptedCase {
     const char* args;
     void (*check)(const LaunchOptions&);
 };
+void PrintTo(const AcceptedCase& c, std::ostream* out) { *out << c.args; }
 
 class AppCommandLineAccepts : public testing::TestWithParam<AcceptedCase> {};
 
@@ -113,6 +114,7 @@ struct RejectedCase {
     const char* args;
     const char* message;  // the exact line the player reads
 };
+void PrintTo(const RejectedCase& c, std::ostream* out) { *out << c.args; }
 
 class AppCommandLineRejects : public testing::TestWithParam<RejectedCase> {};
 

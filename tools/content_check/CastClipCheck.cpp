@@ -255,8 +255,8 @@ void CastClipCheck::CheckReceivers(const CheckContext& context, const Subject& s
             if (received || !reported.insert(event.operation).second) continue;
             std::vector<std::string> types = TypesWithOperation(event.operation);
             if (types.empty()) {
-                context.report.AddNeed(false, "operation " + event.operation, source.file, EventPath(source, event),
-                                       "no component type has the operation " + Quoted(event.operation) + " yet");
+                context.report.AddError(source.file, EventPath(source, event),
+                                        "no component type has the operation " + Quoted(event.operation));
                 continue;
             }
             std::string owners;

@@ -181,6 +181,9 @@ struct RolloffCase {
     float blend;
     float expected;
 };
+void PrintTo(const RolloffCase& c, std::ostream* out) {
+    *out << "rolloff " << static_cast<int>(c.rolloff) << " at " << c.distance << ", blend " << c.blend;
+}
 
 class Rolloff : public AudioSourceTest, public ::testing::WithParamInterface<RolloffCase> {};
 

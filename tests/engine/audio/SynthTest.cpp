@@ -108,6 +108,7 @@ struct BadPatch {
     const char* path;      // JSON path of the first error
     const char* fragment;  // part of its message
 };
+void PrintTo(const BadPatch& c, std::ostream* out) { *out << c.name; }
 
 class BadPatches : public ::testing::TestWithParam<BadPatch> {};
 
@@ -125,7 +126,7 @@ TEST_P(BadPatches, AreRefusedNamingTheFileAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadPatches,
     ::testing::Values(
-        BadPatch{"not_json", "{\"layers\": [", "", "not valid JSON"},
+        BadPatch{"not_json", "{\"layers\": [", "", "invalid JSON at line 1, column 12"},
         BadPatch{"not_an_object", "[1, 2]", "", "expected an object"},
         BadPatch{"nothing_to_play", "{}", "/layers", "at least one layer"},
         BadPatch{"unknown_field", R"({"layers": [{"wave": "sine", "duraton": 1}]})", "/layers/0/duraton", "unknown field"},

@@ -183,6 +183,7 @@ struct EulerCase {
     Vec3 in;
     Vec3 out;
 };
+void PrintTo(const EulerCase& c, std::ostream* out) { *out << "euler " << c.in.x << ", " << c.in.y << ", " << c.in.z; }
 
 class EulerReadBack : public ::testing::TestWithParam<EulerCase> {};
 

@@ -73,6 +73,7 @@ struct ToggleCase {
     const char* name;
     bool byNode;  // deactivate the node instead of disabling the component
 };
+void PrintTo(const ToggleCase& c, std::ostream* out) { *out << c.name; }
 
 class Toggle : public LifeCycle, public ::testing::WithParamInterface<ToggleCase> {};
 

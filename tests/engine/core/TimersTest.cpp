@@ -66,6 +66,7 @@ struct DropCase {
     std::function<void(Node*, Recorder*)> undo;
     bool runs;
 };
+void PrintTo(const DropCase& c, std::ostream* out) { *out << c.name; }
 
 class TaskDrop : public TimersTest, public ::testing::WithParamInterface<DropCase> {};
 

@@ -22,10 +22,9 @@ TEST_F(SceneLoadTest, RootsAreLinkedAcrossThenAdoptedInOrder) {
     EXPECT_EQ(roots[0]->Name(), "Game");
     EXPECT_EQ(roots[2]->Name(), "Hero");
 
-    // Every reference was in place before the first creation step; the later roots were not in
-    // the scene yet when the earlier ones woke.
-    EXPECT_EQ(ProbeJournal(),
-              (Lines{"game: other=Spawn(not in scene) mover=goblin", "hero: other=Game mover=sword"}));
+    // Every reference was in place before the first creation step, and every root in the scene:
+    // the first root's creation step sees the later roots.
+    EXPECT_EQ(ProbeJournal(), (Lines{"game: other=Spawn mover=goblin", "hero: other=Game mover=sword"}));
     auto* game = roots[0]->GetComponent<Probe>();
     EXPECT_EQ(game->other.Get(), scene.Find("World/Spawn"));
     EXPECT_EQ(game->mover.Get(), roots[2]->GetComponent<Mover>());

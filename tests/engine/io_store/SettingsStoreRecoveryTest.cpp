@@ -11,6 +11,7 @@
 #include "engine/io/SettingsStoreFile.h"
 #include "engine/math/Random.h"
 #include "tests/engine/io_store/TempDir.h"
+#include "tests/engine/io_store/UnprivilegedScope.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 using engine::SettingsStore;
 using kuji_test::ErrorLinesContaining;
 using kuji_test::TempDir;
+using kuji_test::UnprivilegedScope;
 
 class SettingsStoreRecoveryTest : public ::testing::Test {
 protected:
@@ -194,7 +196,6 @@ TEST_F(SettingsStoreRecoveryTest, EmptyFileIsAFreshStoreNotDamage) {
 
 struct UnwritableCase {
     const char* name;
-    bool bindsRootToo;  // root ignores permissions: those cases cannot be shown as root
     int storedLevel;    // what the file there holds under LEVEL1 (0: nothing readable)
     // Prepares the place; returns the data directory to open and the path the log must name.
     std::function<std::pair<fs::path, fs::path>(const TempDir&)> prepare;
@@ -204,27 +205,27 @@ void PrintTo(const UnwritableCase& unwritable, std::ostream* out) {
 }
 
 const UnwritableCase kUnwritableCases[] = {
-    {"data directory under a plain file", true, 0,
+    {"data directory under a plain file", 0,
      [](const TempDir& d) {
          WriteBytes(d.Path() / "plain-file", "x");
          fs::path dataDir = d.Path() / "plain-file" / "kuji";
          return std::pair{dataDir, dataDir};
      }},
-    {"read-only data directory", false, 0,
+    {"read-only data directory", 0,
      [](const TempDir& d) {
          fs::path dataDir = d.Path() / "locked";
          fs::create_directory(dataDir);
          chmod(dataDir.c_str(), 0555);
          return std::pair{dataDir, dataDir / "settings.db"};
      }},
-    {"read-only data directory holding a store", false, 7,
+    {"read-only data directory holding a store", 7,
      [](const TempDir& d) {
          fs::path dataDir = d.Path() / "locked" / "odd %41 ?x=1#name";  // read back through a file: URI
          SettingsStore(dataDir).SetInt("LEVEL1", 7);
          chmod(dataDir.c_str(), 0555);
          return std::pair{dataDir, dataDir / "settings.db"};
      }},
-    {"damaged file in a read-only data directory", false, 0,
+    {"damaged file in a read-only data directory", 0,
      [](const TempDir& d) {
          fs::path dataDir = d.Path() / "locked";
          fs::create_directory(dataDir);
@@ -246,7 +247,8 @@ protected:
 };
 
 TEST_P(UnwritableStoreTest, KeepsValuesInMemoryAndSaysSoOnce) {
-    if (!GetParam().bindsRootToo && geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    UnprivilegedScope asUser(dir.Path());  // file permissions do not bind root
+    ASSERT_TRUE(asUser.Holds());
     auto [dataDir, named] = GetParam().prepare(dir);
     SettingsStore store(dataDir);
     EXPECT_FALSE(store.IsPersistent());
@@ -331,7 +333,8 @@ TEST_F(SettingsStoreRecoveryTest, FileDamagedDuringTheRunIsReplacedWithEveryValu
 // The file made read-only under the game: the store reads it, refuses nothing to the game, and
 // saves again once the file can be written.
 TEST_F(SettingsStoreRecoveryTest, ReadOnlyFileKeepsValuesReadableAndSavesWhenWritableAgain) {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    UnprivilegedScope asUser(dir.Path());  // file permissions do not bind root
+    ASSERT_TRUE(asUser.Holds());
     {
         SettingsStore store(dir.Path());
         store.SetInt("LEVEL1", 3);

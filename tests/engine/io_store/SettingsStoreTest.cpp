@@ -4,6 +4,7 @@
 #include <bit>
 #include <cfloat>
 #include <climits>
+#include <filesystem>
 #include <cmath>
 #include <optional>
 
@@ -163,6 +164,20 @@ TEST_F(SettingsStoreTest, KeysWithQuotesAndSqlAreOrdinaryKeys) {
         else
             EXPECT_EQ(reopened.GetInt(keys[i], -1), static_cast<int>(i) + 100);
     }
+}
+
+// Many saves of a long session keep the write-ahead log small beside the few-kilobyte database.
+TEST_F(SettingsStoreTest, TheWriteAheadLogStaysSmallOverManySaves) {
+    SettingsStore store(dir.Path());
+    for (int save = 0; save < 600; ++save) {
+        store.SetInt("LEVEL1", save);
+        store.SetString("NOTE" + std::to_string(save % 40), std::string(200, 'n'));
+        ASSERT_TRUE(store.ForceSave());
+    }
+    std::filesystem::path wal = dir.File();
+    wal += "-wal";
+    ASSERT_TRUE(std::filesystem::exists(wal));
+    EXPECT_LE(std::filesystem::file_size(wal), 128u * 1024u);
 }
 
 TEST_F(SettingsStoreTest, DeletesReachTheDisk) {

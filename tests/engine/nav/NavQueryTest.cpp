@@ -199,6 +199,7 @@ struct RadiusCase {
     float radius;
     bool found;
 };
+void PrintTo(const RadiusCase& c, std::ostream* out) { *out << "radius " << c.radius; }
 
 class NavSamplingRadius : public NavFixture, public ::testing::WithParamInterface<RadiusCase> {};
 

@@ -11,6 +11,7 @@ struct ChangeCase {
     const char* name;
     std::function<void(Node* zone)> change;
 };
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicsFieldChangeTest : public PhysicsTest, public ::testing::WithParamInterface<ChangeCase> {};
 

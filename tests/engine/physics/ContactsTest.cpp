@@ -81,6 +81,7 @@ struct PairCase {
     int triggerCalls;    // enters A receives
     int collisionCalls;
 };
+void PrintTo(const PairCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicsPairKindsTest : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {
 protected:
@@ -145,6 +146,7 @@ struct LeaveCase {
     const char* name;
     std::function<void(engine::Scene&, Node* shot)> leave;
 };
+void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicsLeaveWhileOverlappingTest : public PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};
 

@@ -53,6 +53,7 @@ struct BadContent {
     std::vector<std::string> errors;
     const char* keptName;  // a layer that must still be there
 };
+void PrintTo(const BadContent& c, std::ostream* out) { *out << c.name; }
 
 class PhysicsLayersErrorTest : public PhysicsLayersTest, public ::testing::WithParamInterface<BadContent> {};
 
@@ -86,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"content/Physics.json: /layers: missing: expected an array of layer names",
                     "content/Physics.json: /layer: unknown field"},
                    "Default"},
-        BadContent{"NotJson", "{\"layers\": [", {"content/Physics.json: not valid JSON"}, "Default"},
+        BadContent{"NotJson", "{\"layers\": [",
+                   {"content/Physics.json: invalid JSON at line 1, column 12: syntax error while parsing value - "
+                    "unexpected end of input; expected '[', '{', or a literal"},
+                   "Default"},
         BadContent{"NotAnObject", "[1, 2]",
                    {"content/Physics.json: expected an object with \"layers\" and \"ignore\", got an array"},
                    "Default"}),

@@ -69,6 +69,7 @@ struct RayCase {
     const char* expectedNode;  // nullptr: no hit
     float expectedDistance;
 };
+void PrintTo(const RayCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicsRaycastTest : public PhysicsQueriesTest, public ::testing::WithParamInterface<RayCase> {};
 
@@ -221,6 +222,7 @@ struct ClosestCase {
     Vec3 expectedPoint;
     Vec3 expectedMin, expectedMax;
 };
+void PrintTo(const ClosestCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicsClosestPointTest : public PhysicsTest, public ::testing::WithParamInterface<ClosestCase> {};
 

@@ -11,6 +11,7 @@ struct ForceCase {
     engine::ForceMode mode;
     float expectedDeltaV;  // for F = 10 on a mass of 2, over one 0.02 s step
 };
+void PrintTo(const ForceCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicsForceModeTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
 
@@ -41,6 +42,7 @@ struct TorqueCase {
     engine::ForceMode mode;
     float expectedDeltaOmega;  // torque 1 about y on a solid sphere of mass 2, radius 0.5 (I = 0.2)
 };
+void PrintTo(const TorqueCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicsTorqueModeTest : public PhysicsTest, public ::testing::WithParamInterface<TorqueCase> {};
 
@@ -207,6 +209,7 @@ struct FreezeCase {
     Vec3 expectedVelocity;
     Vec3 expectedSpin;
 };
+void PrintTo(const FreezeCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicsFreezeTest : public PhysicsTest, public ::testing::WithParamInterface<FreezeCase> {};
 

@@ -19,6 +19,9 @@ struct CurveCase {
     float atMid;
     float atEnd;
 };
+void PrintTo(const CurveCase& c, std::ostream* out) {
+    *out << "ease " << static_cast<int>(c.ease) << ", overshoot " << c.overshoot << ", period " << c.period;
+}
 
 class EaseCurve : public ::testing::TestWithParam<CurveCase> {};
 

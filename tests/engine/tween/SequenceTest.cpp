@@ -125,6 +125,7 @@ struct SequenceLoopCase {
     float expected;  // a's x (a 0.5 s move to 1, then 0.5 s of nothing)
     bool active;
 };
+void PrintTo(const SequenceLoopCase& c, std::ostream* out) { *out << c.name; }
 
 class SequenceLoops : public SequenceTest, public ::testing::WithParamInterface<SequenceLoopCase> {};
 

@@ -47,6 +47,7 @@ struct JumpCase {
     float at;        // fraction of the jump
     float expected;  // height above the straight line
 };
+void PrintTo(const JumpCase& c, std::ostream* out) { *out << c.name; }
 
 class JumpArc : public TweenTest, public ::testing::WithParamInterface<JumpCase> {};
 
@@ -88,6 +89,7 @@ struct RotateCase {
     Vec3 atHalf;  // expected local Euler angles, read back in [0, 360)
     Vec3 atEnd;
 };
+void PrintTo(const RotateCase& c, std::ostream* out) { *out << c.name; }
 
 class RotationModes : public TweenTest, public ::testing::WithParamInterface<RotateCase> {};
 
@@ -178,6 +180,7 @@ struct WobbleCase {
     float minSwing;  // the largest swing away from the start must reach this
     float maxSwing;  // and never pass this
 };
+void PrintTo(const WobbleCase& c, std::ostream* out) { *out << c.name; }
 
 float PositionSwing(const Node* n, const Node* s) { return glm::length(n->LocalPosition() - s->LocalPosition()); }
 float ScaleSwing(const Node* n, const Node* s) { return glm::length(n->LocalScale() - s->LocalScale()); }

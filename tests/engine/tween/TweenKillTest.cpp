@@ -52,6 +52,7 @@ struct CompleteCase {
     float before;    // seconds played before completing
     float expected;  // x after completing (1 s loops of x from 0 to 1)
 };
+void PrintTo(const CompleteCase& c, std::ostream* out) { *out << c.name; }
 
 class TweenCompletion : public TweenTest, public ::testing::WithParamInterface<CompleteCase> {};
 
@@ -144,6 +145,7 @@ struct DeathCase {
     const char* name;
     std::function<void(engine::Scene&, Node* node, Node* parent, Gauge* gauge)> destroy;
 };
+void PrintTo(const DeathCase& c, std::ostream* out) { *out << c.name; }
 
 class TweenQuietDeath : public WatchedTweens, public ::testing::WithParamInterface<DeathCase> {};
 

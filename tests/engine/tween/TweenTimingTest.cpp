@@ -51,6 +51,7 @@ struct LoopCase {
     bool active;
     int stepCompletes;
 };
+void PrintTo(const LoopCase& c, std::ostream* out) { *out << c.name; }
 
 class TweenLoops : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 

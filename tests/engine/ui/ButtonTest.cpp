@@ -65,6 +65,7 @@ struct StackCase {
     bool coverCatchesHits;
     const char* expected;     // the button clicked, "" for none
 };
+void PrintTo(const StackCase& c, std::ostream* out) { *out << c.name; }
 
 class ButtonStacking : public ButtonDispatch, public ::testing::WithParamInterface<StackCase> {};
 

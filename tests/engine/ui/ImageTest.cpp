@@ -51,6 +51,10 @@ struct FillCase {
     bool clockwise;
     float amount;
 };
+void PrintTo(const FillCase& c, std::ostream* out) {
+    *out << "method " << static_cast<int>(c.method) << ", origin " << c.origin << (c.clockwise ? ", clockwise" : ", counter-clockwise")
+         << ", amount " << c.amount;
+}
 
 class FillGeometry : public ::testing::TestWithParam<FillCase> {};
 

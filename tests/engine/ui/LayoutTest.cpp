@@ -21,6 +21,7 @@ struct RectCase {
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
     UiBox expected;  // screen pixels on a 1248 x 2688 screen under a 600 x 400 parent at (100, 200)
 };
+void PrintTo(const RectCase& c, std::ostream* out) { *out << c.name; }
 
 class AnchoredRects : public test::UiFixture, public ::testing::WithParamInterface<RectCase> {};
 

@@ -93,6 +93,7 @@ struct LandingCase {
     bool throwerDies;
     bool loses;
 };
+void PrintTo(const LandingCase& c, std::ostream* out) { *out << c.name; }
 
 class BomberLanding : public ::testing::TestWithParam<LandingCase> {};
 

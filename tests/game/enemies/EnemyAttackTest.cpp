@@ -23,6 +23,7 @@ struct AttackCase {
     bool killedInTime;
     const char* name;
 };
+void PrintTo(const AttackCase& c, std::ostream* out) { *out << c.name; }
 
 class EnemyAttack : public ::testing::TestWithParam<AttackCase> {};
 
@@ -78,6 +79,7 @@ struct CharmCase {
     bool armored;
     const char* name;
 };
+void PrintTo(const CharmCase& c, std::ostream* out) { *out << c.name; }
 
 class EnemyCharmedAmongOthers : public ::testing::TestWithParam<CharmCase> {};
 

@@ -22,6 +22,7 @@ struct HitCase {
     int startArmor;
     int startHps;
 };
+void PrintTo(const HitCase& c, std::ostream* out) { *out << c.name; }
 
 class BossHits : public ::testing::TestWithParam<HitCase> {};
 

@@ -70,6 +70,7 @@ struct PiercingCase {
     SkillType kind;
     const char* name;
 };
+void PrintTo(const PiercingCase& c, std::ostream* out) { *out << c.name; }
 
 class EnemyPiercing : public ::testing::TestWithParam<PiercingCase> {};
 
@@ -130,6 +131,7 @@ struct BreakCase {
     const char* trace;  // the small effect on each fragment, or null
     const char* name;
 };
+void PrintTo(const BreakCase& c, std::ostream* out) { *out << c.name; }
 
 class EnemyBreak : public ::testing::TestWithParam<BreakCase> {};
 

@@ -25,6 +25,7 @@ struct BumpCase {
     double breaksAfter;
     const char* name;
 };
+void PrintTo(const BumpCase& c, std::ostream* out) { *out << c.name; }
 
 class EnemyBumped : public ::testing::TestWithParam<BumpCase> {};
 
@@ -75,6 +76,7 @@ struct BubbleCase {
     bool withBody;
     const char* name;
 };
+void PrintTo(const BubbleCase& c, std::ostream* out) { *out << c.name; }
 
 class EnemyBubbled : public ::testing::TestWithParam<BubbleCase> {};
 

@@ -158,7 +158,9 @@ TEST_F(BonusOffer, NoTileCanBePressedWithoutARewardedAdvertisementReady) {
     AdsManager::SetProviderMode(AdsManager::ProviderMode::None);
     EnterHomeAt(2);
     Frames(2);
-    for (engine::Button* tile : ShownTiles()) EXPECT_FALSE(tile->IsInteractable());
+    std::vector<engine::Button*> shown = ShownTiles();
+    ASSERT_FALSE(shown.empty()) << "the offer shows its tiles without an advertisement ready";
+    for (engine::Button* tile : shown) EXPECT_FALSE(tile->IsInteractable());
 }
 
 TEST_F(BonusOffer, AnAdvertisementClosedEarlyGivesNothingAndTheOfferStays) {

@@ -223,6 +223,7 @@ struct RefusalCase {
     const char* name;
     AdsManager::ProviderMode mode;
 };
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusedAdvertisement : public Chest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -266,6 +267,7 @@ struct GiftCase {
     bool skin;
     MenuChest::Prize prize;
 };
+void PrintTo(const GiftCase& c, std::ostream* out) { *out << c.name; }
 
 class ChestGift : public Chest, public ::testing::WithParamInterface<GiftCase> {};
 

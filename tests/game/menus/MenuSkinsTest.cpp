@@ -78,6 +78,7 @@ struct PaymentCase {
     bool onPriceTag;  // the tap lands on the price tag, else on the tile away from it
     bool bought;
 };
+void PrintTo(const PaymentCase& c, std::ostream* out) { *out << c.name; }
 
 class SkinPayment : public SkinScreen, public ::testing::WithParamInterface<PaymentCase> {
 protected:

@@ -60,6 +60,7 @@ struct EntryCase {
     const char* owned;    // per entry: 'x' owned, '.' not
     const char* buyable;  // per entry: 'x' its buy button shows
 };
+void PrintTo(const EntryCase& c, std::ostream* out) { *out << "stored " << c.stored << ", owned " << c.owned; }
 
 class UpgradeEntries : public UpgradeScreen, public ::testing::WithParamInterface<EntryCase> {};
 
@@ -94,6 +95,7 @@ struct BuyCase {
     bool upgraded;
     bool charged;
 };
+void PrintTo(const BuyCase& c, std::ostream* out) { *out << c.name; }
 
 class UpgradeBuy : public UpgradeScreen, public ::testing::WithParamInterface<BuyCase> {};
 

@@ -117,7 +117,7 @@ TEST_P(ExplosionCue, ReplacesTheProjectileAndPlaysTheCue) {
     EXPECT_EQ(blasts[0]->Name(), std::string("Boom") + c.explosion);
     EXPECT_EQ(blasts[0]->Parent(), world.trash);
     EXPECT_NEAR(blasts[0]->Position().z, 1.45f, 0.25f);  // where the sphere met the wall
-    EXPECT_TRUE(engine::Log::Contains(c.explosion));
+    EXPECT_FALSE(engine::Log::Contains(c.explosion));  // no debug line per explosion
     std::vector<std::string> played;
     for (const auto& effect : world.NewEffects()) played.push_back(effect.channel);
     EXPECT_EQ(played, c.effects);

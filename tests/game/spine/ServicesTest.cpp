@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -46,6 +47,24 @@ TEST(Sound, ChannelsStayClosedWhileTheTimeScaleIsZero) {
     world.Frames(3);
     world.sound->PlayEffect("Blip");
     EXPECT_EQ(audio.VoicesStarted(), started + 1);
+}
+
+// Enemies key their channels by instance id: once idle, those channels close, so that a long
+// run of levels leaves no sound nodes behind; unkeyed channels stay.
+TEST(Sound, KeyedChannelsCloseOnceIdle) {
+    SpineWorld world;
+    world.Frames(1);
+    const size_t childrenBefore = world.sound->GetNode()->ChildCount();
+    for (int id = 0; id < 50; ++id) world.sound->PlayEffect("Blip", 1.0f, std::to_string(id));
+    world.sound->PlayEffect("Blip");
+    EXPECT_EQ(world.sound->GetNode()->ChildCount(), childrenBefore + 51);
+    world.Frames(5 * 60);  // well past the idle time
+    world.sound->PlayEffect("Blip", 1.0f, "next");
+    world.Frames(1);
+    EXPECT_EQ(ChannelSource(world.sound, "Blip7"), nullptr);
+    EXPECT_NE(ChannelSource(world.sound, "Blip"), nullptr);
+    EXPECT_NE(ChannelSource(world.sound, "Blipnext"), nullptr);
+    EXPECT_EQ(world.sound->GetNode()->ChildCount(), childrenBefore + 2);
 }
 
 TEST(Sound, MissingEffectsAreLoggedAndSwitchesSilence) {
@@ -288,6 +307,26 @@ TEST(LevelNotices, EventsAreAppendedAsJsonLinesInTheDataDirectory) {
     EXPECT_EQ(events[1]["game_count"], 1);
     EXPECT_EQ(events[2]["event"], "level_finish");
     EXPECT_EQ(events[2]["complete"], true);
+    std::filesystem::remove_all(dir);
+}
+
+// Lines are written by the JSON library: a quote or a line break in a value stays inside its string.
+TEST(LevelNotices, AnalyticsLinesEscapeTheirTextsAndTheFileRotates) {
+    auto dir = std::filesystem::temp_directory_path() / ("kuji-analytics-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Vandrel::GameUtils::AnalyticsLog log;
+    log.SetDirectory(dir);
+    log.Append({{"event", "say \"hi\"\n"}, {"skin", "a\\b"}});
+    nlohmann::json line = nlohmann::json::parse(log.Recent().back());
+    EXPECT_EQ(line["event"], "say \"hi\"\n");
+    EXPECT_EQ(line["skin"], "a\\b");
+
+    const std::string filler(1024, 'x');
+    for (size_t written = 0; written <= Vandrel::GameUtils::AnalyticsLog::kMaxFileBytes + 4096; written += 1040)
+        log.Append({{"event", "fill"}, {"text", filler}});
+    EXPECT_TRUE(std::filesystem::exists(dir / "analytics.jsonl.1"));
+    EXPECT_LT(std::filesystem::file_size(log.FilePath()), Vandrel::GameUtils::AnalyticsLog::kMaxFileBytes);
     std::filesystem::remove_all(dir);
 }
 

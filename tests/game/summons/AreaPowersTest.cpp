@@ -65,6 +65,7 @@ struct AreaCase {
     // True when the enemy shows the power's mark after the call and a second.
     std::function<bool(Enemy&, float formerSpeed)> touched;
 };
+void PrintTo(const AreaCase& c, std::ostream* out) { *out << c.operation; }
 
 class NestedEnemies : public ::testing::TestWithParam<AreaCase> {};
 

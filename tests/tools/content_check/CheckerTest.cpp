@@ -48,7 +48,9 @@ TEST(ContentCheckTree, ALaterCheckDoesNotSeeTheLayersOrSingletonsOfAnEarlierOne)
     ASSERT_EQ(second.Apply(checker::Add("Props/Hero", "/layer", "\"Ground\"")), "");
     std::vector<std::string> errors = Texts(second.Check().Errors());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("content/Props/Hero.json: /layer"), std::string::npos) << errors[0];
+    // Without a Physics.json of its own the second tree knows no "Ground": one error names the file.
+    EXPECT_NE(errors[0].find("content/Physics.json: no such file"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("\"Ground\""), std::string::npos) << errors[0];
 }
 
 TEST(ContentCheckTree, ANamesFileThatDoesNotReadChecksNothing) {

@@ -144,7 +144,8 @@ const Fault kFaults[] = {
       "blocked after \"FireBall\""}},
     {"CastClipEndingAfterItsReset",
      {Add("Clips/FireBall", "/events/-", R"({"time": 1.0, "operation": "CheckerOnlyCue"})")},
-     {"content/Clips/FireBall.json: /events/3: the clip of \"FireBall\" ends with \"CheckerOnlyCue\" at 1.00 s, after "
+     {"content/Clips/FireBall.json: /events/3: no component type has the operation \"CheckerOnlyCue\"",
+      "content/Clips/FireBall.json: /events/3: the clip of \"FireBall\" ends with \"CheckerOnlyCue\" at 1.00 s, after "
       "its last ResetActionSkill"}},
     {"TopLevelNotReached",
      {Replace("Clips/FireBall", "/events/2/int", "1")},
