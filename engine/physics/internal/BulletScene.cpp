@@ -684,11 +684,13 @@ void BulletScene::BuildOwnObject(int slot) {
     object->setUserIndex3(tags);
     world_->addCollisionObject(object.get(), static_cast<int>(1u << entry.layer),
                                static_cast<int>(Layers::CollisionMask(entry.layer)));
-    // Own objects rest unless they moved: a new one is tested against everything once.
+    // Own objects rest unless they moved (pairs of two resting objects are skipped). A new trigger
+    // of a body is tested against everything once; a new static one keeps the tight bounds it was
+    // added with until it moves.
     object->forceActivationState(ISLAND_SLEEPING);
     entry.moved = false;
     entry.object = std::move(object);
-    WakeForOneStep(slot);
+    if (entry.body != kNoSlot) WakeForOneStep(slot);
 }
 
 void BulletScene::DestroyOwnObject(ColliderEntry& entry) {
