@@ -326,6 +326,23 @@ void BulletScene::WakeForOneStep(int slot) {
     woken_.push_back(slot);
 }
 
+void BulletScene::WakeBodyTriggersAround(const btCollisionObject& object) {
+    struct Overlaps : btBroadphaseAabbCallback {
+        BulletScene* scene;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            int slot = other->getUserIndex();
+            bool bodyTrigger = slot != kNoSlot && other->getUserIndex2() != 0 && (other->getUserIndex3() & kTriggerTag);
+            if (bodyTrigger && other->getActivationState() == ISLAND_SLEEPING) scene->WakeForOneStep(slot);
+            return true;
+        }
+    } overlaps;
+    overlaps.scene = this;
+    btVector3 low, high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    broadphase_->aabbTest(low, high, overlaps);
+}
+
 void BulletScene::SleepWokenObjects() {
     // Pairs of two resting objects are skipped by Bullet and keep their last contact state.
     for (int slot : woken_) {
@@ -686,11 +703,14 @@ void BulletScene::BuildOwnObject(int slot) {
                                static_cast<int>(Layers::CollisionMask(entry.layer)));
     // Own objects rest unless they moved (pairs of two resting objects are skipped). A new trigger
     // of a body is tested against everything once; a new static one keeps the tight bounds it was
-    // added with until it moves.
+    // added with and wakes the resting triggers of bodies it overlaps instead.
     object->forceActivationState(ISLAND_SLEEPING);
     entry.moved = false;
     entry.object = std::move(object);
-    if (entry.body != kNoSlot) WakeForOneStep(slot);
+    if (entry.body != kNoSlot)
+        WakeForOneStep(slot);
+    else
+        WakeBodyTriggersAround(*entry.object);
 }
 
 void BulletScene::DestroyOwnObject(ColliderEntry& entry) {
