@@ -312,10 +312,17 @@ void BulletScene::FollowBodies() {
         if (!entry.live || !entry.object || entry.body == kNoSlot) continue;
         const BodyEntry& body = bodies_[entry.body];
         if (!body.body) continue;
+        if (body.followedValid && !entry.offsetChanged && body.body->getWorldTransform() == body.followed) continue;
+        entry.offsetChanged = false;
         btTransform pose = body.body->getWorldTransform() * body.shapeOffset.inverse() * entry.offset;
         if (NearlySame(pose, entry.object->getWorldTransform())) continue;
         entry.object->setWorldTransform(pose);
         WakeForOneStep(i);
+    }
+    for (BodyEntry& body : bodies_) {
+        if (!body.live || !body.body) continue;
+        body.followed = body.body->getWorldTransform();
+        body.followedValid = true;
     }
 }
 
@@ -570,6 +577,7 @@ void BulletScene::BuildBody(int slot) {
 
     btCollisionShape* shape;
     std::unique_ptr<btCompoundShape> oldCompound = std::move(body.compound);
+    body.followedValid = false;  // the shape's offset may change: its triggers are placed again
     if (body.solids.empty()) {
         shape = emptyBodyShape_.get();
         body.shapeOffset.setIdentity();
@@ -690,6 +698,7 @@ void BulletScene::BuildOwnObject(int slot) {
         const BodyEntry& body = bodies_[entry.body];
         object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         entry.offset = NodeFrame(*body.rigidbody->GetNode()).inverse() * ColliderWorld(entry);
+        entry.offsetChanged = true;
         pose = body.body ? body.body->getWorldTransform() * body.shapeOffset.inverse() * entry.offset
                          : ColliderWorld(entry);
         if (!body.kinematic) tags |= kDynamicTag;
@@ -750,6 +759,7 @@ void BulletScene::PlaceObjects() {
             WakeForOneStep(static_cast<int>(&entry - colliders_.data()));
         } else {
             entry.offset = NodeFrame(*bodies_[entry.body].rigidbody->GetNode()).inverse() * ColliderWorld(entry);
+            entry.offsetChanged = true;
         }
     }
 }
