@@ -312,10 +312,17 @@ void BulletScene::FollowBodies() {
         if (!entry.live || !entry.object || entry.body == kNoSlot) continue;
         const BodyEntry& body = bodies_[entry.body];
         if (!body.body) continue;
+        if (body.followedValid && !entry.offsetChanged && body.body->getWorldTransform() == body.followed) continue;
+        entry.offsetChanged = false;
         btTransform pose = body.body->getWorldTransform() * body.shapeOffset.inverse() * entry.offset;
         if (NearlySame(pose, entry.object->getWorldTransform())) continue;
         entry.object->setWorldTransform(pose);
         WakeForOneStep(i);
+    }
+    for (BodyEntry& body : bodies_) {
+        if (!body.live || !body.body) continue;
+        body.followed = body.body->getWorldTransform();
+        body.followedValid = true;
     }
 }
 
@@ -324,6 +331,23 @@ void BulletScene::WakeForOneStep(int slot) {
     if (object->getActivationState() == ACTIVE_TAG) return;
     object->forceActivationState(ACTIVE_TAG);
     woken_.push_back(slot);
+}
+
+void BulletScene::WakeBodyTriggersAround(const btCollisionObject& object) {
+    struct Overlaps : btBroadphaseAabbCallback {
+        BulletScene* scene;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            int slot = other->getUserIndex();
+            bool bodyTrigger = slot != kNoSlot && other->getUserIndex2() != 0 && (other->getUserIndex3() & kTriggerTag);
+            if (bodyTrigger && other->getActivationState() == ISLAND_SLEEPING) scene->WakeForOneStep(slot);
+            return true;
+        }
+    } overlaps;
+    overlaps.scene = this;
+    btVector3 low, high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    broadphase_->aabbTest(low, high, overlaps);
 }
 
 void BulletScene::SleepWokenObjects() {
@@ -553,6 +577,7 @@ void BulletScene::BuildBody(int slot) {
 
     btCollisionShape* shape;
     std::unique_ptr<btCompoundShape> oldCompound = std::move(body.compound);
+    body.followedValid = false;  // the shape's offset may change: its triggers are placed again
     if (body.solids.empty()) {
         shape = emptyBodyShape_.get();
         body.shapeOffset.setIdentity();
@@ -673,6 +698,7 @@ void BulletScene::BuildOwnObject(int slot) {
         const BodyEntry& body = bodies_[entry.body];
         object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         entry.offset = NodeFrame(*body.rigidbody->GetNode()).inverse() * ColliderWorld(entry);
+        entry.offsetChanged = true;
         pose = body.body ? body.body->getWorldTransform() * body.shapeOffset.inverse() * entry.offset
                          : ColliderWorld(entry);
         if (!body.kinematic) tags |= kDynamicTag;
@@ -684,11 +710,16 @@ void BulletScene::BuildOwnObject(int slot) {
     object->setUserIndex3(tags);
     world_->addCollisionObject(object.get(), static_cast<int>(1u << entry.layer),
                                static_cast<int>(Layers::CollisionMask(entry.layer)));
-    // Own objects rest unless they moved: a new one is tested against everything once.
+    // Own objects rest unless they moved (pairs of two resting objects are skipped). A new trigger
+    // of a body is tested against everything once; a new static one keeps the tight bounds it was
+    // added with and wakes the resting triggers of bodies it overlaps instead.
     object->forceActivationState(ISLAND_SLEEPING);
     entry.moved = false;
     entry.object = std::move(object);
-    WakeForOneStep(slot);
+    if (entry.body != kNoSlot)
+        WakeForOneStep(slot);
+    else
+        WakeBodyTriggersAround(*entry.object);
 }
 
 void BulletScene::DestroyOwnObject(ColliderEntry& entry) {
@@ -728,6 +759,7 @@ void BulletScene::PlaceObjects() {
             WakeForOneStep(static_cast<int>(&entry - colliders_.data()));
         } else {
             entry.offset = NodeFrame(*bodies_[entry.body].rigidbody->GetNode()).inverse() * ColliderWorld(entry);
+            entry.offsetChanged = true;
         }
     }
 }

@@ -97,6 +97,7 @@ private:
     void SyncJoints();
     void FollowBodies();
     void WakeForOneStep(int slot);
+    void WakeBodyTriggersAround(const btCollisionObject& object);
     void SleepWokenObjects();
 
     // After the step.

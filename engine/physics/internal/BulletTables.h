@@ -41,6 +41,7 @@ struct ColliderEntry {
     uint64_t syncedVersion = 0;
     btTransform offset = btTransform::getIdentity();  // pose in the owner body node's frame
     int childIndex = -1;
+    bool offsetChanged = true;  // a trigger of a body: its pose must be worked out again
     std::vector<ObjectHandle> receivers;  // scripts of the node and of the body's node
     uint64_t receiverSignature = 0;
     bool shapeDirty = true;
@@ -72,6 +73,8 @@ struct BodyEntry {
     bool written = false;
     bool moved = false;
     bool built = false;
+    btTransform followed = btTransform::getIdentity();  // the pose its triggers were last placed from
+    bool followedValid = false;
 };
 
 struct JointEntry {
