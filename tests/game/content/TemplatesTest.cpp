@@ -9,6 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/GenerateEnemy.h"
+#include "game/flow/BossDoor.h"
+#include "game/flow/BossDoorStep.h"
 #include "game/flow/Map.h"
 #include "game/flow/Step.h"
 #include "game/framework/ResourcesManager.h"
@@ -39,12 +42,16 @@ TEST_F(GameContent, MapsAreChainsOfStagesHoldingTheirLandingPointAndEnemies) {
             ASSERT_NE(step, nullptr) << stage->Name();
             ASSERT_TRUE(step->startPos) << stage->Name();
             EXPECT_EQ(step->startPos->Parent(), stage);
-            // Besides its landing point a stage holds only what must be cleared: its enemies.
+            // Besides its landing point a stage holds only what must be cleared: its enemies (or
+            // the generators that put them there), and a boss stage its gate.
             EXPECT_GE(stage->ChildCount(), 2u) << stage->Name() << " would be cleared before the ninja lands";
             for (size_t c = 0; c < stage->ChildCount(); ++c) {
                 engine::Node* child = stage->Child(c);
                 if (child == step->startPos.Get()) continue;
-                EXPECT_NE(child->GetComponentInChildren<kuji::Enemy>(true), nullptr) << child->Name();
+                const bool cleared = child->GetComponentInChildren<kuji::Enemy>(true) ||
+                                     child->GetComponent<kuji::GenerateEnemy>() ||
+                                     (child->GetComponent<kuji::BossDoor>() && dynamic_cast<kuji::BossDoorStep*>(step));
+                EXPECT_TRUE(cleared) << child->Name();
             }
         }
         // The ninja stands at the first landing point when the level starts.
