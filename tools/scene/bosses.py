@@ -23,8 +23,8 @@ BOSS = "Boss"
 BOMBER = "Bomber"
 BOMBER_CONTROLLER = "Animators/Bomber"
 
-BOSS_KIND = enemies.Kind(BOSS, "#2A1E3A", "#D7263D", "#C99A78", speed=1.0, armored=True, scale=1.6, coins=25)
-BOMBER_KIND = enemies.Kind(BOMBER, "#4B3A22", "#F5B820", "#E2B894", speed=0.6, coins=6)
+BOSS_KIND = enemies.Kind(BOSS, "#2A1E3A", "#D7263D", "#C99A78", speed=1.0, armored=True, scale=1.6, coins=20)
+BOMBER_KIND = enemies.Kind(BOMBER, "#4B3A22", "#F5B820", "#E2B894", speed=0.6, coins=5)
 BOSS_HPS = 5
 BOSS_ARMOR = 3
 
@@ -36,7 +36,7 @@ BAR_BACK = "#140E33C0"
 ARMOR_BLUE = "#8AB4FF"
 HP_RED = "#D7263D"
 
-BOMBER_DELAY = 2.0           # seconds of play before the first throw
+BOMBER_DELAY = 4.0           # seconds of play before the first throw: time to land, look and aim
 BOMBER_FIRE_RATE = 4.0       # seconds between the end of a rest and the next throw
 BOMBER_TRAVEL = 5.0
 RELEASE_TIME = 0.55          # into the throwing clip: just after the charge has grown

@@ -20,7 +20,7 @@ MOUNTED_CONTROLLER = "Animators/MountedEnemy"
 MOUNT_CONTROLLER = "Animators/Mount"
 SADDLE = 0.75  # the rider's hips sit this much higher than a fighter's on foot
 
-MOUNTED_KIND = enemies.Kind(MOUNTED, "#3A2A44", "#D7263D", "#E2B894", speed=2.6, coins=5)
+MOUNTED_KIND = enemies.Kind(MOUNTED, "#3A2A44", "#D7263D", "#E2B894", speed=2.6, coins=4)
 BOAR_HIDE = "#5A3E2A"
 BOAR_TUSK = "#F4EFE4"
 

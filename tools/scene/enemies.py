@@ -39,9 +39,9 @@ class Kind:
 
 
 KINDS = {
-    "NinjaEnemy": Kind("NinjaEnemy", "#3A3A44", "#9E1B2C", "#E2B894", speed=1.6, coins=3),
-    "ArmoredEnemy": Kind("ArmoredEnemy", "#4A3A2A", "#C08A50", "#D9A877", speed=1.3, armored=True, scale=1.1, coins=5),
-    "QuickEnemy": Kind("QuickEnemy", "#2F4F6B", "#F5B820", "#E8C29E", speed=2.2, scale=0.9, coins=4),
+    "NinjaEnemy": Kind("NinjaEnemy", "#3A3A44", "#9E1B2C", "#E2B894", speed=1.6, coins=2),
+    "ArmoredEnemy": Kind("ArmoredEnemy", "#4A3A2A", "#C08A50", "#D9A877", speed=1.3, armored=True, scale=1.1, coins=4),
+    "QuickEnemy": Kind("QuickEnemy", "#2F4F6B", "#F5B820", "#E8C29E", speed=2.2, scale=0.9, coins=3),
 }
 ARMOR_STEEL = "#8A8F99"
 

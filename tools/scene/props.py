@@ -43,7 +43,7 @@ GOLD = "#F5B820"
 KI_BLUE = "#4AC8FF"
 TNT_RED = "#C8281E"
 
-COINS_PER_PROP = 8
+COINS_PER_PROP = 6
 COIN_SPREAD = [100.0, 200.0, 100.0]  # force spread per axis: up 100 to 200, sideways up to 100
 BLAST_REST = (0, -60, 0)             # where a charge keeps its blast until it goes off
 BLAST_RADIUS = 3.0
