@@ -500,7 +500,9 @@ bool AutoplayBot::InReach(Game& game) const {
     Character* character = rig ? rig->GetCharacter() : nullptr;
     if (!map || !character) return false;
     Enemy* enemy = Target(game);
-    return enemy && glm::length(enemy->GetNode()->Position() - character->GetNode()->Position()) < kCastReach;
+    // The next stage's enemies, seen before the jump, are not awake yet: nothing to cast at.
+    return enemy && enemy->isActive &&
+           glm::length(enemy->GetNode()->Position() - character->GetNode()->Position()) < kCastReach;
 }
 
 bool AutoplayBot::AimError(Game& game, float& yaw, float& pitch) const {
@@ -700,6 +702,8 @@ void AutoplayBot::ContinueDrag() {
 std::string AutoplayBot::ChooseCode(Game& game) {
     letters_ = Letters(game);
     AutoplayTactics::Situation situation = Survey(game, kCastReach);
+    // A bomber in the sights gets what flies straight and surely kills.
+    if (Enemy* target = Target(game); target && target->GetNode()->GetComponent<Bomber>()) return "ABC";
     double now = engine::Time::GameTime();
     situation.controlRecently = now - lastControl_ < kControlPause;
     situation.stalled = now - lastFall_ > kStall;

@@ -11,6 +11,8 @@ using Role = AutoplayTactics::Role;
 constexpr float kDanger = 7.5f;  // an enemy this close must go now, with a power that surely kills
 constexpr float kCalm = 10.0f;   // with every coming enemy this far a new code may be tried
 constexpr int kCrowd = 3;
+constexpr int kTrials = 3;           // tries an armour-piercing power gets before it is given up
+constexpr float kCrowdNear = 14.0f;  // a crowd coming this close is frozen first
 
 constexpr const char* kFreeze = "ACB";  // the paralysis: every enemy of the stage stops for a while
 
@@ -43,7 +45,8 @@ const std::vector<AutoplayTactics::Code>& AutoplayTactics::Codes() {
 bool AutoplayTactics::Suits(Role role, const std::string& code, const Situation& situation) {
     // Scared enemies run out of reach, and a bomber throws on from there.
     if (code == "DBC" && situation.bombers > 0) return false;
-    const bool calm = situation.nearest > kCalm && !situation.boss && !situation.stalled;
+    const bool calm = situation.nearest > kCalm && situation.inReach <= 2 && situation.armored == 0 && !situation.boss &&
+                      !situation.stalled && situation.bombers == 0;
     switch (role) {
         case Role::Single: return true;
         case Role::Crowd: return situation.inReach >= kCrowd || calm;
@@ -71,8 +74,9 @@ int AutoplayTactics::Score(const std::string& code, bool calm) const {
 
 // An enemy close, or a crowd coming: freeze them all first, as a player learns to.
 std::string AutoplayTactics::Choose(const Situation& situation, const std::string& letters) const {
-    const bool calm = situation.nearest > kCalm && !situation.boss && !situation.stalled;
-    const bool pressed = situation.threat < kDanger || (situation.inReach >= kCrowd && situation.threat < kCalm) ||
+    const bool calm = situation.nearest > kCalm && situation.inReach <= 2 && situation.armored == 0 && !situation.boss &&
+                      !situation.stalled && situation.bombers == 0;
+    const bool pressed = situation.threat < kDanger || (situation.inReach >= kCrowd && situation.threat < kCrowdNear) ||
                          (situation.boss && situation.threat < 1e8f);
     if (pressed && !situation.controlRecently && Makeable(kFreeze, letters)) return kFreeze;
     std::string best;
@@ -85,6 +89,14 @@ std::string AutoplayTactics::Choose(const Situation& situation, const std::strin
             bestScore = score;
         }
     };
+    // Armour in front and time to spare: an armour-piercing power that never hit gets a few chances.
+    if (situation.nearestArmored && situation.threat > kDanger)
+        for (const Code& code : Codes()) {
+            auto found = tallies_.find(code.letters);
+            Tally tally = found == tallies_.end() ? Tally{} : found->second;
+            if (code.role == Role::Pierce && Makeable(code.letters, letters) && tally.hit == 0 && tally.cast < kTrials)
+                return code.letters;
+        }
     for (const Code& code : Codes()) consider(code, Suits(code.role, code.letters, situation));
     // Nothing of that kind with these signs: whatever strikes straight ahead.
     if (best.empty())

@@ -25,6 +25,23 @@ TEST(AutoplayBotTest, LevelLinesReadAsTheRunsLog) {
     for (const Case& c : cases) EXPECT_EQ(AutoplayBot::FormatLine(c.result, 300.0f), c.line);
 }
 
+// A run's line says what the level was, what it paid and which codes went in; a loss says where.
+TEST(AutoplayBotTest, RunLinesTellTheLevelItsCoinsAndItsCodes) {
+    struct Case {
+        AutoplayBot::LevelResult result;
+        const char* line;
+    };
+    AutoplayBot::LevelResult won{5, Outcome::Won, 34.16, "Map4", 4, 9, 37, 20, 157, {{"ABC", 5}, {"ACB", 1}}, ""};
+    AutoplayBot::LevelResult lost{8, Outcome::Lost, 12.0, "Map7", 5, 13, 0, 0, 157, {}, "stage 2, a bomber's charge"};
+    const Case cases[] = {
+        {won, "level 5: won in 34.2 s game time; Map4, 4 stages, 9 enemies, 37 coins (+20 from the chest), 157 owned; "
+              "codes ABCx5 ACBx1"},
+        {lost, "level 8: lost after 12.0 s game time (stage 2, a bomber's charge); Map7, 5 stages, 13 enemies, "
+               "0 coins, 157 owned; codes none"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AutoplayBot::FormatLine(c.result, 300.0f), c.line);
+}
+
 // Without a game the bot gives up after its timeout, says so, and fails the run.
 TEST(AutoplayBotTest, NoGameInTheSceneEndsTheRunAsFailed) {
     VDBehaviour::ClearRegistry();
