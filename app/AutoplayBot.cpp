@@ -232,6 +232,7 @@ void AutoplayBot::Track(Game& game) {
         current_.level = level_;
         propTries_.clear();
         lastFall_ = levelStart_;
+        lastControl_ = -100.0;
         lastStage_ = -1;
         if (Map* map = game.map.Get()) {
             current_.map = map->GetNode()->Name();
@@ -433,6 +434,7 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
     if (rig->skillInCooldown || !rig->IsControllable() || (!prop && !InReach(game))) return;
     if (!prop && rig->skillName.empty() && TapBonusSkill(game)) return;
     // A code left half tapped (a tap that missed its frame) is finished rather than left to block.
+    castAtProp_ = prop != nullptr;
     if (!rig->skillName.empty()) {
         code_ = Complete(game, rig->skillName);
     } else if (prop) {
@@ -744,8 +746,11 @@ void AutoplayBot::TapNextSign(Game& game) {
     if (codeTapped_ >= code_.size()) {
         ++codesCast_;
         ++current_.codes[code_];
-        tactics_.Cast(code_);
-        StartWatching(game, code_);
+        // A fire ball at a crate says nothing about how well the code fights.
+        if (!castAtProp_) {
+            tactics_.Cast(code_);
+            StartWatching(game, code_);
+        }
         code_.clear();
         return;
     }

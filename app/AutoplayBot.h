@@ -165,6 +165,7 @@ private:
     std::map<const DestructibleObjet*, int> propTries_;
     std::string letters_;  // the sign letters shown in the last level
     double lastControl_ = -100.0;  // game time of the last freeze, fear or charm
+    bool castAtProp_ = false;      // the code being tapped is aimed at a prop
     double lastFall_ = 0.0;        // game time an enemy last fell (or a stage began)
     int lastAlive_ = 0;
     int lastStage_ = -1;

@@ -155,9 +155,11 @@ def enemy_node(entry, name, yaw, templates):
         armored = True
     elif "noarmor" in entry.flags:
         armored = False
-    if "speed" in entry.values and not entry.flags & {"wait", "suicide"}:
+    if "gen" in entry.flags:
+        if entry.flags & {"wait", "suicide"}:
+            fail(entry.where, "a generated enemy takes only speed and armour (no wait, no suicide)")
         # The generator puts the enemy here when the level is built, with its speed and armour.
-        return node(name, comp("GenerateEnemy", agentSpeed=entry.values["speed"], hasArmor=armored,
+        return node(name, comp("GenerateEnemy", agentSpeed=entry.values.get("speed", -1.0), hasArmor=armored,
                                enemy=AssetRef(entry.template)), position=position, rotation=rotation, scale=scale)
     overrides = []
     fields = {}
@@ -557,6 +559,13 @@ def maps(content, planned_files):
     specs, levels = read()
     resolve = Resolver(content, planned_files)
     return [build_map(index, level, specs[level["map"]], resolve, planned_files) for index, level in enumerate(levels)]
+
+
+def paths():
+    """Each level's landing points [x, z, facing], in play order (captives and other additions
+    are placed from them)."""
+    specs, levels = read()
+    return [[tuple(p) for p in specs[level["map"]].path] for level in levels]
 
 
 def summary():

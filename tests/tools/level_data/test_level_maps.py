@@ -82,14 +82,16 @@ class ShippedLevels(unittest.TestCase):
                        if any(c.get("type") == "BossDoorStep" for n_ in walk(tree) for c in n_.get("components", []))]
         self.assertEqual(boss_levels, list(range(5, len(self.maps) + 1, 5)))
 
-    def test_the_first_stage_of_level_one_is_few_slow_enemies_straight_ahead(self):
+    def test_the_first_stage_of_level_one_is_few_slow_enemies_ahead(self):
         first = self.maps[0]["children"][0]["children"][0]
         enemies = [c for c in first["children"] if c["name"] != "startPos"]
         self.assertLessEqual(len(enemies), 2)
         for enemy in enemies:
-            self.assertAlmostEqual(enemy["position"][0], 0.0)
-            generator = next(c for c in enemy["components"] if c["type"] == "GenerateEnemy")
-            self.assertLessEqual(generator["agentSpeed"], 1.2)
+            self.assertLess(abs(enemy["position"][0]), 3.0)
+            self.assertGreater(enemy["position"][2], 10.0)
+            speeds = [o["fields"]["speed"] for o in enemy["overrides"] if o.get("component") == "NavMeshAgent"]
+            self.assertEqual(len(speeds), 1)
+            self.assertLessEqual(speeds[0], 1.2)
 
 
 class Mistakes(unittest.TestCase):
@@ -108,6 +110,8 @@ class Mistakes(unittest.TestCase):
          ["for props only"]),
         ([stage([]), stage(["NinjaEnemy 0 12"]), stage(["NinjaEnemy 0 12"])],
          ["stage 1", "at least one enemy"]),
+        ([stage(["NinjaEnemy 0 12 gen wait"]), stage(["NinjaEnemy 0 12"]), stage(["NinjaEnemy 0 12"])],
+         ["a generated enemy takes only speed and armour"]),
         ([stage(["NinjaEnemy 0 12"]), stage(["NinjaEnemy 0 12"])],
          ["2 stages", "3 landing points"]),
         ([stage(["NinjaEnemy 0 12"]), stage(["NinjaEnemy 0 12"], ["Crate 0 9 turn=left"]), stage(["NinjaEnemy 0 12"])],
@@ -132,7 +136,8 @@ class Mistakes(unittest.TestCase):
 class Building(unittest.TestCase):
     def test_entries_become_stage_children_props_and_generators(self):
         tree = build([
-            stage(["NinjaEnemy 0 12 speed=1.0", "QuickEnemy 2 14 wait suicide"], ["Crate|Barrel 4 8", "TNT -4 9 gen"]),
+            stage(["NinjaEnemy 0 12 speed=1.0 gen", "QuickEnemy 2 14 wait suicide speed=2"],
+                  ["Crate|Barrel 4 8", "TNT -4 9 gen"]),
             stage(["ArmoredEnemy 0 12 noarmor"]),
             stage(["Boss 0 15"], boss_door=True),
         ])
@@ -145,7 +150,7 @@ class Building(unittest.TestCase):
         quick = first[2]
         self.assertEqual(quick["prefab"], "Enemies/QuickEnemy")
         fields = {k: v for o in quick["overrides"] for k, v in o["fields"].items()}
-        self.assertEqual(fields, {"waitAction": True, "suicideAtEnd": True})
+        self.assertEqual(fields, {"waitAction": True, "suicideAtEnd": True, "speed": 2.0})
         self.assertEqual(steps[1]["children"][1]["overrides"][0]["fields"], {"isArmor": False})
         self.assertEqual(steps[2]["components"][0]["type"], "BossDoorStep")
         self.assertEqual(steps[2]["children"][1]["prefab"], "Props/BossDoor")
