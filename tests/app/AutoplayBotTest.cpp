@@ -12,15 +12,23 @@ namespace {
 
 using Outcome = AutoplayBot::Outcome;
 
+AutoplayBot::LevelResult Result(int level, Outcome outcome, double seconds) {
+    AutoplayBot::LevelResult result;
+    result.level = level;
+    result.outcome = outcome;
+    result.gameSeconds = seconds;
+    return result;
+}
+
 TEST(AutoplayBotTest, LevelLinesReadAsTheRunsLog) {
     struct Case {
         AutoplayBot::LevelResult result;
         const char* line;
     };
     const Case cases[] = {
-        {{3, Outcome::Won, 41.23}, "level 3: won in 41.2 s game time"},
-        {{1, Outcome::Lost, 7.0}, "level 1: lost after 7.0 s game time"},
-        {{12, Outcome::TimedOut, 300.4}, "level 12: not finished within 300 s game time"},
+        {Result(3, Outcome::Won, 41.23), "level 3: won in 41.2 s game time"},
+        {Result(1, Outcome::Lost, 7.0), "level 1: lost after 7.0 s game time"},
+        {Result(12, Outcome::TimedOut, 300.4), "level 12: not finished within 300 s game time"},
     };
     for (const Case& c : cases) EXPECT_EQ(AutoplayBot::FormatLine(c.result, 300.0f), c.line);
 }
@@ -31,8 +39,20 @@ TEST(AutoplayBotTest, RunLinesTellTheLevelItsCoinsAndItsCodes) {
         AutoplayBot::LevelResult result;
         const char* line;
     };
-    AutoplayBot::LevelResult won{5, Outcome::Won, 34.16, "Map4", 4, 9, 37, 20, 157, {{"ABC", 5}, {"ACB", 1}}, ""};
-    AutoplayBot::LevelResult lost{8, Outcome::Lost, 12.0, "Map7", 5, 13, 0, 0, 157, {}, "stage 2, a bomber's charge"};
+    AutoplayBot::LevelResult won = Result(5, Outcome::Won, 34.16);
+    won.map = "Map4";
+    won.stages = 4;
+    won.enemies = 9;
+    won.coins = 37;
+    won.chestCoins = 20;
+    won.totalCoins = 157;
+    won.codes = {{"ABC", 5}, {"ACB", 1}};
+    AutoplayBot::LevelResult lost = Result(8, Outcome::Lost, 12.0);
+    lost.map = "Map7";
+    lost.stages = 5;
+    lost.enemies = 13;
+    lost.totalCoins = 157;
+    lost.cause = "stage 2, a bomber's charge";
     const Case cases[] = {
         {won, "level 5: won in 34.2 s game time; Map4, 4 stages, 9 enemies, 37 coins (+20 from the chest), 157 owned; "
               "codes ABCx5 ACBx1"},
