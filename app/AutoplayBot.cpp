@@ -13,10 +13,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
+#include "game/enemies/AgentController.h"
+#include "game/enemies/AggroBehaviour.h"
+#include "game/enemies/Bomber.h"
 #include "game/enemies/Cage.h"
 #include "game/enemies/DestructibleObjet.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBoss.h"
 #include "game/enemies/Hostage.h"
+#include "game/framework/DataManager.h"
+#include "game/menus/CoinDisplay.h"
 #include "game/bonuses/Bonuses.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
@@ -45,10 +51,20 @@ constexpr float kAimHeight = 1.0f;          // aim at the body, not the feet
 // so long that a moving enemy left the aim before it ended, and the bot chased it for ever.
 constexpr float kDragPixelsPerSecond = 2400.0f;
 constexpr float kSignPause = 0.08f;         // real seconds between two sign taps
-constexpr float kCastReach = 20.0f;         // casts wait for an enemy this close
+constexpr float kCastReach = 28.0f;         // casts wait for an enemy this close
+constexpr float kBomberFirst = 8.0f;        // bombers are the first target unless another enemy is this close
 constexpr float kBonusSkillPause = 6.0f;    // real seconds between two bonus skills
 constexpr int kDragPointer = 0;
-constexpr float kStuckLimit = 60.0f;        // real seconds on a screen with nothing to press
+constexpr float kStuckLimit = 60.0f;        // real seconds on a screen with nothing to press, or that stays
+constexpr float kPropSafe = 14.0f;          // props are broken only while every enemy is farther than this
+constexpr float kPropReach = 13.0f;         // and the prop this close
+constexpr float kPropView = 80.0f;          // degrees either side of the ninja's facing
+constexpr float kPropHeight = 0.6f;
+constexpr int kPropTries = 2;
+constexpr double kCoinsLanding = 3.0;       // game seconds on the win screen for the last coins to land
+constexpr double kCastWatch = 6.0;          // game seconds a cast has to show an effect
+constexpr double kControlPause = 6.0;       // game seconds between two freezes, fears or charms
+constexpr double kStall = 10.0;             // game seconds without a fallen enemy: sure codes only
 constexpr float kCageGiveWay = 10.0f;       // an enemy this close comes before a cage
 constexpr float kCageAngle = 35.0f;         // degrees of yaw: a cage further aside is left alone
 constexpr int kCastsPerCage = 3;            // codes cast at a cage before the bot gives up on it
@@ -56,6 +72,12 @@ constexpr float kHostageClearance = 8.0f;   // degrees of yaw between a shot and
 constexpr float kPointBlank = 6.0f;         // a target this close takes the shot before anything behind it
 
 bool Showing(const engine::Node* node) { return node && node->ActiveInHierarchy(); }
+
+// Awake and walking (not frozen), or already striking.
+bool Coming(const Enemy& enemy) {
+    const AgentController* agent = enemy.agentController.Get();
+    return enemy.isActive && (enemy.IsKilling() || (agent && agent->GetSpeed() > 0.0f));
+}
 
 // A button a player could press now: on an active screen and interactable.
 engine::Button* Pressable(const engine::Ref<engine::Button>& button) {
@@ -89,7 +111,7 @@ int AutoplayBot::ExitCode() const {
 }
 
 std::string AutoplayBot::FormatLine(const LevelResult& result, float levelTimeLimit) {
-    char text[128];
+    char text[160];
     switch (result.outcome) {
         case Outcome::Won:
             std::snprintf(text, sizeof text, "level %d: won in %.1f s game time", result.level, result.gameSeconds);
@@ -102,7 +124,17 @@ std::string AutoplayBot::FormatLine(const LevelResult& result, float levelTimeLi
                           static_cast<double>(levelTimeLimit));
             break;
     }
-    return text;
+    std::string line = text;
+    if (!result.cause.empty()) line += " (" + result.cause + ")";
+    if (result.map.empty()) return line;
+    std::snprintf(text, sizeof text, "; %s, %d stages, %d enemies, %d coins", result.map.c_str(), result.stages,
+                  result.enemies, result.coins);
+    line += text;
+    if (result.chestCoins > 0) line += " (+" + std::to_string(result.chestCoins) + " from the chest)";
+    line += ", " + std::to_string(result.totalCoins) + " owned; codes";
+    if (result.codes.empty()) line += " none";
+    for (const auto& [code, count] : result.codes) line += " " + code + "x" + std::to_string(count);
+    return line;
 }
 
 void AutoplayBot::AfterFrame(float realDt) {
@@ -115,8 +147,15 @@ void AutoplayBot::AfterFrame(float realDt) {
     Track(*game);
     if (done_) return;
     Screen screen = Look(*game);
+    if (!watchedCode_.empty()) WatchCast(*game);
     if (screen != lastScreen_) {
         if (tracing_) std::fprintf(stderr, "bot: %s\n", ToString(screen));
+        onScreenFor_ = 0.0f;
+        screenShownAt_ = engine::Time::GameTime();
+        if (screen == Screen::Chest && wonAwaitingHome_ && coinsBeforeChest_ < 0)
+            if (DataManager* data = VDBehaviour::dataManager()) coinsBeforeChest_ = data->GetCoins();
+        if (screen == Screen::Home && wonAwaitingHome_) ReportLevel(*game);
+        if (done_) return;
         if (screen == Screen::Playing) {
             askedForBonus_ = false;
             bonusTile_ = nullptr;
@@ -132,13 +171,24 @@ void AutoplayBot::AfterFrame(float realDt) {
     }
     engine::Button* target = Choose(*game, screen);
     stuckFor_ = target ? 0.0f : stuckFor_ + realDt;
+    onScreenFor_ += realDt;
     if (stuckFor_ > kStuckLimit) {
-        sink_(std::string("autoplay: nothing to press on the ") + ToString(screen) + " screen; giving up");
-        stuck_ = true;
-        done_ = true;
+        GiveUp(std::string("autoplay: nothing to press on the ") + ToString(screen) + " screen; giving up");
+        return;
+    }
+    // Tapping and tapping with nothing happening (the play button while offline, say).
+    if (onScreenFor_ > kStuckLimit && screen != Screen::Playing) {
+        GiveUp(std::string("autoplay: the ") + ToString(screen) + " screen did not move on in " +
+               std::to_string(static_cast<int>(kStuckLimit)) + " s of taps; giving up");
         return;
     }
     TapWhenSettled(target, realDt);
+}
+
+void AutoplayBot::GiveUp(const std::string& why) {
+    sink_(why);
+    stuck_ = true;
+    done_ = true;
 }
 
 void AutoplayBot::WaitForGame(float realDt) {
@@ -186,30 +236,86 @@ void AutoplayBot::Track(Game& game) {
         leavingLevel_ = false;
         level_ = static_cast<int>(results_.size()) + 1;
         castsAtCage_ = 0;
+        DataManager* data = VDBehaviour::dataManager();
+        level_ = data ? data->GetLevel() : static_cast<int>(results_.size()) + 1;
+        coinsAtStart_ = data ? data->GetCoins() : 0;
+        coinsBeforeChest_ = -1;
         levelStart_ = engine::Time::GameTime();
+        current_ = LevelResult{};
+        current_.level = level_;
+        propTries_.clear();
+        lastFall_ = levelStart_;
+        lastControl_ = -100.0;
+        lastStage_ = -1;
+        if (Map* map = game.map.Get()) {
+            current_.map = map->GetNode()->Name();
+            current_.stages = map->nbOfSteps;
+            current_.enemies = static_cast<int>(map->GetNode()->GetComponentsInChildren<Enemy>(true).size());
+        }
         return;
     }
     if (!inLevel_) return;
     double played = engine::Time::GameTime() - levelStart_;
-    if (state == Game::States::Win) Finish(Outcome::Won);
-    else if (state == Game::States::Lose) Finish(Outcome::Lost);
-    else if (state != Game::States::Playing) Finish(leavingLevel_ ? Outcome::TimedOut : Outcome::Lost);
+    if (state == Game::States::Win) Finish(game, Outcome::Won);
+    else if (state == Game::States::Lose) Finish(game, Outcome::Lost);
+    else if (state != Game::States::Playing) Finish(game, leavingLevel_ ? Outcome::TimedOut : Outcome::Lost);
     else if (!leavingLevel_ && played > settings_.levelTimeLimit) leavingLevel_ = true;
 }
 
-void AutoplayBot::Finish(Outcome outcome) {
-    LevelResult result;
-    result.level = level_;
-    result.outcome = outcome;
-    result.gameSeconds = engine::Time::GameTime() - levelStart_;
-    results_.push_back(result);
-    sink_(FormatLine(result, settings_.levelTimeLimit));
+// A won level's line waits for the home screen, when its coins (and a chest's) are saved.
+void AutoplayBot::Finish(Game& game, Outcome outcome) {
+    current_.outcome = outcome;
+    current_.gameSeconds = engine::Time::GameTime() - levelStart_;
     inLevel_ = false;
     leavingLevel_ = false;
+    if (outcome == Outcome::Won) {
+        wonAwaitingHome_ = true;
+        return;
+    }
+    DataManager* data = VDBehaviour::dataManager();
+    current_.totalCoins = data ? data->GetCoins() : 0;
+    if (outcome == Outcome::Lost) current_.cause = LossCause(game);
+    ReportLevel(game);
+}
+
+// An enemy of the stage in the middle of its attack struck the ninja; otherwise a charge landed.
+std::string AutoplayBot::LossCause(Game& game) const {
+    Map* map = game.map.Get();
+    if (!map) return "";
+    std::string stage = "stage " + std::to_string(map->actualStep + 1);
+    for (Enemy* enemy : map->GetAllEnemiesOnStep())
+        if (enemy->isAlive && enemy->IsKilling()) return stage + ", struck by " + enemy->GetNode()->Name();
+    return stage + ", a bomber's charge";
+}
+
+void AutoplayBot::ReportLevel(Game& game) {
+    (void)game;
+    if (wonAwaitingHome_) {
+        DataManager* data = VDBehaviour::dataManager();
+        int now = data ? data->GetCoins() : 0;
+        int beforeChest = coinsBeforeChest_ >= 0 ? coinsBeforeChest_ : now;
+        current_.coins = beforeChest - coinsAtStart_;
+        current_.chestCoins = now - beforeChest;
+        current_.totalCoins = now;
+        wonAwaitingHome_ = false;
+    }
+    results_.push_back(current_);
+    sink_(FormatLine(current_, settings_.levelTimeLimit));
     if (settings_.levels > 0 && static_cast<int>(results_.size()) >= settings_.levels) {
         done_ = true;
         sink_(Summary());
+        sink_(CodesLine());
     }
+}
+
+std::string AutoplayBot::CodesLine() const {
+    std::string line = "autoplay codes (hit/cast): " + tactics_.Report(letters_.empty() ? "ABC" : letters_);
+    std::vector<std::string> unused = tactics_.Unused(letters_.empty() ? "ABC" : letters_);
+    std::vector<std::string> missed = tactics_.Missed(letters_.empty() ? "ABC" : letters_);
+    if (unused.empty() && missed.empty()) return line + "; every code cast and hit";
+    for (const std::string& code : unused) line += "; never cast " + code;
+    for (const std::string& code : missed) line += "; never hit " + code;
+    return line;
 }
 
 std::string AutoplayBot::Summary() const {
@@ -231,6 +337,8 @@ engine::Button* AutoplayBot::Choose(Game& game, Screen screen) {
         case Screen::Win: {
             MenuWin* win = game.menuWin.Get();
             if (!win) return nullptr;
+            // The coins still flying from the last enemies land first: "Next" saves the counter.
+            if (engine::Time::GameTime() - screenShownAt_ < kCoinsLanding) return nullptr;
             if (engine::Button* next = Pressable(win->bNext)) return next;
             return Pressable(win->bNoThanks);
         }
@@ -311,11 +419,13 @@ void AutoplayBot::TapWhenSettled(engine::Button* target, float realDt) {
 
 // While a level runs the bot turns the ninja towards the closest enemy with drags, like a
 // thumb on the screen, then taps the three signs of a code. A cast under way (or a code the
-// game is still reading) is waited out.
+// game is still reading) is waited out. With every enemy still far off it breaks the props
+// around it for their coins.
 void AutoplayBot::PlayLevel(Game& game, float realDt) {
     signPause_ += realDt;
     sinceBonusSkill_ += realDt;
     if (tracing_ && engine::Time::FrameCount() % 30 == 0) TraceLevel(game);
+    NoteFalls(game);
     if (dragging_) {
         ContinueDrag(realDt);
         return;
@@ -328,27 +438,45 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
     }
     float yaw = 0.0f;
     float pitch = 0.0f;
-    if (!AimError(game, yaw, pitch)) return;  // nothing to cast at
+    DestructibleObjet* prop = UltimatePanelShowing(game) ? nullptr : PropToBreak(game);
+    bool aimed = prop ? AimErrorAt(prop->GetNode()->Position() + engine::Vec3{0.0f, kPropHeight, 0.0f}, yaw, pitch)
+                      : AimError(game, yaw, pitch);
+    if (!aimed) return;  // nothing to cast at
     if (std::fabs(yaw) > kAimTolerance || std::fabs(pitch) > kAimTolerance * 2.0f) {
         if (rig->IsControllable()) Drag(yaw, pitch);
         return;
     }
-    if (rig->skillInCooldown || !rig->IsControllable() || !InReach(game)) return;
-    if (rig->skillName.empty() && HostageInTheWay(game)) return;
-    if (rig->skillName.empty() && TapUltimate(game)) return;
-    if (rig->skillName.empty() && TapBonusSkill(game)) return;
+    if (rig->skillInCooldown || !rig->IsControllable() || (!prop && !InReach(game))) return;
+    if (!prop && rig->skillName.empty() && HostageInTheWay(game)) return;
+    if (!prop && rig->skillName.empty() && TapUltimate(game)) return;
+    if (!prop && rig->skillName.empty() && TapBonusSkill(game)) return;
     // A code left half tapped (a tap that missed its frame) is finished rather than left to block.
+    castAtProp_ = prop != nullptr;
     if (UltimatePanelShowing(game) && rig->skillName.empty()) {
         code_ = ChooseUltimateCode();
         ultimateCode_ = true;
+    } else if (!rig->skillName.empty()) {
+        code_ = Complete(game, rig->skillName);
+    } else if (prop) {
+        code_ = "ABC";  // the fire ball flies straight and breaks what it meets
+        ++propTries_[prop];
     } else {
-        if (rig->skillName.empty() && AimingAtCage(game)) ++castsAtCage_;
-        if (Map* map = game.map.Get())
-            castTarget_ = map->GetClosestAliveEnemy(rig->GetCharacter()->GetNode()->Position(), false);
-        code_ = rig->skillName.empty() ? ChooseCode(game) : Complete(game, rig->skillName);
+        if (AimingAtCage(game)) ++castsAtCage_;
+        code_ = ChooseCode(game);
     }
     codeTapped_ = rig->skillName.size();
     TapNextSign(game);
+}
+
+// A stage that begins counts as a fall: the bot is not stalled yet.
+void AutoplayBot::NoteFalls(Game& game) {
+    Map* map = game.map.Get();
+    if (!map) return;
+    int alive = 0;
+    for (Enemy* enemy : map->GetAllEnemiesOnStep()) alive += enemy->isAlive ? 1 : 0;
+    if (map->actualStep != lastStage_ || alive < lastAlive_) lastFall_ = engine::Time::GameTime();
+    lastStage_ = map->actualStep;
+    lastAlive_ = alive;
 }
 
 // Twice a second while tracing: the stage, its enemies, the sign input and the aim.
@@ -399,7 +527,10 @@ bool AutoplayBot::InReach(Game& game) const {
     Character* character = rig ? rig->GetCharacter() : nullptr;
     engine::Vec3 target{0.0f};
     if (!character || !AimPoint(game, target)) return false;
-    return glm::length(target - character->GetNode()->Position()) < kCastReach;
+    if (glm::length(target - character->GetNode()->Position()) >= kCastReach) return false;
+    // The next stage's enemies, seen before the jump, are not awake yet: nothing to cast at.
+    Enemy* enemy = Target(game);
+    return AimingAtCage(game) || (enemy && enemy->isActive);
 }
 
 // A locked cage ahead comes first while no enemy is close (its allies help), then the closest enemy.
@@ -410,11 +541,7 @@ bool AutoplayBot::AimPoint(Game& game, engine::Vec3& point) const {
     if (!map || !character) return false;
     engine::Node* model = character->GetNode();
     const engine::Vec3 from = model->Position();
-    // A cast under way stays on the enemy it was begun for: turning to another that came closer
-    // sent the power between the two.
-    Enemy* chosen = castTarget_.Get();
-    bool keep = rig->skillInCooldown && chosen && chosen->isAlive && chosen->GetNode()->ActiveInHierarchy();
-    Enemy* enemy = keep ? chosen : map->GetClosestAliveEnemy(from, false);
+    Enemy* enemy = Target(game);
     const bool enemyClose = enemy && glm::length(enemy->GetNode()->Position() - from) < kCageGiveWay;
     if (!enemyClose && castsAtCage_ < kCastsPerCage)
         for (Cage* cage : map->GetNode()->GetComponentsInChildren<Cage>()) {
@@ -464,18 +591,166 @@ bool AutoplayBot::AimingAtCage(Game& game) const {
 }
 
 bool AutoplayBot::AimError(Game& game, float& yaw, float& pitch) const {
+    engine::Vec3 target{0.0f};
+    if (!AimPoint(game, target)) return false;
+    return AimErrorAt(target + engine::Vec3{0.0f, kAimHeight, 0.0f}, yaw, pitch);
+}
+
+// The closest enemy, or a bomber: its charges land from afar, so it goes first while nobody
+// else is about to strike.
+Enemy* AutoplayBot::Target(Game& game) const {
+    Player* rig = VDBehaviour::player();
+    Map* map = game.map.Get();
+    Character* character = rig ? rig->GetCharacter() : nullptr;
+    if (!map || !character) return nullptr;
+    engine::Vec3 at = character->GetNode()->Position();
+    Enemy* closest = map->GetClosestAliveEnemy(at, false);
+    if (!closest) return nullptr;
+    Enemy* bomber = nullptr;
+    float nearest = kCastReach;
+    for (Enemy* enemy : map->GetAllEnemiesOnStep()) {
+        float distance = glm::length(enemy->GetNode()->Position() - at);
+        if (!enemy->isAlive) continue;
+        if (Coming(*enemy) && distance < kBomberFirst) return closest;  // that one strikes first
+        if (enemy->GetNode()->GetComponent<Bomber>() && distance < nearest) {
+            bomber = enemy;
+            nearest = distance;
+        }
+    }
+    return bomber ? bomber : closest;
+}
+
+bool AutoplayBot::AimErrorAt(const engine::Vec3& point, float& yaw, float& pitch) const {
     Player* rig = VDBehaviour::player();
     Character* character = rig ? rig->GetCharacter() : nullptr;
-    engine::Vec3 target{0.0f};
-    if (!character || !AimPoint(game, target)) return false;
+    if (!character) return false;
     engine::Node* model = character->GetNode();
-    engine::Vec3 towards = target + engine::Vec3{0.0f, kAimHeight, 0.0f} - model->Position();
+    engine::Vec3 towards = point - model->Position();
     if (glm::length(towards) < 1e-3f) return false;
     engine::Vec3 wanted = engine::math::EulerAngles(engine::math::LookRotation(glm::normalize(towards)));
     engine::Vec3 facing = model->EulerAngles();
     yaw = engine::math::DeltaAngle(facing.y, wanted.y);
     pitch = engine::math::DeltaAngle(facing.x, wanted.x);
     return true;
+}
+
+DestructibleObjet* AutoplayBot::PropToBreak(Game& game) const {
+    Player* rig = VDBehaviour::player();
+    Map* map = game.map.Get();
+    Character* character = rig ? rig->GetCharacter() : nullptr;
+    if (!map || !character) return nullptr;
+    engine::Vec3 at = character->GetNode()->Position();
+    if (Enemy* enemy = map->GetClosestAliveEnemy(at, false))
+        if (glm::length(enemy->GetNode()->Position() - at) < kPropSafe) return nullptr;
+    float facing = character->GetNode()->EulerAngles().y;
+    DestructibleObjet* best = nullptr;
+    float bestDistance = kPropReach;
+    for (DestructibleObjet* prop : map->GetNode()->GetComponentsInChildren<DestructibleObjet>()) {
+        if (prop->broken || prop->tntOnly || !Showing(prop->GetNode())) continue;
+        auto tries = propTries_.find(prop);
+        if (tries != propTries_.end() && tries->second >= kPropTries) continue;
+        engine::Vec3 towards = prop->GetNode()->Position() - at;
+        towards.y = 0.0f;
+        float distance = glm::length(towards);
+        if (distance < 1.5f || distance >= bestDistance) continue;
+        float bearing = glm::degrees(std::atan2(towards.x, towards.z));
+        if (std::fabs(engine::math::DeltaAngle(facing, bearing)) > kPropView) continue;
+        best = prop;
+        bestDistance = distance;
+    }
+    return best;
+}
+
+AutoplayTactics::Situation AutoplayBot::Survey(Game& game, float reach) const {
+    AutoplayTactics::Situation situation;
+    Player* rig = VDBehaviour::player();
+    Map* map = game.map.Get();
+    Character* character = rig ? rig->GetCharacter() : nullptr;
+    if (!map || !character) return situation;
+    engine::Vec3 at = character->GetNode()->Position();
+    for (Enemy* enemy : map->GetAllEnemiesOnStep()) {
+        if (!enemy->isAlive) continue;
+        float distance = glm::length(enemy->GetNode()->Position() - at);
+        if (distance > reach) continue;
+        ++situation.inReach;
+        if (enemy->isArmor) ++situation.armored;
+        if (dynamic_cast<EnemyBoss*>(enemy)) situation.boss = true;
+        if (enemy->GetNode()->GetComponent<Bomber>()) ++situation.bombers;
+        if (distance < situation.nearest) {
+            situation.nearest = distance;
+            situation.nearestArmored = enemy->isArmor;
+        }
+        if (Coming(*enemy)) situation.threat = std::min(situation.threat, distance);
+    }
+    return situation;
+}
+
+// The letters of the sign buttons the level shows.
+std::string AutoplayBot::Letters(Game& game) const {
+    std::string letters;
+    for (char letter : std::string("ABCD"))
+        if (SignButton(game, letter)) letters += letter;
+    return letters;
+}
+
+void AutoplayBot::StartWatching(Game& game, const std::string& code) {
+    watchedCode_ = code;
+    watchedSince_ = engine::Time::GameTime();
+    watched_.clear();
+    watchedProps_.clear();
+    Map* map = game.map.Get();
+    if (!map) return;
+    for (Enemy* enemy : map->GetAllEnemiesOnStep()) {
+        Watched seen;
+        seen.enemy = enemy;
+        seen.alive = enemy->isAlive;
+        seen.armor = enemy->isArmor;
+        if (auto* boss = dynamic_cast<EnemyBoss*>(enemy)) seen.bossPoints = boss->hps() + boss->armorHps();
+        if (AgentController* agent = enemy->agentController.Get()) seen.speed = agent->GetSpeed();
+        if (AggroBehaviour* aggro = enemy->aggroBehaviour.Get()) {
+            seen.focus = static_cast<int>(aggro->focus);
+            seen.target = aggro->GetCurrentTarget();
+        }
+        seen.scale = enemy->GetNode()->LocalScale();
+        watched_.push_back(seen);
+    }
+    for (DestructibleObjet* prop : map->GetNode()->GetComponentsInChildren<DestructibleObjet>())
+        if (!prop->broken) watchedProps_.push_back(prop);
+}
+
+// A cast hit when, before the next one, an enemy of the stage died, lost armour or boss points,
+// froze, changed sides or target, or changed size, or a prop broke.
+void AutoplayBot::WatchCast(Game& game) {
+    (void)game;
+    bool hit = false;
+    for (const Watched& seen : watched_) {
+        Enemy* enemy = seen.enemy.Get();
+        if (!enemy) {
+            hit = true;
+            break;
+        }
+        if (seen.alive && !enemy->isAlive) hit = true;
+        if (seen.armor && !enemy->isArmor) hit = true;
+        if (auto* boss = dynamic_cast<EnemyBoss*>(enemy); boss && boss->hps() + boss->armorHps() < seen.bossPoints)
+            hit = true;
+        AgentController* agent = enemy->agentController.Get();
+        if (enemy->isActive && agent && seen.speed > 0.0f && agent->GetSpeed() <= 0.0f && !enemy->IsKilling())
+            hit = true;
+        if (AggroBehaviour* aggro = enemy->aggroBehaviour.Get()) {
+            if (static_cast<int>(aggro->focus) != seen.focus) hit = true;
+            if (seen.target && aggro->GetCurrentTarget() && aggro->GetCurrentTarget() != seen.target) hit = true;
+        }
+        if (glm::length(enemy->GetNode()->LocalScale() - seen.scale) > 0.05f) hit = true;
+        if (hit) break;
+    }
+    for (const auto& prop : watchedProps_)
+        if (!prop || prop->broken) hit = true;
+    if (hit) {
+        tactics_.Hit(watchedCode_);
+        watchedCode_.clear();
+    } else if (engine::Time::GameTime() - watchedSince_ > kCastWatch) {
+        watchedCode_.clear();
+    }
 }
 
 // The rig turns by 0.1 degree per reference pixel of drag: yaw with horizontal movement, pitch
@@ -506,11 +781,22 @@ void AutoplayBot::ContinueDrag(float realDt) {
     dragging_ = false;
 }
 
-// Codes whose powers hit what they are aimed at; the fourth sign adds more once it shows.
-std::string AutoplayBot::ChooseCode(Game& game) const {
-    static const char* const kCodes[] = {"ABC"};  // the fire ball: straight, quick, and it kills
-    (void)game;
-    return kCodes[codesCast_ % std::size(kCodes)];
+// The code for what the ninja faces, among those its sign buttons make.
+std::string AutoplayBot::ChooseCode(Game& game) {
+    letters_ = Letters(game);
+    AutoplayTactics::Situation situation = Survey(game, kCastReach);
+    // A bomber in the sights gets what flies straight and surely kills.
+    if (Enemy* target = Target(game); target && target->GetNode()->GetComponent<Bomber>()) return "ABC";
+    double now = engine::Time::GameTime();
+    situation.controlRecently = now - lastControl_ < kControlPause;
+    situation.stalled = now - lastFall_ > kStall;
+    std::string code = tactics_.Choose(situation, letters_);
+    for (const AutoplayTactics::Code& known : AutoplayTactics::Codes())
+        if (code == known.letters && known.role == AutoplayTactics::Role::Control) lastControl_ = now;
+    if (tracing_) std::fprintf(stderr, "bot: code %s (reach %d, nearest %.1f, coming %.1f%s%s)\n", code.c_str(),
+                               situation.inReach, situation.nearest, situation.threat, situation.boss ? ", boss" : "",
+                               situation.stalled ? ", stalled" : "");
+    return code;
 }
 
 // A full ki gauge is spent at once: its button starts the ultimate.
@@ -566,9 +852,15 @@ void AutoplayBot::TapNextSign(Game& game) {
     if (signPause_ < kSignPause) return;
     if (codeTapped_ >= code_.size()) {
         if (ultimateCode_) sink_("ultimate " + std::to_string(++ultimatesCast_) + ": " + code_);
+        ++codesCast_;
+        ++current_.codes[code_];
+        // A fire ball at a crate says nothing about how well the code fights.
+        if (!castAtProp_ && !ultimateCode_) {
+            tactics_.Cast(code_);
+            StartWatching(game, code_);
+        }
         ultimateCode_ = false;
         code_.clear();
-        ++codesCast_;
         return;
     }
     engine::Button* sign = SignButton(game, code_[codeTapped_]);

@@ -1,16 +1,20 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/AutoplayTactics.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 namespace engine {
 class Button;
+class Node;
 }
 
 namespace kuji {
+class DestructibleObjet;
 class Enemy;
 class Game;
 }
@@ -19,10 +23,13 @@ namespace kuji::app {
 
 // A player made of code, for CI and demos. After every frame it looks at what the screen shows
 // and queues the tap a player would make there (through the engine's input, so it takes effect
-// in the next frame exactly like a real touch): play at home, next on the win screen, the free
-// scroll and then leave at the reward chest, retry on the lose screen, close on an
-// advertisement once its countdown allows it. It never changes the game's state by any other
-// way. One line per finished level goes to the line sink.
+// in the next frame exactly like a real touch): play at home, next on the win screen once the
+// coins have landed, the free scroll and then leave at the reward chest, retry on the lose
+// screen, close on an advertisement once its countdown allows it. In a level it turns the ninja
+// with drags and taps the codes its sign buttons make, chosen by what it faces (AutoplayTactics),
+// and breaks the props beside the way while no enemy is near. It never changes the game's state
+// by any other way. One line per finished level goes to the line sink; a screen that does not
+// move on ends the run as failed.
 class AutoplayBot {
 public:
     struct Settings {
@@ -38,6 +45,15 @@ public:
         int level = 0;
         Outcome outcome = Outcome::Lost;
         double gameSeconds = 0.0;
+        // What the level was: filled in by a run, left empty by hand-made results.
+        std::string map;
+        int stages = 0;
+        int enemies = 0;
+        int coins = 0;        // saved from the level (enemies, props, companions)
+        int chestCoins = 0;   // from the reward chest that followed it
+        int totalCoins = 0;   // owned afterwards
+        std::map<std::string, int> codes;  // sign codes cast, by code
+        std::string cause;                 // for a lost level: the stage and what struck
     };
 
     using LineSink = std::function<void(const std::string&)>;
@@ -58,9 +74,12 @@ public:
     int AdsClosed() const { return adsClosed_; }
     int CodesCast() const { return codesCast_; }
     int UltimatesCast() const { return ultimatesCast_; }
+    const AutoplayTactics& Tactics() const { return tactics_; }
 
     // One line: levels won of those played, codes cast, chests opened, advertisements closed.
     std::string Summary() const;
+    // One line: each code the player had, how often it hit of how often it was cast.
+    std::string CodesLine() const;
 
     static std::string FormatLine(const LevelResult& result, float levelTimeLimit);
 
@@ -79,6 +98,8 @@ private:
     // Degrees of yaw and pitch the character still has to turn to face the closest enemy;
     // false when there is no enemy to face.
     bool AimError(Game& game, float& yaw, float& pitch) const;
+    bool AimErrorAt(const engine::Vec3& point, float& yaw, float& pitch) const;
+    Enemy* Target(Game& game) const;
     bool InReach(Game& game) const;
     // Where to aim: a locked cage within reach, else the closest enemy.
     bool AimPoint(Game& game, engine::Vec3& point) const;
@@ -87,17 +108,27 @@ private:
     bool TapUltimate(Game& game);
     bool UltimatePanelShowing(Game& game) const;
     std::string ChooseUltimateCode() const;
+    // A breakable prop near the ninja and in front of it, while no enemy is close.
+    DestructibleObjet* PropToBreak(Game& game) const;
+    AutoplayTactics::Situation Survey(Game& game, float reach) const;
+    std::string Letters(Game& game) const;
+    // Whether anything of the stage changed since the last cast began: a hit.
+    void WatchCast(Game& game);
+    void StartWatching(Game& game, const std::string& code);
+    void ReportLevel(Game& game);
+    std::string LossCause(Game& game) const;
     bool TapBonusSkill(Game& game);
     void TraceLevel(Game& game) const;
     void Drag(float yaw, float pitch);
     void ContinueDrag(float realDt);
     engine::Button* SignButton(Game& game, char letter) const;
     void TapNextSign(Game& game);
-    std::string ChooseCode(Game& game) const;
+    std::string ChooseCode(Game& game);
     // `begun` made up to three letters with signs it does not use yet.
     std::string Complete(Game& game, const std::string& begun) const;
     void TapWhenSettled(engine::Button* target, float realDt);
-    void Finish(Outcome outcome);
+    void Finish(Game& game, Outcome outcome);
+    void GiveUp(const std::string& why);
     void WaitForGame(float realDt);
 
     Settings settings_;
@@ -107,6 +138,8 @@ private:
     bool gameMissing_ = false;
     bool stuck_ = false;
     float stuckFor_ = 0.0f;  // real seconds with nothing to press off the in-game screen
+    float onScreenFor_ = 0.0f;  // real seconds on the same screen off the in-game one
+    double screenShownAt_ = 0.0;  // game time the current screen came up
     float waitedForGame_ = 0.0f;
 
     Screen lastScreen_ = Screen::None;
@@ -115,6 +148,36 @@ private:
     int level_ = 0;
     double levelStart_ = 0.0;
     bool leavingLevel_ = false;  // a level over its time limit, on its way back home
+    LevelResult current_;         // the level being played (or just won, until home again)
+    bool wonAwaitingHome_ = false;  // its line waits for the coins to be saved
+    int coinsAtStart_ = 0;
+    int coinsBeforeChest_ = -1;
+
+    // The cast being watched for its effect, and what the stage looked like when it began.
+    struct Watched {
+        engine::Ref<Enemy> enemy;
+        bool alive = false;
+        bool armor = false;
+        int bossPoints = 0;
+        float speed = 0.0f;
+        int focus = 0;
+        engine::Node* target = nullptr;
+        engine::Vec3 scale{1.0f};
+    };
+    std::string watchedCode_;
+    double watchedSince_ = 0.0;
+    std::vector<Watched> watched_;
+    std::vector<engine::Ref<DestructibleObjet>> watchedProps_;
+    AutoplayTactics tactics_;
+    engine::Ref<DestructibleObjet> propTarget_;
+    std::map<const DestructibleObjet*, int> propTries_;
+    std::string letters_;  // the sign letters shown in the last level
+    double lastControl_ = -100.0;  // game time of the last freeze, fear or charm
+    bool castAtProp_ = false;      // the code being tapped is aimed at a prop
+    double lastFall_ = 0.0;        // game time an enemy last fell (or a stage began)
+    int lastAlive_ = 0;
+    int lastStage_ = -1;
+    void NoteFalls(Game& game);
 
     bool askedForBonus_ = false;  // this home visit's offer was answered with a tap on a bonus
     float advertisementShown_ = 0.0f;  // real seconds the current advertisement has been up
@@ -127,7 +190,6 @@ private:
     engine::Vec2 dragLeft_{0.0f};
     engine::Vec2 dragAt_{0.0f};
     bool dragging_ = false;
-    engine::Ref<Enemy> castTarget_;  // the enemy the code being cast is meant for
     // The sign code being tapped and how many of its letters went in.
     std::string code_;
     size_t codeTapped_ = 0;

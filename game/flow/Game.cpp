@@ -1,5 +1,8 @@
 #include "game/flow/Game.h"
 
+#include <chrono>
+#include <cstdio>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Serialization.h"
@@ -110,9 +113,16 @@ void Game::Reset() {
         for (size_t i = 0; i < bin->ChildCount(); ++i) engine::Destroy(bin->Child(i));
     if (Map* old = map.Get()) engine::Destroy(old->GetNode());
     map = nullptr;
+    const auto loading = std::chrono::steady_clock::now();
     if (Map* chosen = resourcesManager()->GetMap()) {
         engine::Node* copy = engine::Instantiate(*chosen->GetNode(), GetNode());
         map = copy->GetComponent<Map>();
+        // The template's first read and the copy with its navigation mesh: the wait before a level.
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loading).count();
+        char line[96];
+        std::snprintf(line, sizeof line, "level %d loaded in %.1f ms (%s)", dataManager()->GetLevel(), ms,
+                      chosen->GetNode()->Name().c_str());
+        engine::Log::Info(line);
     } else {
         engine::Log::Error("Game: no map template for level " + std::to_string(dataManager()->GetLevel()));
     }

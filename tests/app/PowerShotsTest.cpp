@@ -54,7 +54,7 @@ const Shot kShots[] = {
     {"FirePunch", "fire-punch", "BCD", 2, 1.05f, {255, 110, 30}},
     {"Charm", "charm", "CDB", 0, 0.98f, {255, 120, 200}},
     {"DarkHands", "dark-hands", "DAB", 1, 1.35f, {120, 30, 60}},
-    {"WaterJet", "water-jet", "ADC", 1, 1.2f, {90, 180, 255}},
+    {"WaterJet", "water-jet", "ADC", 1, 1.2f, {160, 220, 205}},  // the translucent jet as it shows over the ground
     {"Laser", "laser", "CBA", 0, 1.15f, {255, 80, 120}},
     {"Chains", "chains", "", 0, 0.55f, {130, 135, 150}},
 };

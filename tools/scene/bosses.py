@@ -13,7 +13,6 @@ throw; the throwing clip calls LaunchToThrow at the moment of release.
 """
 
 import copy
-import math
 
 import enemies
 import props
@@ -24,8 +23,8 @@ BOSS = "Boss"
 BOMBER = "Bomber"
 BOMBER_CONTROLLER = "Animators/Bomber"
 
-BOSS_KIND = enemies.Kind(BOSS, "#2A1E3A", "#D7263D", "#C99A78", speed=1.0, armored=True, scale=1.6)
-BOMBER_KIND = enemies.Kind(BOMBER, "#4B3A22", "#F5B820", "#E2B894", speed=0.6)
+BOSS_KIND = enemies.Kind(BOSS, "#2A1E3A", "#D7263D", "#C99A78", speed=1.0, armored=True, scale=1.6, coins=20)
+BOMBER_KIND = enemies.Kind(BOMBER, "#4B3A22", "#F5B820", "#E2B894", speed=0.6, coins=5)
 BOSS_HPS = 5
 BOSS_ARMOR = 3
 
@@ -37,7 +36,7 @@ BAR_BACK = "#140E33C0"
 ARMOR_BLUE = "#8AB4FF"
 HP_RED = "#D7263D"
 
-BOMBER_DELAY = 2.0           # seconds of play before the first throw
+BOMBER_DELAY = 4.0           # seconds of play before the first throw: time to land, look and aim
 BOMBER_FIRE_RATE = 4.0       # seconds between the end of a rest and the next throw
 BOMBER_TRAVEL = 5.0
 RELEASE_TIME = 0.55          # into the throwing clip: just after the charge has grown
@@ -143,31 +142,6 @@ def bomber_controller():
     tree["anyState"].append({"to": "Throw", "conditions": [enemies.when("Throw")], "duration": 0.05,
                              "canTransitionToSelf": False})
     return tree
-
-
-# ---- stages --------------------------------------------------------------------------------
-
-def placed(template, name, step_index, layout, side, ahead):
-    """An instance of `template` on a stage, (side, ahead) from its landing point, turned to it."""
-    del step_index
-    _, _, yaw = layout
-    turn = math.radians(yaw)
-    x = side * math.cos(turn) + ahead * math.sin(turn)
-    z = -side * math.sin(turn) + ahead * math.cos(turn)
-    return {"name": name, "prefab": enemies.template_path(template),
-            "position": [round(x, 3), 0, round(z, 3)], "rotation": [0, (yaw + 180) % 360, 0]}
-
-
-def boss_stage(step_index, layout):
-    """The boss of stage `step_index`: nodes to add to that stage's children, after its startPos.
-    `layout` is the stage's (x, z, yaw) entry of levels.LAYOUTS."""
-    return [placed(BOSS, "Boss0", step_index, layout, 0.0, 15.0)]
-
-
-def bomber_enemies(step_index, layout):
-    """Two bombers standing well back on stage `step_index`, one on each side (same arguments)."""
-    return [placed(BOMBER, "Bomber%d" % number, step_index, layout, side, ahead)
-            for number, (side, ahead) in enumerate(((-3.0, 16.0), (3.0, 18.0)))]
 
 
 # ---- files ---------------------------------------------------------------------------------

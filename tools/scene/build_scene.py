@@ -3,7 +3,7 @@
 
   content/Scene.json                  the one scene: services, game, player, camera, light, menus, trash
   content/Strings/<language>.json     the string tables
-  content/Maps/Map<n>.json            level map templates
+  content/Maps/Map<n>.json            level map templates, built from tools/scene/level_data/*.toml
   content/Characters/Character<n>.json  playable characters
   content/UI/Sign<letter>.json, content/UI/SkillUpgrader.json  UI templates the code copies
   content/Animators/Ninja.json        the characters' animator controller with its clips
@@ -34,6 +34,7 @@ sys.path.insert(0, HERE)
 
 import bonus_skills  # noqa: E402
 import bosses  # noqa: E402
+import cast  # noqa: E402
 import characters  # noqa: E402
 import chest  # noqa: E402
 import companions  # noqa: E402
@@ -41,6 +42,7 @@ import enemies  # noqa: E402
 import gameplay  # noqa: E402
 import hostages  # noqa: E402
 import ki  # noqa: E402
+import level_maps  # noqa: E402
 import levels  # noqa: E402
 import menus  # noqa: E402
 import services  # noqa: E402
@@ -127,18 +129,6 @@ def build():
     for letter in SIGNS:
         files["UI/Sign%s.json" % letter] = ("prefab", levels.sign_button(letter))
     files["UI/SkillUpgrader.json"] = ("prefab", levels.skill_upgrader(gameplay.SKILL_ORDER[0]))
-    for index, template in enumerate(levels.maps()):
-        stages = template["children"][0]["children"]
-        for k, stage in enumerate(stages):
-            # The last stage of the second map holds two bombers; the third map ends with its boss.
-            special = {1: bosses.bomber_enemies, 2: bosses.boss_stage}.get(index) if k == len(stages) - 1 else None
-            if (index, k) == (0, 0):
-                special = lambda _, layout: enemies.first_level_enemies(layout)  # noqa: E731
-            stage["children"] += (special or enemies.step_enemies)(k, levels.LAYOUTS[index][k])
-        # Props stand beside the stages, not under them: nobody has to break a crate to go on.
-        template["children"].append(props.map_props(levels.LAYOUTS[index]))
-        hostages.add_captives(template, index, levels.LAYOUTS[index])
-        files["Maps/Map%d.json" % index] = ("prefab", template)
     for index, skin in enumerate(levels.SKINS):
         files["Characters/Character%d.json" % index] = ("prefab", characters.character(index, skin))
     files[characters.CONTROLLER + ".json"] = ("json", characters.controller(gameplay.LEVELS - 1))
@@ -155,6 +145,12 @@ def build():
     files.update(teaching.files())
     files.update(ki.files())
     files.update(hostages.files(strings))
+    files.update(cast.files())
+    # The level maps last: they place the templates above by name.
+    level_paths = level_maps.paths()
+    for index, template in enumerate(level_maps.maps(CONTENT, dict(files))):
+        hostages.add_captives(template, index, level_paths[index])
+        files["Maps/Map%d.json" % index] = ("prefab", template)
 
     files[chest.BACKGROUND_PATH + ".json"] = ("prefab", chest.chest_background())
     stage, chest_scrolls = chest.chest_stage()
@@ -204,7 +200,11 @@ def main():
     parser.add_argument("--check", action="store_true", help="compare with the files on disk, write nothing")
     args = parser.parse_args()
 
-    files, strings = build()
+    try:
+        files, strings = build()
+    except level_maps.LevelDataError as error:
+        print("error: tools/scene/level_data/" + str(error), file=sys.stderr)
+        return 1
     texts, checker = render(files, strings, Registry(SOURCE_ROOT))
     if checker.errors:
         for error in checker.errors:

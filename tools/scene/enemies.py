@@ -33,15 +33,16 @@ BLEND = 0.12
 class Kind:
     """The look and tuning of one kind of enemy."""
 
-    def __init__(self, name, suit, trim, skin, speed, armored=False, scale=1.0):
+    def __init__(self, name, suit, trim, skin, speed, armored=False, scale=1.0, coins=0):
         self.name, self.suit, self.trim, self.skin = name, suit, trim, skin
         self.speed, self.armored, self.scale = speed, armored, scale
+        self.coins = coins  # thrown when it breaks apart
 
 
 KINDS = {
-    "NinjaEnemy": Kind("NinjaEnemy", "#3A3A44", "#9E1B2C", "#E2B894", speed=1.6),
-    "ArmoredEnemy": Kind("ArmoredEnemy", "#4A3A2A", "#C08A50", "#D9A877", speed=1.3, armored=True, scale=1.1),
-    "QuickEnemy": Kind("QuickEnemy", "#2F4F6B", "#F5B820", "#E8C29E", speed=2.2, scale=0.9),
+    "NinjaEnemy": Kind("NinjaEnemy", "#3A3A44", "#9E1B2C", "#E2B894", speed=1.6, coins=2),
+    "ArmoredEnemy": Kind("ArmoredEnemy", "#4A3A2A", "#C08A50", "#D9A877", speed=1.3, armored=True, scale=1.1, coins=4),
+    "QuickEnemy": Kind("QuickEnemy", "#2F4F6B", "#F5B820", "#E8C29E", speed=2.2, scale=0.9, coins=3),
 }
 ARMOR_STEEL = "#8A8F99"
 
@@ -122,6 +123,11 @@ def fracture(kind):
     return node("Fracture", children=pieces)
 
 
+def coin_burst(count):
+    """The enemy's coins, thrown when the fragment holding it shows."""
+    return node("Coins", comp("CoinGenerator", nbCoins=count, range=[60.0, 160.0, 60.0], coin=AssetRef("Props/Coin")))
+
+
 def paralysis_effects():
     """One electric cage per paralysis level; the paralysis power shows the one of its level: a
     glowing shell round the body, bars of light about it, a ring at its feet and big sparks, so a
@@ -176,6 +182,10 @@ def enemy(kind):
     armor = [c for c in frame["children"] if c["name"] in {name for name, *_ in ARMOR_PARTS}]
     broken_armor = node("ArmorFrac", children=armor_fragments()) if kind.armored else None
     pieces = fracture(kind)
+    if kind.coins:
+        # Inside the torso's fragment: it throws the coins when the body breaks and the piece shows.
+        torso = pieces["children"][0]
+        torso.setdefault("children", []).append(coin_burst(kind.coins))
     paralysis = paralysis_effects()
     charm = charm_marker()
     mutation = mutated_form()
@@ -382,49 +392,6 @@ SMALL_EFFECTS = {
     "SmallIce": ("#9FE7FF", "#FFFFFF"),
     "SmallThunder": ("#7FD0F5", "#FFF59A"),
 }
-
-
-# ---- stages --------------------------------------------------------------------------------
-
-# Per stage (by index, the last entry repeating): the kinds and where they stand relative to the
-# landing point, as (sideways, ahead) in the stage's facing.
-STAGE_PLANS = (
-    (("NinjaEnemy", (-1.5, 12)), ("NinjaEnemy", (2.0, 14))),
-    (("NinjaEnemy", (-2.0, 12)), ("QuickEnemy", (2.0, 15))),
-    (("ArmoredEnemy", (-2.0, 13)), ("NinjaEnemy", (2.0, 12)), ("QuickEnemy", (0.0, 16))),
-)
-
-
-# Level 1's first stage, where a new player learns to aim: two enemies far out on either side of
-# the path, walking slowly, so that there is time to drag and cast at each one in turn.
-FIRST_LEVEL_PLAN = (("NinjaEnemy", (-2.0, 15)), ("NinjaEnemy", (2.5, 19)))
-FIRST_LEVEL_SPEED = 1.1
-
-
-def first_level_enemies(layout):
-    result = step_enemies(0, layout, FIRST_LEVEL_PLAN)
-    for enemy_node in result:
-        enemy_node["overrides"] = [{"path": "", "component": "NavMeshAgent", "fields": {"speed": FIRST_LEVEL_SPEED}}]
-    return result
-
-
-def step_enemies(step_index, layout, plan=None):
-    """Enemy nodes for stage `step_index` of a map, to add to that stage node's children after its
-    startPos. `layout` is the map's layout entry of that stage, (x, z, yaw) as in levels.LAYOUTS:
-    the enemies stand ahead of the landing point along its facing, turned towards it. Each one is
-    an instance of its kind's template (Enemies/<Kind>), so they all follow their template."""
-    _, _, yaw = layout
-    plan = plan or STAGE_PLANS[min(step_index, len(STAGE_PLANS) - 1)]
-    turn = math.radians(yaw)
-    forward = (math.sin(turn), math.cos(turn))
-    right = (math.cos(turn), -math.sin(turn))
-    result = []
-    for number, (kind_name, (side, ahead)) in enumerate(plan):
-        x = side * right[0] + ahead * forward[0]
-        z = side * right[1] + ahead * forward[1]
-        result.append({"name": "%s%d" % (kind_name, number), "prefab": template_path(kind_name),
-                       "position": [round(x, 3), 0, round(z, 3)], "rotation": [0, (yaw + 180) % 360, 0]})
-    return result
 
 
 # ---- files ---------------------------------------------------------------------------------

@@ -77,7 +77,7 @@ def game_root(menus_canvas, trash, catalogue, number_maps, extra_children=()):
                              bonusUI=NodeRef(strip), menuCodes=menu("MenuCodes")),
                 children=[
                     node("DataManager", comp("DataManager")),
-                    node("ResourcesManager", comp("ResourcesManager", ignoreFirstMapRandom=1, _numberMaps=number_maps,
+                    node("ResourcesManager", comp("ResourcesManager", ignoreFirstMapRandom=5, _numberMaps=number_maps,
                                                   prefabs=named_list(catalogue["prefabs"]),
                                                   skills=named_list(catalogue["skills"]),
                                                   fxPrefab=named_list(catalogue["fxPrefab"]),

@@ -19,8 +19,8 @@ while the charge goes off. The variants a crate or a barrel may turn into are in
 their own templates inside it.
 
 Props never go under a stage node: a stage is cleared when only its landing point is left, and a
-crate nobody breaks would hold it for ever. step_props() gives the props of one stage in map space,
-for a "Props" node beside the map's stages.
+crate nobody breaks would hold it for ever; the level maps put them under a "Props" node beside
+the stages (level_maps.py).
 """
 
 import math
@@ -44,7 +44,7 @@ GOLD = "#F5B820"
 KI_BLUE = "#4AC8FF"
 TNT_RED = "#C8281E"
 
-COINS_PER_PROP = 5
+COINS_PER_PROP = 6
 COIN_SPREAD = [100.0, 200.0, 100.0]  # force spread per axis: up 100 to 200, sideways up to 100
 BLAST_REST = (0, -60, 0)             # where a charge keeps its blast until it goes off
 BLAST_RADIUS = 3.0
@@ -321,44 +321,6 @@ def undead_fighter():
     fighter["children"].append(particles("Souls", "#9A7AFF", rate=8, lifetime=(0.6, 1.0), speed=(0.2, 0.6),
                                          size=(0.1, 0.25), radius=0.4, position=(0, 1.2, 0)))
     return fighter
-
-
-# ---- stages --------------------------------------------------------------------------------
-
-# Per stage (by index, the last entry repeating): the props and where they stand relative to the
-# landing point, as (sideways, ahead) in the stage's facing, clear of the enemies' way in.
-STAGE_PROPS = (
-    (("Crate", (-4.5, 8)), ("Barrel", (4.2, 9)), ("Crate", (-5.2, 10.5))),
-    (("TNT", (-3.6, 9)), ("IronCrate", (-5.0, 10)), ("Crate", (4.5, 8.5)), ("Barrel", (5.2, 10.5))),
-    (("SpikeButton", (0.0, 8)), ("Barrel", (-4.5, 9)), ("TNT", (4.0, 10))),
-)
-
-
-def step_props(step_index, layout):
-    """Prop nodes for stage `step_index` of a map, in map space: add them under a "Props" node of
-    the map root, after the "Steps" node, never under a stage (see the module notes). `layout` is
-    the map's layout entry of that stage, (x, z, yaw) as in levels.LAYOUTS. Each one is an instance
-    of its template (Props/<Name>), turned to face the landing point."""
-    x0, z0, yaw = layout
-    plan = STAGE_PROPS[min(step_index, len(STAGE_PROPS) - 1)]
-    turn = math.radians(yaw)
-    forward = (math.sin(turn), math.cos(turn))
-    right = (math.cos(turn), -math.sin(turn))
-    result = []
-    for number, (name, (side, ahead)) in enumerate(plan):
-        x = x0 + side * right[0] + ahead * forward[0]
-        z = z0 + side * right[1] + ahead * forward[1]
-        result.append(instance(path_of(name), "%s%d_%d" % (name, step_index, number), position=(x, 0, z),
-                               rotation=(0, (yaw + 180) % 360, 0)))
-    return result
-
-
-def map_props(layout):
-    """Every stage's props of a map, under one "Props" node for the map root."""
-    children = []
-    for index, stage in enumerate(layout):
-        children += step_props(index, stage)
-    return node("Props", children=children)
 
 
 # ---- files ---------------------------------------------------------------------------------

@@ -176,7 +176,7 @@ def kunai_rain(level):
     cloud = particles("Cloud", "#8A8F99", rate=12 + 6 * level, size=(0.6, 1.2), radius=2.5, speed=(0.1, 0.4))
     # The rain hurts through its knives; its own small trigger is what a fade switches off.
     return node("KunaiRain%d" % level, sphere(0.3),
-                comp("KunaiSpawner", pfKunai=AssetRef("Projectiles/Kunai"), radiusSpawn=3.0,
+                comp("KunaiSpawner", pfKunai=AssetRef("Projectiles/Kunai"), radiusSpawn=1.8 + 0.6 * level,
                      spawnDuration=3.0, spawnInterval=0.1 - 0.02 * level, forceThrow=50.0),
                 children=[cloud])
 

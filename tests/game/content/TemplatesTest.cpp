@@ -4,13 +4,21 @@
 #include <set>
 
 #include "ContentWorld.h"
+#include <optional>
+
+#include "engine/nav/NavPath.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/GenerateEnemy.h"
+#include "game/flow/BossDoor.h"
+#include "game/flow/BossDoorStep.h"
 #include "game/flow/Map.h"
 #include "game/flow/Step.h"
+#include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
@@ -39,18 +47,56 @@ TEST_F(GameContent, MapsAreChainsOfStagesHoldingTheirLandingPointAndEnemies) {
             ASSERT_NE(step, nullptr) << stage->Name();
             ASSERT_TRUE(step->startPos) << stage->Name();
             EXPECT_EQ(step->startPos->Parent(), stage);
-            // Besides its landing point a stage holds only what must be cleared: its enemies.
+            // Besides its landing point a stage holds only what must be cleared: its enemies (or
+            // the generators that put them there), and a boss stage its gate.
             EXPECT_GE(stage->ChildCount(), 2u) << stage->Name() << " would be cleared before the ninja lands";
             for (size_t c = 0; c < stage->ChildCount(); ++c) {
                 engine::Node* child = stage->Child(c);
                 if (child == step->startPos.Get()) continue;
-                EXPECT_NE(child->GetComponentInChildren<kuji::Enemy>(true), nullptr) << child->Name();
+                const bool cleared = child->GetComponentInChildren<kuji::Enemy>(true) ||
+                                     child->GetComponent<kuji::GenerateEnemy>() ||
+                                     (child->GetComponent<kuji::BossDoor>() && dynamic_cast<kuji::BossDoorStep*>(step));
+                EXPECT_TRUE(cleared) << child->Name();
             }
         }
         // The ninja stands at the first landing point when the level starts.
         EXPECT_NEAR(glm::length(stages->Child(0)->GetComponent<kuji::Step>()->startPos->Position() -
                                 engine::Vec3(0.0f, 0.5f, 0.0f)),
                     0.0f, 1e-4f);
+    }
+}
+
+// Every level as the game loads it: each enemy stands on the floor's navigation mesh and can run
+// to its stage's landing point, so that no stage waits for an enemy that cannot come.
+TEST_F(GameContent, EveryEnemyOfEveryLevelCanReachItsLandingPoint) {
+    kuji::ResourcesManager* catalogue = kuji::VDBehaviour::resourcesManager();
+    kuji::DataManager* data = kuji::VDBehaviour::dataManager();
+    ASSERT_TRUE(catalogue && data && game());
+    auto& navigation = engine.GetSystem<engine::NavigationSystem>();
+    for (int index = 0; index < catalogue->_numberMaps; ++index) {
+        SCOPED_TRACE("level " + std::to_string(index + 1));
+        data->SetInt(kuji::DataManager::LEVEL, index + 1);
+        catalogue->mapLast = nullptr;
+        game()->Reset();
+        Frames(1);
+        kuji::Map* map = game()->map.Get();
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(navigation.HasMesh());
+        engine::Node* stages = map->GetNode()->Child(0);
+        for (size_t k = 0; k < stages->ChildCount(); ++k) {
+            auto* step = stages->Child(k)->GetComponent<kuji::Step>();
+            const engine::Vec3 landing = step->startPos->Position();
+            EXPECT_FALSE(step->GetEnemies().empty()) << stages->Child(k)->Name();
+            for (kuji::Enemy* enemy : step->GetEnemies()) {
+                const engine::Vec3 at = enemy->GetNode()->Position();
+                SCOPED_TRACE(stages->Child(k)->Name() + "/" + enemy->GetNode()->Name());
+                EXPECT_GT(at.y, -0.1f) << "below the floor";
+                std::optional<engine::Vec3> onMesh = navigation.SamplePosition(at, 0.6f);
+                ASSERT_TRUE(onMesh.has_value()) << "off the navigation mesh";
+                engine::NavPath path = navigation.CalculatePath(*onMesh, landing);
+                EXPECT_EQ(path.status, engine::NavPathStatus::Complete) << "no way to the landing point";
+            }
+        }
     }
 }
 

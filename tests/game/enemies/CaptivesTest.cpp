@@ -300,7 +300,7 @@ TEST_F(Captives, ACageHitTwiceOpensOnceItsAlliesWalkToTheirPlacesAndFightASecond
 TEST_F(Captives, TheShippedMapsHoldAHostageStageAndACageStage) {
     int hostages = 0;
     int cages = 0;
-    for (int index = 0; index < 8; ++index) {
+    for (int index = 0;; ++index) {
         auto* map = resources().Load<Node>("Maps/Map" + std::to_string(index));
         if (!map) break;
         for (auto* placeholder : map->GetComponentsInChildren<kuji::GenerateHostage>(true)) {

@@ -9,10 +9,12 @@
 #include "engine/math/Random.h"
 #include "engine/ui/Screen.h"
 #include "game/enemies/Btn.h"
+#include "game/enemies/CoinGenerator.h"
 #include "game/enemies/DestructibleObjet.h"
 #include "game/enemies/Spike.h"
 #include "game/enemies/TNT.h"
 #include "game/flow/Game.h"
+#include "game/flow/Map.h"
 #include "game/menus/CoinDisplay.h"
 #include "game/menus/MenuGame.h"
 #include "game/player/Character.h"
@@ -58,9 +60,15 @@ protected:
     kuji::Character* character = nullptr;
 };
 
-TEST_F(ShippedProps, AFireBallBreaksACoinCrateAndItsFiveCoinsReachTheCounter) {
+TEST_F(ShippedProps, AFireBallBreaksACoinCrateAndAllItsCoinsReachTheCounter) {
     Node* crate = Place("CoinCrate", {0, 0, 6});
     ASSERT_NE(crate, nullptr);
+    auto* coins = crate->GetComponentInChildren<kuji::CoinGenerator>(true);
+    ASSERT_NE(coins, nullptr);
+    ASSERT_GT(coins->nbCoins, 0);
+    const int inside = coins->nbCoins;
+    // Only the crate pays here: the level's enemies, straight ahead, are taken away.
+    kuji::VDBehaviour::game()->map->GetNode()->SetActive(false);
     engine::Ref<Node> held = crate;
     auto* prop = crate->GetComponent<kuji::DestructibleObjet>();
     engine.RunFor(0.1f);
@@ -68,7 +76,7 @@ TEST_F(ShippedProps, AFireBallBreaksACoinCrateAndItsFiveCoinsReachTheCounter) {
     FireBall();
     ASSERT_TRUE(engine.RunUntil([&] { return prop->broken; }, 2.0f));
     engine.RunFor(3.5f);
-    EXPECT_EQ(Counter(), before + 5);
+    EXPECT_EQ(Counter(), before + inside);
     EXPECT_FALSE(held);
     NoErrors();
 }

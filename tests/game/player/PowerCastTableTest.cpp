@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/math/Random.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "game/enemies/AgentController.h"
@@ -72,6 +73,11 @@ std::vector<Shot> AllShots() {
         for (int level : {0, 2})
             for (float distance : {4.0f, 10.0f}) shots.push_back({power, level, distance});
     return shots;
+}
+
+std::string ShotName(const ::testing::TestParamInfo<Shot>& info);
+void PrintTo(const Shot& shot, std::ostream* out) {
+    *out << shot.power.code << " at level " << shot.level << ", " << shot.distance << " m";
 }
 
 std::string ShotName(const ::testing::TestParamInfo<Shot>& info) {
@@ -230,7 +236,11 @@ TEST_P(PowerCastTable, TheCastShowsItsPowerAndItsEffectReachesTheEnemy) {
     ASSERT_TRUE(StartLevel());
     mutation = target->Mutation;
     targetScale = target->GetNode()->LocalScale().x;
-    if (std::string(Entry()->skill) == "BlackHole") LookAtTarget();
+    // The black hole and the kunai rain land where the view's centre meets the ground or an enemy.
+    if (std::string(Entry()->skill) == "BlackHole" || std::string(Entry()->skill) == "KunaiRain") LookAtTarget();
+    // Knives and sparks fall at random: one draw for every case keeps each case repeatable, whatever
+    // the shipped content drew before.
+    engine::Random::Seed(3);
     ASSERT_TRUE(Cast());
     bool shown = false;
     bool reached = false;

@@ -74,8 +74,11 @@ protected:
 TEST_F(UltimateOff, TheGaugeRemovesItselfAndEnemiesCarryNoKi) {
     ASSERT_TRUE(StartLevel());
     EXPECT_EQ(screen()->kiBar.Get(), nullptr);
-    std::vector<kuji::KiGenerator*> left = game()->map->GetNode()->GetComponentsInChildren<kuji::KiGenerator>(true);
-    EXPECT_TRUE(left.empty()) << left.size() << " ki generators left";
+    // Crates keep their ki variant hidden in reserve; enemies must carry none.
+    size_t left = 0;
+    for (kuji::Enemy* enemy : game()->map->GetNode()->GetComponentsInChildren<kuji::Enemy>(true))
+        left += enemy->GetNode()->GetComponentsInChildren<kuji::KiGenerator>(true).size();
+    EXPECT_EQ(left, 0u) << left << " ki generators left on enemies";
 }
 
 TEST_F(Ultimate, AFallenEnemysOrbsFlyToTheNinjaAndFillTheGaugeByTheirNumber) {

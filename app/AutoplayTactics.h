@@ -1,0 +1,66 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kuji::app {
+
+// How the autoplay bot picks a sign code: by what stands in front of the ninja (a crowd, armour,
+// a boss, one enemy close by), among the codes its sign buttons can make, the least tried first,
+// so that over a run every code gets its turn. It also keeps, per code, how often it was cast
+// and how often the cast hit something.
+class AutoplayTactics {
+public:
+    enum class Role { Single, Crowd, Pierce, Boss, Control, Any };
+
+    struct Situation {
+        int inReach = 0;        // enemies of the stage close enough to cast at
+        int armored = 0;        // of those, how many wear armour
+        bool boss = false;      // a boss among them
+        int bombers = 0;        // enemies that throw charges from afar
+        float nearest = 1e9f;   // distance to the closest one
+        bool nearestArmored = false;
+        float threat = 1e9f;    // distance to the closest one still coming (not frozen)
+        bool controlRecently = false;  // a freeze, a fear or a charm was cast a moment ago
+        bool stalled = false;          // no enemy has fallen for a while
+    };
+
+    struct Code {
+        const char* letters;
+        const char* skill;
+        Role role;
+    };
+
+    struct Tally {
+        int cast = 0;
+        int hit = 0;
+    };
+
+    // Every code of the four normal signs, with the power it casts and what it is good for.
+    static const std::vector<Code>& Codes();
+
+    // Whether a code of `role` suits the situation.
+    static bool Suits(Role role, const std::string& code, const Situation& situation);
+
+    // A code made of `letters` only (the sign buttons shown) for the situation.
+    std::string Choose(const Situation& situation, const std::string& letters) const;
+
+    void Cast(const std::string& code) { ++tallies_[code].cast; }
+    void Hit(const std::string& code) { ++tallies_[code].hit; }
+    const std::map<std::string, Tally>& Tallies() const { return tallies_; }
+
+    // "ABC FireBall 12/11, ..." for every code made of `letters`, and the codes never cast or
+    // that never hit.
+    std::string Report(const std::string& letters) const;
+    std::vector<std::string> Unused(const std::string& letters) const;
+    std::vector<std::string> Missed(const std::string& letters) const;
+
+    static bool Makeable(const std::string& code, const std::string& letters);
+
+private:
+    int Score(const std::string& code, bool calm) const;
+
+    std::map<std::string, Tally> tallies_;
+};
+
+}  // namespace kuji::app
