@@ -61,7 +61,7 @@ private:
     void DrawCamera(engine::RenderSystem& system, engine::Camera& camera, const PixelRect& area, bool first,
                     const std::vector<UiRenderer::Vertex>& worldUi, FrameStats& stats);
     void BuildEnvironment(engine::RenderSystem& system, engine::Camera& camera);
-    void DrawSky(const engine::Color& background, bool behindScene);
+    void DrawSky(const engine::Color& background);
     void CollectBlob(engine::Renderer& renderer, const engine::Bounds& bounds, float materialRadius);
     void DrawBlobs(FrameStats& stats);
     void DrawParticles(engine::ParticleSystemRenderer& renderer, FrameStats& stats);
