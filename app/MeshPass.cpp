@@ -224,6 +224,15 @@ void MeshPass::FlushOpaque() {
     glFrontFace(GL_CW);
 }
 
+void MeshPass::DrawWithBoundProgram(const engine::MeshShape& shape, const Instance& instance) {
+    scratch_.clear();
+    Pack(instance, scratch_);
+    Draw(cache_.Get(shape), scratch_.data(), 1, glm::determinant(glm::mat3(instance.model)) < 0.0f);
+    glBindVertexArray(0);
+    glFrontFace(GL_CW);
+    if (stats_) ++stats_->meshes;
+}
+
 void MeshPass::DrawTransparent(const engine::MeshShape& shape, const Instance& instance) {
     const MeshCache::GpuMesh& mesh = cache_.Get(shape);
     Use(HasPicture(instance));

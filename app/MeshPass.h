@@ -42,6 +42,9 @@ public:
     void FlushOpaque();
     // Depth test on, depth writes off, alpha blended.
     void DrawTransparent(const engine::MeshShape& shape, const Instance& instance);
+    // One instance with the program and state the caller set (another pass reading the same
+    // vertex layout).
+    void DrawWithBoundProgram(const engine::MeshShape& shape, const Instance& instance);
 
 private:
     struct Placed {

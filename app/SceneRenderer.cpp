@@ -370,7 +370,16 @@ void SceneRenderer::DrawCamera(engine::RenderSystem& system, engine::Camera& cam
             case engine::RendererKind::SkinnedMesh: {
                 effects_.Flush();
                 MaterialLook look = MaterialLook::Of(renderer->GetSharedMaterial());
-                meshes_.DrawTransparent(static_cast<engine::ShapeRenderer*>(renderer)->Shape(), InstanceFor(*renderer, look));
+                const engine::MeshShape& shape = static_cast<engine::ShapeRenderer*>(renderer)->Shape();
+                MeshPass::Instance instance = InstanceFor(*renderer, look);
+                if (look.distortion) {
+                    DistortionPass::Settings settings{look.intensity, look.threshold, look.color, instance.pictureRect};
+                    distortion_.Draw(meshes_, shape, instance, settings, renderer->WorldBounds(), PixelRect{x, y, w, h},
+                                     environment_, atlas_.Texture());
+                    ++stats.distortions;
+                } else {
+                    meshes_.DrawTransparent(shape, instance);
+                }
                 break;
             }
             case engine::RendererKind::Particles: DrawParticles(*static_cast<engine::ParticleSystemRenderer*>(renderer), stats); break;
