@@ -7,8 +7,23 @@
 namespace kuji::app {
 
 UiAtlas::UiAtlas() : packer_(kSize, kSize, 2) {
-    std::vector<uint8_t> empty(static_cast<size_t>(kSize) * kSize * 4, 0);
-    texture_.Upload(kSize, kSize, empty.data());
+    // Cleared by the GL rather than uploaded from a page of zeros made here: sooner at start, and
+    // no second copy of the page in memory.
+    texture_.Upload(kSize, kSize, nullptr);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_.Id(), 0);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
     Clear();
 }
 

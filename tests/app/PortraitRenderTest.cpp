@@ -152,19 +152,22 @@ TEST_F(Portraits, ProvidedPortraitReplacesThePaintedOneInTheAtlas) {
     EXPECT_EQ(ReadRegion(entry->region).rgba, portrait->rgba);
 }
 
-// The window's renderer makes the portraits before its first frame when the game's content is
-// loaded, and leaves them alone without it.
-TEST_F(Portraits, RendererMakesThemOnItsFirstFrameOnlyWithContent) {
+// The window's renderer makes the portraits once its first frame is on screen (before the
+// second) when the game's content is loaded, and leaves them alone without it.
+TEST_F(Portraits, RendererMakesThemAfterItsFirstFrameOnlyWithContent) {
     {
         Renderer renderer;
         ASSERT_TRUE(renderer.Valid());
         engine::Engine bare;
+        renderer.Draw(bare, 216, 466, window_->GameArea(), 1.0f);
         renderer.Draw(bare, 216, 466, window_->GameArea(), 1.0f);
         EXPECT_FALSE(engine::Log::Contains("skin portraits"));
     }
     Renderer renderer;
     engine::Engine engine;
     engine.GetSystem<engine::Resources>().SetRoot(KUJI_CONTENT_DIR);
+    renderer.Draw(engine, 216, 466, window_->GameArea(), 1.0f);
+    EXPECT_FALSE(engine::Log::Contains("skin portraits")) << "the first frame does not wait for them";
     renderer.Draw(engine, 216, 466, window_->GameArea(), 1.0f);
     EXPECT_TRUE(engine::Log::Contains("skin portraits: 5 rendered from the models"));
     engine::Log::Clear();
