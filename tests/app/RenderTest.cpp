@@ -378,6 +378,7 @@ TEST_F(AppRenderUi, AFullAtlasStartsOverAndKeepsDrawing) {
         text->fontSize = size;
         Frame();
     }
+    EXPECT_TRUE(engine::Log::Contains("ui atlas: growing to 2048 x 2048")) << "the small first page grows once";
     EXPECT_TRUE(engine::Log::Contains("ui atlas full"));
     engine::Image* coin = FullScreenImage(canvas, Color::white, "Pictures/Coin");
     coin->preserveAspect = true;
