@@ -62,18 +62,19 @@ protected:
     }
     // The atlas texture's pixels inside `region`, rows from the top.
     Picture ReadRegion(const UiAtlas::Region& region) {
-        std::vector<uint8_t> page(static_cast<size_t>(UiAtlas::kSize) * UiAtlas::kSize * 4);
+        const int size = atlas_->Size();
+        std::vector<uint8_t> page(static_cast<size_t>(size) * size * 4);
         glBindTexture(GL_TEXTURE_2D, atlas_->Texture());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, page.data());
         Picture out;
         out.width = region.width;
         out.height = region.height;
-        int x0 = static_cast<int>(region.uvMin.x * UiAtlas::kSize + 0.5f), y0 = static_cast<int>(region.uvMin.y * UiAtlas::kSize + 0.5f);
+        int x0 = static_cast<int>(region.uvMin.x * size + 0.5f), y0 = static_cast<int>(region.uvMin.y * size + 0.5f);
         for (int y = 0; y < region.height; ++y)
             for (int x = 0; x < region.width; ++x)
                 for (int c = 0; c < 4; ++c)
-                    out.rgba.push_back(page[((static_cast<size_t>(y0 + y)) * UiAtlas::kSize + x0 + x) * 4 + c]);
+                    out.rgba.push_back(page[((static_cast<size_t>(y0 + y)) * size + x0 + x) * 4 + c]);
         return out;
     }
 
