@@ -10,6 +10,7 @@ struct FrameStats {
     int particles = 0;
     int lines = 0;
     int blobs = 0;
+    int distortions = 0;
     int uiItems = 0;
     int texts = 0;
     size_t nodes = 0;

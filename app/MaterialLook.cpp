@@ -31,7 +31,12 @@ MaterialLook MaterialLook::Of(const engine::Material* material) {
     std::transform(shader.begin(), shader.end(), shader.begin(), [](unsigned char c) { return std::tolower(c); });
     look.unlit = Mentions(shader, "unlit") || Mentions(shader, "particles");
     look.additive = Mentions(shader, "additive");
-    look.transparent = look.additive || Mentions(shader, "transparent") || Mentions(shader, "fade") ||
+    look.distortion = Mentions(shader, "distort");
+    if (look.distortion) {
+        if (material->HasFloat("_Intensity")) look.intensity = material->GetFloat("_Intensity");
+        if (material->HasFloat("_Threshold")) look.threshold = material->GetFloat("_Threshold");
+    }
+    look.transparent = look.distortion || look.additive || Mentions(shader, "transparent") || Mentions(shader, "fade") ||
                        Mentions(shader, "alpha") || look.color.a < 0.999f;
     return look;
 }

@@ -18,6 +18,9 @@ namespace kuji::app {
 //   additive    shader names with "Additive" (light added onto what is behind)
 //   transparent additive, shader names with "Transparent", "Fade" or "Alpha", or colour alpha below 1
 //   blob        "_BlobShadow": radius of a blob shadow under the renderer (0: none)
+//   distortion  shader names with "Distort": the frame behind moved by a normal pattern,
+//               "_Intensity" strong, "_Threshold" the shortest normal that moves it; drawn
+//               with the transparent meshes
 struct MaterialLook {
     engine::Color color = engine::Color::white;
     engine::Vec3 emission{0.0f};
@@ -26,6 +29,9 @@ struct MaterialLook {
     bool additive = false;
     bool transparent = false;
     float blobRadius = 0.0f;
+    bool distortion = false;
+    float intensity = 0.0f;
+    float threshold = 0.0f;
 
     // A missing material draws white and opaque.
     static MaterialLook Of(const engine::Material* material);

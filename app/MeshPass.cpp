@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <string>
 
 #include "app/FrameStats.h"
 #include "app/SceneEnvironment.h"
@@ -11,9 +12,13 @@ namespace kuji::app {
 namespace {
 
 // Lighting is worked out per vertex: the meshes are low-poly shapes, and the software
-// rasteriser of CI and of machines without a GPU pays for every per-pixel instruction. Fog uses
-// the depth along the view, which interpolates exactly across big triangles (the ground).
-const char* kVertex = R"(#version 330 core
+// rasteriser of CI and of machines without a GPU pays for every per-pixel instruction and every
+// interpolated value. Two programs come from one source: meshes of one colour pass a single lit
+// colour (colour times light plus emission is linear in the light, so per vertex it is exact),
+// meshes with a picture multiply the picture in per pixel. Fog passes as its ramp, which is
+// linear in the depth along the view and so interpolates exactly across big triangles (the
+// ground); only its clamp is per pixel.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -27,6 +32,7 @@ layout(location = 9) in vec4 aPicture;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
+uniform vec3 uFog;
 uniform vec3 uAmbient;
 uniform int uDirectionalCount;
 uniform vec3 uDirectionalDirection[4];
@@ -34,12 +40,17 @@ uniform vec3 uDirectionalColor[4];
 uniform int uPointCount;
 uniform vec4 uPointPositionRange[8];
 uniform vec3 uPointColor[8];
+out float vFog;
+#ifdef PICTURE
 out vec2 vUv;
 out vec3 vLight;
-out float vDepth;
 flat out vec4 vColor;
 flat out vec3 vEmission;
 flat out vec4 vPicture;
+#else
+out vec3 vLit;
+flat out float vAlpha;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -61,35 +72,54 @@ void main() {
             light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(distance, 1e-4)), 0.0);
         }
     }
+    float depth = dot(world.xyz - uCameraPosition, uCameraForward);
+    vFog = (depth - uFog.x) / max(uFog.y - uFog.x, 1e-3);
+#ifdef PICTURE
     vLight = light;
-    vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
     vUv = aUv;
     vColor = aColor;
     vEmission = aEmission.rgb;
     vPicture = aPicture;
+#else
+    vLit = aColor.rgb * light + aEmission.rgb;
+    vAlpha = aColor.a;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
+in float vFog;
+#ifdef PICTURE
 in vec2 vUv;
 in vec3 vLight;
-in float vDepth;
 flat in vec4 vColor;
 flat in vec3 vEmission;
 flat in vec4 vPicture;
+uniform sampler2D uAtlas;
+#else
+in vec3 vLit;
+flat in float vAlpha;
+#endif
 uniform vec3 uFogColor;
 uniform vec3 uFog;
-uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor;
-    if (vPicture.z != 0.0) base *= texture(uAtlas, vPicture.xy + clamp(vUv, 0.0, 1.0) * vPicture.zw);
+#ifdef PICTURE
+    vec4 base = vColor * texture(uAtlas, vPicture.xy + clamp(vUv, 0.0, 1.0) * vPicture.zw);
     vec3 rgb = base.rgb * vLight + vEmission;
-    float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
-    fragColor = vec4(mix(rgb, uFogColor, fog), base.a);
+    float alpha = base.a;
+#else
+    vec3 rgb = vLit;
+    float alpha = vAlpha;
+#endif
+    fragColor = vec4(mix(rgb, uFogColor, clamp(vFog, 0.0, 1.0) * uFog.z), alpha);
 }
 )";
+
+std::string Source(const char* body, bool picture) {
+    return std::string("#version 330 core\n") + (picture ? "#define PICTURE\n" : "") + body;
+}
 
 }  // namespace
 
@@ -99,7 +129,8 @@ MeshPass::MeshPass() : instanceBuffer_([] {
                            return buffer;
                        }()),
                        cache_(instanceBuffer_) {
-    shader_.Build("meshes", kVertex, kFragment);
+    plain_.Build("meshes", Source(kVertex, false).c_str(), Source(kFragment, false).c_str());
+    pictured_.Build("pictured meshes", Source(kVertex, true).c_str(), Source(kFragment, true).c_str());
 }
 
 MeshPass::~MeshPass() {
@@ -119,27 +150,34 @@ void MeshPass::Begin(const SceneEnvironment& environment, GLuint atlasTexture, F
     atlas_ = atlasTexture;
     stats_ = stats;
     for (auto& [key, batch] : opaque_) {
-        batch.data.clear();
+        batch.instances.clear();
         batch.count = 0;
     }
 }
 
-void MeshPass::Use() {
-    shader_.Use();
-    environment_->Apply(shader_, true);
-    glUniform1i(shader_.Uniform("uAtlas"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
+bool MeshPass::HasPicture(const Instance& instance) { return instance.pictureRect.z != 0.0f; }
+
+void MeshPass::Use(bool picture) {
+    GlShader& shader = picture ? pictured_ : plain_;
+    shader.Use();
+    environment_->Apply(shader, true);
+    if (picture) {
+        glUniform1i(shader.Uniform("uAtlas"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+    }
 }
 
 void MeshPass::AddOpaque(const engine::MeshShape& shape, const Instance& instance, float distance) {
     const MeshCache::GpuMesh& mesh = cache_.Get(shape);
     bool mirrored = glm::determinant(glm::mat3(instance.model)) < 0.0f;
-    Batch& batch = opaque_[{&mesh, mirrored}];
+    bool picture = HasPicture(instance);
+    Batch& batch = opaque_[{&mesh, mirrored, picture}];
     batch.mesh = &mesh;
     batch.mirrored = mirrored;
+    batch.picture = picture;
     batch.nearest = batch.count == 0 ? distance : std::min(batch.nearest, distance);
-    Pack(instance, batch.data);
+    batch.instances.push_back({distance, instance});
     ++batch.count;
     if (stats_) ++stats_->meshes;
 }
@@ -160,28 +198,44 @@ void MeshPass::FlushOpaque() {
     for (auto& [key, batch] : opaque_)
         if (batch.count > 0) order_.push_back(&batch);
     std::sort(order_.begin(), order_.end(), [](const Batch* a, const Batch* b) { return a->nearest < b->nearest; });
-    bool used = false;
+    int program = -1;
     for (Batch* next : order_) {
         Batch& batch = *next;
-        if (!used) {
-            Use();
-            glEnable(GL_DEPTH_TEST);
-            glDepthMask(GL_TRUE);
-            glEnable(GL_CULL_FACE);
-            glDisable(GL_BLEND);
-            used = true;
+        if (program != static_cast<int>(batch.picture)) {
+            Use(batch.picture);
+            if (program < 0) {
+                glEnable(GL_DEPTH_TEST);
+                glDepthMask(GL_TRUE);
+                glEnable(GL_CULL_FACE);
+                glDisable(GL_BLEND);
+            }
+            program = static_cast<int>(batch.picture);
         }
-        Draw(*batch.mesh, batch.data.data(), batch.count, batch.mirrored);
-        batch.data.clear();
+        // Nearest first within the draw too: what they hide fails the depth test unshaded.
+        std::sort(batch.instances.begin(), batch.instances.end(),
+                  [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
+        scratch_.clear();
+        for (const Placed& placed : batch.instances) Pack(placed.instance, scratch_);
+        Draw(*batch.mesh, scratch_.data(), batch.count, batch.mirrored);
+        batch.instances.clear();
         batch.count = 0;
     }
     glBindVertexArray(0);
     glFrontFace(GL_CW);
 }
 
+void MeshPass::DrawWithBoundProgram(const engine::MeshShape& shape, const Instance& instance) {
+    scratch_.clear();
+    Pack(instance, scratch_);
+    Draw(cache_.Get(shape), scratch_.data(), 1, glm::determinant(glm::mat3(instance.model)) < 0.0f);
+    glBindVertexArray(0);
+    glFrontFace(GL_CW);
+    if (stats_) ++stats_->meshes;
+}
+
 void MeshPass::DrawTransparent(const engine::MeshShape& shape, const Instance& instance) {
     const MeshCache::GpuMesh& mesh = cache_.Get(shape);
-    Use();
+    Use(HasPicture(instance));
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);

@@ -34,7 +34,7 @@ public:
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
 
-    bool Valid() const { return shader_.Valid(); }
+    bool Valid() const { return plain_.Valid() && pictured_.Valid(); }
     void Begin(const SceneEnvironment& environment, GLuint atlasTexture, FrameStats* stats);
     // `distance`: how far in front of the camera; the nearest shapes draw first so that what
     // they hide is never shaded.
@@ -42,27 +42,38 @@ public:
     void FlushOpaque();
     // Depth test on, depth writes off, alpha blended.
     void DrawTransparent(const engine::MeshShape& shape, const Instance& instance);
+    // One instance with the program and state the caller set (another pass reading the same
+    // vertex layout).
+    void DrawWithBoundProgram(const engine::MeshShape& shape, const Instance& instance);
 
 private:
+    struct Placed {
+        float distance;
+        Instance instance;
+    };
     struct Batch {
         const MeshCache::GpuMesh* mesh;
-        std::vector<float> data;
+        std::vector<Placed> instances;
         int count = 0;
         float nearest = 0.0f;
         bool mirrored = false;
+        bool picture = false;
     };
-    void Use();
+    static bool HasPicture(const Instance& instance);
+    void Use(bool picture);
     void Draw(const MeshCache::GpuMesh& mesh, const float* data, int count, bool mirrored);
     static void Pack(const Instance& instance, std::vector<float>& out);
 
-    GlShader shader_;
+    GlShader plain_;     // meshes of one colour
+    GlShader pictured_;  // meshes showing a picture of the atlas
     GLuint instanceBuffer_ = 0;
     MeshCache cache_;
     const SceneEnvironment* environment_ = nullptr;
     GLuint atlas_ = 0;
     FrameStats* stats_ = nullptr;
-    // Mirrored instances (negative scale) turn their faces inside out, so they go apart.
-    std::map<std::pair<const MeshCache::GpuMesh*, bool>, Batch> opaque_;
+    // Mirrored instances (negative scale) turn their faces inside out, so they go apart; those
+    // with a picture use the other program.
+    std::map<std::tuple<const MeshCache::GpuMesh*, bool, bool>, Batch> opaque_;
     std::vector<float> scratch_;
     std::vector<Batch*> order_;
 };

@@ -29,7 +29,9 @@ Renderer::~Renderer() = default;
 bool Renderer::Valid() const { return batch_->Valid() && scene_->Valid(); }
 
 void Renderer::Draw(engine::Engine& engine, int drawableWidth, int drawableHeight, const PixelRect& area, float pixelRatio) {
-    RenderPortraits(engine);
+    // After the first frame: the window shows something sooner, and the painted stand-ins are
+    // up for one frame only.
+    if (framesDrawn_++ > 0) RenderPortraits(engine);
     stats_.ResetCounts();
     stats_.nodes = engine.GetScene().NodeCount();
 

@@ -37,7 +37,7 @@ public:
     const FrameStats& Stats() const { return stats_; }
 
 private:
-    // Once, before the first frame: skin portraits from the character models.
+    // Once, before the second frame: skin portraits from the character models.
     void RenderPortraits(engine::Engine& engine);
     void DrawScreenUi();
     void DrawTouches(engine::Engine& engine, const PixelRect& area, float pixelRatio);
@@ -50,6 +50,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<PortraitRenderer> portraits_;
     bool portraitsDone_ = false;
+    int framesDrawn_ = 0;
     DebugOverlay overlay_;
     FrameStats stats_;
     engine::UiDrawList drawList_;

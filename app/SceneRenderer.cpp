@@ -38,7 +38,7 @@ void main() {
     // One triangle covering the viewport.
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
     vHeight = p.y * 0.5 + 0.5;
-    // On the far plane: drawn after the opaque meshes, it only fills what they left empty.
+    // Drawn first and without depth: whatever the meshes leave uncovered shows it.
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -97,7 +97,7 @@ bool SceneRenderer::Draw(engine::Engine& engine, const PixelRect& area, const st
     if (cameras.empty()) {
         Color background{0.19f, 0.30f, 0.47f, 1.0f};
         glViewport(area.x, area.y, area.width, area.height);
-        DrawSky(background, false);
+        DrawSky(background);
         return false;
     }
     // World-space UI goes with the last camera: what it draws stays on screen.
@@ -106,15 +106,10 @@ bool SceneRenderer::Draw(engine::Engine& engine, const PixelRect& area, const st
     return true;
 }
 
-void SceneRenderer::DrawSky(const Color& background, bool behindScene) {
+void SceneRenderer::DrawSky(const Color& background) {
     Color top = SkyTop(background), horizon = SkyHorizon(background);
-    if (behindScene) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     sky_.Use();
@@ -123,7 +118,6 @@ void SceneRenderer::DrawSky(const Color& background, bool behindScene) {
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 
@@ -330,7 +324,10 @@ void SceneRenderer::DrawCamera(engine::RenderSystem& system, engine::Camera& cam
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // The frame starts with a cleared depth buffer; only later cameras clear theirs again.
+    if (!first) glClear(GL_DEPTH_BUFFER_BIT);
+    // The sky first, without depth: a plain fill the meshes then cover.
+    if (first) DrawSky(camera.backgroundColor);
 
     BuildEnvironment(system, camera);
     meshes_.Begin(environment_, atlas_.Texture(), &stats);
@@ -358,7 +355,6 @@ void SceneRenderer::DrawCamera(engine::RenderSystem& system, engine::Camera& cam
         }
     }
     meshes_.FlushOpaque();
-    if (first) DrawSky(camera.backgroundColor, true);
     DrawBlobs(stats);
 
     // Back to front within each sorting layer and order (the list is already in that order).
@@ -374,7 +370,16 @@ void SceneRenderer::DrawCamera(engine::RenderSystem& system, engine::Camera& cam
             case engine::RendererKind::SkinnedMesh: {
                 effects_.Flush();
                 MaterialLook look = MaterialLook::Of(renderer->GetSharedMaterial());
-                meshes_.DrawTransparent(static_cast<engine::ShapeRenderer*>(renderer)->Shape(), InstanceFor(*renderer, look));
+                const engine::MeshShape& shape = static_cast<engine::ShapeRenderer*>(renderer)->Shape();
+                MeshPass::Instance instance = InstanceFor(*renderer, look);
+                if (look.distortion) {
+                    DistortionPass::Settings settings{look.intensity, look.threshold, look.color, instance.pictureRect};
+                    distortion_.Draw(meshes_, shape, instance, settings, renderer->WorldBounds(), PixelRect{x, y, w, h},
+                                     environment_, atlas_.Texture());
+                    ++stats.distortions;
+                } else {
+                    meshes_.DrawTransparent(shape, instance);
+                }
                 break;
             }
             case engine::RendererKind::Particles: DrawParticles(*static_cast<engine::ParticleSystemRenderer*>(renderer), stats); break;

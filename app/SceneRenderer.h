@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/DistortionPass.h"
 #include "app/EffectBatch.h"
 #include "app/GlShader.h"
 #include "app/MeshPass.h"
@@ -28,7 +29,8 @@ struct FrameStats;
 
 // The 3D view: for every camera in depth order, a sky, the opaque meshes (instanced by shape),
 // blob shadows, then transparent meshes, particles and lines back to front within their sorting
-// layer and order, then world-space UI panels.
+// layer and order (distortion meshes among them, moving what was drawn before them), then
+// world-space UI panels.
 //
 // Blob shadows: a soft dark disc on the ground under every node that is tagged "Player" or
 // "Enemy" or sits on the layer named "Enemy" (the topmost such node of a subtree casts one blob,
@@ -39,7 +41,7 @@ public:
     SceneRenderer(UiAtlas& atlas, PictureAtlas& pictures);
     ~SceneRenderer();
 
-    bool Valid() const { return meshes_.Valid() && effects_.Valid() && sky_.Valid(); }
+    bool Valid() const { return meshes_.Valid() && effects_.Valid() && sky_.Valid() && distortion_.Valid(); }
     // False when the scene has no camera (nothing 3D was drawn; the area was cleared).
     bool Draw(engine::Engine& engine, const PixelRect& area, const std::vector<UiRenderer::Vertex>& worldUi, FrameStats& stats);
 
@@ -61,7 +63,7 @@ private:
     void DrawCamera(engine::RenderSystem& system, engine::Camera& camera, const PixelRect& area, bool first,
                     const std::vector<UiRenderer::Vertex>& worldUi, FrameStats& stats);
     void BuildEnvironment(engine::RenderSystem& system, engine::Camera& camera);
-    void DrawSky(const engine::Color& background, bool behindScene);
+    void DrawSky(const engine::Color& background);
     void CollectBlob(engine::Renderer& renderer, const engine::Bounds& bounds, float materialRadius);
     void DrawBlobs(FrameStats& stats);
     void DrawParticles(engine::ParticleSystemRenderer& renderer, FrameStats& stats);
@@ -74,6 +76,7 @@ private:
     PictureAtlas& pictures_;
     MeshPass meshes_;
     EffectBatch effects_;
+    DistortionPass distortion_;
     GlShader sky_;
     GLuint skyVao_ = 0;
     SceneEnvironment environment_;

@@ -67,5 +67,25 @@ TEST(AppMaterialLook, EmissionPictureAndBlobRadiusAreRead) {
     EXPECT_EQ(MaterialLook::Of(&material).blobRadius, 0.0f) << "a negative radius casts nothing";
 }
 
+TEST(AppMaterialLook, DistortionMaterialsGoWithTheTransparentOnesAndCarryTheirStrength) {
+    engine::Material ripple("Effects/DistortNormal");
+    ripple.SetColor("_Color", {1.0f, 0.7f, 0.4f, 0.15f});
+    ripple.SetFloat("_Intensity", 0.5f);
+    ripple.SetFloat("_Threshold", 0.2f);
+    MaterialLook look = MaterialLook::Of(&ripple);
+    EXPECT_TRUE(look.distortion);
+    EXPECT_TRUE(look.transparent) << "drawn after the opaque meshes it moves";
+    EXPECT_FLOAT_EQ(look.intensity, 0.5f);
+    EXPECT_FLOAT_EQ(look.threshold, 0.2f);
+
+    engine::Material bare("Effects/DistortNormal");
+    EXPECT_TRUE(MaterialLook::Of(&bare).transparent) << "an opaque colour does not make it a plain mesh";
+    EXPECT_EQ(MaterialLook::Of(&bare).intensity, 0.0f) << "no strength set moves nothing";
+    EXPECT_FALSE(MaterialLook::Of(&ripple).additive);
+    engine::Material plain("Standard");
+    plain.SetFloat("_Intensity", 2.0f);
+    EXPECT_FALSE(MaterialLook::Of(&plain).distortion);
+}
+
 }  // namespace
 }  // namespace kuji::app

@@ -62,18 +62,19 @@ protected:
     }
     // The atlas texture's pixels inside `region`, rows from the top.
     Picture ReadRegion(const UiAtlas::Region& region) {
-        std::vector<uint8_t> page(static_cast<size_t>(UiAtlas::kSize) * UiAtlas::kSize * 4);
+        const int size = atlas_->Size();
+        std::vector<uint8_t> page(static_cast<size_t>(size) * size * 4);
         glBindTexture(GL_TEXTURE_2D, atlas_->Texture());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, page.data());
         Picture out;
         out.width = region.width;
         out.height = region.height;
-        int x0 = static_cast<int>(region.uvMin.x * UiAtlas::kSize + 0.5f), y0 = static_cast<int>(region.uvMin.y * UiAtlas::kSize + 0.5f);
+        int x0 = static_cast<int>(region.uvMin.x * size + 0.5f), y0 = static_cast<int>(region.uvMin.y * size + 0.5f);
         for (int y = 0; y < region.height; ++y)
             for (int x = 0; x < region.width; ++x)
                 for (int c = 0; c < 4; ++c)
-                    out.rgba.push_back(page[((static_cast<size_t>(y0 + y)) * UiAtlas::kSize + x0 + x) * 4 + c]);
+                    out.rgba.push_back(page[((static_cast<size_t>(y0 + y)) * size + x0 + x) * 4 + c]);
         return out;
     }
 
@@ -152,19 +153,22 @@ TEST_F(Portraits, ProvidedPortraitReplacesThePaintedOneInTheAtlas) {
     EXPECT_EQ(ReadRegion(entry->region).rgba, portrait->rgba);
 }
 
-// The window's renderer makes the portraits before its first frame when the game's content is
-// loaded, and leaves them alone without it.
-TEST_F(Portraits, RendererMakesThemOnItsFirstFrameOnlyWithContent) {
+// The window's renderer makes the portraits once its first frame is on screen (before the
+// second) when the game's content is loaded, and leaves them alone without it.
+TEST_F(Portraits, RendererMakesThemAfterItsFirstFrameOnlyWithContent) {
     {
         Renderer renderer;
         ASSERT_TRUE(renderer.Valid());
         engine::Engine bare;
+        renderer.Draw(bare, 216, 466, window_->GameArea(), 1.0f);
         renderer.Draw(bare, 216, 466, window_->GameArea(), 1.0f);
         EXPECT_FALSE(engine::Log::Contains("skin portraits"));
     }
     Renderer renderer;
     engine::Engine engine;
     engine.GetSystem<engine::Resources>().SetRoot(KUJI_CONTENT_DIR);
+    renderer.Draw(engine, 216, 466, window_->GameArea(), 1.0f);
+    EXPECT_FALSE(engine::Log::Contains("skin portraits")) << "the first frame does not wait for them";
     renderer.Draw(engine, 216, 466, window_->GameArea(), 1.0f);
     EXPECT_TRUE(engine::Log::Contains("skin portraits: 5 rendered from the models"));
     engine::Log::Clear();

@@ -234,6 +234,49 @@ TEST_F(AppRender, ParticlesAndLinesAreDrawn) {
     EXPECT_EQ(AtWorld(*camera, {0, -1.5f, 0}).Brightness(), 0) << "the line is only as wide as asked";
 }
 
+TEST_F(AppRender, DistortionMovesTheFrameBehindByItsIntensityAndDoesNotTintIt) {
+    engine::Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0});
+    // Vertical stripes, red and green, a quarter of a unit wide.
+    for (int i = -12; i < 12; ++i)
+        Mesh(engine::MeshKind::Quad, {0.25f, 8, 1}, {i * 0.25f + 0.125f, 0, 2}, i % 2 == 0 ? Color::red : Color::green);
+    engine::MeshRenderer* ripple = Mesh(engine::MeshKind::Quad, {3, 3, 1}, {0, 0, 0}, Color::white);
+    auto material = std::make_shared<engine::Material>("Effects/DistortNormal");
+    material->SetColor("_Color", Color{1, 1, 1, 0});
+    material->SetFloat("_Threshold", 0.1f);
+    ripple->SetSharedMaterial(material);
+    auto row = [&](float y) {
+        std::vector<Rgb> pixels;
+        int screenY = static_cast<int>(camera->WorldToScreenPoint({0, y, 0}).y);
+        for (int x = 0; x < kWidth; ++x) pixels.push_back(At(x, screenY));
+        return pixels;
+    };
+    auto moved = [](const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+        int count = 0;
+        for (size_t i = 0; i < a.size(); ++i) count += std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) > 100;
+        return count;
+    };
+
+    material->SetFloat("_Intensity", 0.0f);
+    Frame();
+    std::vector<Rgb> still = row(1.05f);       // across the ring, above the centre
+    std::vector<Rgb> stillOutside = row(1.8f);  // above the quad
+    Rgb stillCentre[3] = {AtWorld(*camera, {-0.2f, 0, 0}), AtWorld(*camera, {0, 0.1f, 0}), AtWorld(*camera, {0.2f, -0.1f, 0})};
+    material->SetFloat("_Intensity", 1.0f);
+    Frame();
+    std::vector<Rgb> rippled = row(1.05f);
+    EXPECT_GT(moved(still, rippled), 10) << "stripes under the ring move";
+    EXPECT_EQ(moved(stillOutside, row(1.8f)), 0) << "outside the mesh the frame stays";
+    Rgb centre[3] = {AtWorld(*camera, {-0.2f, 0, 0}), AtWorld(*camera, {0, 0.1f, 0}), AtWorld(*camera, {0.2f, -0.1f, 0})};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(centre[i].r, stillCentre[i].r) << "the flat centre stays, point " << i;
+    for (const Rgb& p : rippled) EXPECT_LT(p.b, 20) << "the frame behind, not a colour of its own";
+    EXPECT_EQ(renderer_->Stats().distortions, 1);
+
+    material->SetColor("_Color", Color{0, 0, 1, 1});
+    Frame();
+    EXPECT_GT(AtWorld(*camera, {0, 1.05f, 0}).b, 100) << "the tint follows the ring";
+    EXPECT_LT(AtWorld(*camera, {0, 0, 0}).b, 20) << "and leaves the flat centre";
+}
+
 class AppRenderUi : public AppRender {
 protected:
     engine::Node* Canvas() {
@@ -337,6 +380,7 @@ TEST_F(AppRenderUi, AFullAtlasStartsOverAndKeepsDrawing) {
         text->fontSize = size;
         Frame();
     }
+    EXPECT_TRUE(engine::Log::Contains("ui atlas: growing to 2048 x 2048")) << "the small first page grows once";
     EXPECT_TRUE(engine::Log::Contains("ui atlas full"));
     box->StretchToParent();
     engine::Image* coin = FullScreenImage(canvas, Color::white, "Pictures/Coin");
