@@ -72,14 +72,19 @@ void Resources::SetRoot(const fs::path& root) {
     rootName_ = NameOfRoot(root, canonicalRoot_);
     rootReported_ = false;
     // The layer names of the content (and its collision matrix) come with its root.
-    physicsMissing_ = !canonicalRoot_.empty() && !fs::exists(canonicalRoot_ / "Physics.json", code);
     physicsMissingReported_ = false;
-    if (!canonicalRoot_.empty() && !physicsMissing_) {
-        for (ContentError& error : Layers::LoadContent(canonicalRoot_.string())) {
-            error.file = rootName_ + "/Physics.json";
-            Log::Error(error.ToString());
-            allErrors_.push_back(std::move(error));
-        }
+    fs::path physics;
+    bool exists = false;
+    std::string problem = ResourcePath::RealFile(canonicalRoot_, "Physics", physics, exists, rootName_);
+    physicsMissing_ = !canonicalRoot_.empty() && problem.empty() && !exists;
+    std::vector<ContentError> errors;
+    if (!problem.empty())
+        errors.push_back({rootName_ + "/Physics.json", "", problem});
+    else if (exists)
+        errors = Layers::LoadFile(physics.string(), rootName_ + "/Physics.json");
+    for (ContentError& error : errors) {
+        Log::Error(error.ToString());
+        allErrors_.push_back(std::move(error));
     }
 }
 

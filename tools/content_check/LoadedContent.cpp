@@ -7,6 +7,7 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonFile.h"
+#include "engine/io/ResourcePath.h"
 #include "engine/io/Resources.h"
 #include "game/framework/VDBehaviour.h"
 #include "tools/content_check/ContentReport.h"
@@ -135,8 +136,13 @@ const nlohmann::json* LoadedContent::Document(std::string_view path) const {
     auto found = documents_.find(path);
     if (found != documents_.end()) return found->second.get();
     auto document = std::make_unique<nlohmann::json>();
-    std::string problem = engine::JsonFile::Read(root_ / (std::string(path) + ".json"), *document);
-    if (!problem.empty()) document.reset();
+    // Through the root's real-path check, as the game reads it.
+    std::error_code error;
+    std::filesystem::path file;
+    bool exists = false;
+    std::string problem = engine::ResourcePath::RealFile(std::filesystem::canonical(root_, error), path, file, exists);
+    if (problem.empty() && exists) problem = engine::JsonFile::Read(file, *document);
+    if (!problem.empty() || !exists) document.reset();
     return documents_.emplace(std::string(path), std::move(document)).first->second.get();
 }
 

@@ -125,6 +125,8 @@ const std::vector<BadCase>& Cases() {
         // The layer table.
         {"TruncatedPhysics", {{"Physics.json", R"({"layers": ["Default", "Ground")"}}, Loader::RootOnly, "",
          "content/Physics.json: invalid JSON at line 1, column 31: syntax error"},
+        {"PhysicsLinkLeavingContent", {{"Physics.json", "->../outside.json"}}, Loader::RootOnly, "",
+         "content/Physics.json: the file lies outside content/"},
         {"MissingPhysics",
          {{"Prefabs/Hero.json", R"({"layer": "Player", "children": [{"layer": "Enemy"}, {"layer": "Ground"}]})"}},
          Loader::Asset, "Prefabs/Hero",
