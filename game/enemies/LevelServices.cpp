@@ -19,9 +19,13 @@ engine::Node* Trash() {
     return current ? current->trash.Get() : nullptr;
 }
 
-engine::Node* PlayerCharacter() {
+Character* Hero() {
     Player* rig = VDBehaviour::player();
-    Character* character = rig ? rig->GetCharacter() : nullptr;
+    return rig ? rig->GetCharacter() : nullptr;
+}
+
+engine::Node* PlayerCharacter() {
+    Character* character = Hero();
     return character ? character->GetNode() : nullptr;
 }
 

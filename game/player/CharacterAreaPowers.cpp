@@ -11,6 +11,7 @@
 #include "game/enemies/AgentController.h"
 #include "game/enemies/AggroBehaviour.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Cam.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
@@ -66,11 +67,6 @@ int StoredLevel(const char* skill) {
     return data ? data->GetSkillLevel(skill) : 0;
 }
 
-Node* Trash() {
-    Game* current = VDBehaviour::game();
-    return current ? current->trash.Get() : nullptr;
-}
-
 Node* MapNode() {
     Game* current = VDBehaviour::game();
     Map* level = current ? current->map.Get() : nullptr;
@@ -114,7 +110,7 @@ Node* EffectTemplate(const std::string& name) {
 void Summon(const std::string& skill, const Vec3& position, const engine::Quat& rotation) {
     Node* original = SkillTemplate(skill);
     if (!original) return;
-    Node* copy = engine::Instantiate(*original, position, rotation, Trash());
+    Node* copy = engine::Instantiate(*original, position, rotation, level::Trash());
     if (Node* map = MapNode()) copy->SetParent(map);
 }
 
@@ -213,7 +209,7 @@ void Character::FearEnemies() {
         Enemy* enemy = entry.Get();
         if (!enemy) continue;
         Node* body = enemy->GetNode();
-        Node* target = engine::Engine::Current().GetScene().CreateNode("FearTarget", Trash());
+        Node* target = engine::Engine::Current().GetScene().CreateNode("FearTarget", level::Trash());
         target->SetPosition(body->Position() + away);
         if (AggroBehaviour* aggro = enemy->aggroBehaviour.Get()) aggro->Aggro(target, false);
         const float factor = static_cast<float>(StoredLevel("Fear")) * kFearSpeedPerLevel + kFearBaseSpeed;
@@ -222,7 +218,7 @@ void Character::FearEnemies() {
         engine::Destroy(target, kFearTime);
         if (Node* effect = EffectTemplate("fxFear"))
             engine::Destroy(engine::Instantiate(*effect, body->Position() + kFearEffectRaise, engine::math::kIdentity,
-                                                Trash()),
+                                                level::Trash()),
                             kFearTime);
     }
 }
@@ -268,8 +264,7 @@ void Character::UltimateShockwave() {
         engine::tween::Scale(bump, kShockwaveScale, kShockwaveTime)
             .SetEase(engine::tween::Ease::Linear)
             .OnComplete([self] {
-                Player* rig = player();
-                if (Character* current = rig ? rig->GetCharacter() : nullptr)
+                if (Character* current = level::Hero())
                     if (Node* shown = current->ultimateBump.Get()) shown->SetLocalScale(Vec3{0.0f});
                 if (Character* own = self.Get())
                     if (Node* shown = own->ultimateBump.Get()) shown->SetActive(false);
