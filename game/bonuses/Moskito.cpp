@@ -82,8 +82,7 @@ void Moskito::Settup(Game::States state) {
 }
 
 void Moskito::ChangeDestination() {
-    Game* current = game();
-    Map* level = current ? current->map.Get() : nullptr;
+    Map* level = level::CurrentMap();
     if (!level) return;
     std::vector<Step*> steps = level->ActiveSteps();
     if (steps.empty()) return;

@@ -68,8 +68,7 @@ void AggroBehaviour::Aggro(engine::Node* target, bool resetSpeed) {
 // The closest enemy of the running stage other than this one: a charmed enemy turns on the others
 // (it would otherwise be its own closest, at distance 0, and strike itself).
 void AggroBehaviour::AggroClosestEnemy() {
-    Game* current = game();
-    Map* level = current ? current->map.Get() : nullptr;
+    Map* level = level::CurrentMap();
     Enemy* closest = nullptr;
     float best = std::numeric_limits<float>::infinity();
     if (level)

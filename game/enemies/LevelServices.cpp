@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "game/flow/Game.h"
+#include "game/flow/Map.h"
 #include "game/framework/VDBehaviour.h"
 #include "game/menus/CoinDisplay.h"
 #include "game/menus/MenuGame.h"
@@ -17,6 +18,11 @@ namespace kuji::level {
 engine::Node* Trash() {
     Game* current = VDBehaviour::game();
     return current ? current->trash.Get() : nullptr;
+}
+
+Map* CurrentMap() {
+    Game* current = VDBehaviour::game();
+    return current ? current->map.Get() : nullptr;
 }
 
 Character* Hero() {

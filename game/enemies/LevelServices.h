@@ -17,6 +17,7 @@ namespace kuji {
 
 class Character;
 class CoinDisplay;
+class Map;
 class MenuGame;
 class SoundCharacter;
 
@@ -24,6 +25,8 @@ namespace level {
 
 // Where the level's leftovers go: copies, loose pieces, summons; cleared with the level.
 engine::Node* Trash();
+// The map being played.
+Map* CurrentMap();
 // The ninja the player plays, and its node.
 Character* Hero();
 engine::Node* PlayerCharacter();

@@ -68,16 +68,14 @@ int StoredLevel(const char* skill) {
 }
 
 Node* MapNode() {
-    Game* current = VDBehaviour::game();
-    Map* level = current ? current->map.Get() : nullptr;
+    Map* level = level::CurrentMap();
     return level ? level->GetNode() : nullptr;
 }
 
 // The enemies standing right on the running stage, in child order; nested ones are left alone.
 std::vector<engine::Ref<Enemy>> EnemiesOfRunningStage() {
     std::vector<engine::Ref<Enemy>> found;
-    Game* current = VDBehaviour::game();
-    Map* level = current ? current->map.Get() : nullptr;
+    Map* level = level::CurrentMap();
     Step* step = level ? level->runningStep.Get() : nullptr;
     if (!step) return found;
     Node* stage = step->GetNode();
