@@ -218,7 +218,7 @@ TEST(PlayerRig, ANewCharacterIsSetUpAndKeepsTheMonkeySpotsFollowing) {
     }
 }
 
-// Every operation other parts call on the rig by name lands.
+// The rig's and the character's operations answer by name, as content and the companion tests call them.
 TEST(PlayerRig, OperationsCalledByNameAreRegistered) {
     PlayerWorld world;
     world.PlayLevel();
