@@ -31,11 +31,6 @@ constexpr float kHomeLeapHeight = 1.0f;
 [[maybe_unused]] const bool kAnimalNames = (engine::RegisterEnum<Animals>({
     {"Bear", Animals::Bear}, {"Dog", Animals::Dog}, {"Turkey", Animals::Turkey}}), true);
 
-Map* CurrentMap() {
-    Game* current = VDBehaviour::game();
-    return current ? current->map.Get() : nullptr;
-}
-
 float Yaw(const engine::Quat& rotation) { return engine::math::EulerAngles(rotation).y; }
 
 // The ninja's side spot where every animal lands after a stage change: left and ahead.
@@ -76,7 +71,7 @@ void AnimalBehaviour::Settup(Game::States state) {
 void AnimalBehaviour::Init(float direction) {
     _animator = GetNode()->GetComponentInChildren<engine::Animator>(true);
     _steps.clear();
-    Map* level = CurrentMap();
+    Map* level = level::CurrentMap();
     if (level)
         for (Step* step : level->ActiveSteps()) _steps.emplace_back(step);
     if (Node* character = level::PlayerCharacter()) GetNode()->SetPosition(BesideNinja(*character, direction));
@@ -86,7 +81,7 @@ void AnimalBehaviour::Init(float direction) {
 }
 
 void AnimalBehaviour::SearchTarget() {
-    Map* level = CurrentMap();
+    Map* level = level::CurrentMap();
     if (!level) return;
     const int s = level->actualStep;
     if (s < 0 || s >= static_cast<int>(_steps.size())) return;  // past the last stage: the hunt is over

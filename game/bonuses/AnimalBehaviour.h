@@ -46,7 +46,7 @@ public:
     void Update() override;
     void OnDestroyNotQuitting() override;
 
-    void Init(float direction);
+    virtual void Init(float direction);
     void Settup(Game::States state);
     void SearchTarget();
 

@@ -1,6 +1,5 @@
 #include "game/bonuses/BonusBehaviour.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Serialization.h"
 #include "game/bonuses/BonusManager.h"
 #include "game/menus/MenuChest.h"
@@ -64,13 +63,12 @@ void BonusBehaviour::ReadRegistry() {
 void BonusBehaviour::CreateSummons() {
     Player* rig = player();
     if (!rig) return;
-    const std::pair<bool, const char*> summons[] = {
-        {_moskito, "CreateMoskito"}, {_monkeys, "CreateMonkeyGang"}, {_dog, "CreateDog"},
-        {_bear, "CreateBear"},       {_tnTurkey, "CreateTurkey"},
+    const std::pair<bool, void (Player::*)()> summons[] = {
+        {_moskito, &Player::CreateMoskito}, {_monkeys, &Player::CreateMonkeyGang}, {_dog, &Player::CreateDog},
+        {_bear, &Player::CreateBear},       {_tnTurkey, &Player::CreateTurkey},
     };
-    for (const auto& [wanted, operation] : summons)
-        if (wanted && !rig->CallOperation(operation))
-            engine::Log::Warning(std::string("[BONUS] the player rig has no ") + operation + "; that companion stays away");
+    for (const auto& [wanted, create] : summons)
+        if (wanted) (rig->*create)();
 }
 
 KUJI_REGISTER_COMPONENT(BonusBehaviour) {

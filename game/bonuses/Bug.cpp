@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweening.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
 #include "game/flow/Step.h"
@@ -44,8 +45,7 @@ bool Bug::AgentReady() const {
 
 void Bug::Update() {
     if (!_eatingModeStart) {
-        Game* current = game();
-        Map* level = current ? current->map.Get() : nullptr;
+        Map* level = level::CurrentMap();
         if (!level || !level->runningStep) return;
         ChooseTarget();
         if (AgentReady() && _target) _navMeshAgent->SetDestination(_target->Position());

@@ -28,11 +28,6 @@ constexpr float kPitchMin = 0.8f, kPitchMax = 1.2f;
 constexpr float kSide = -3.0f, kAhead = 2.0f;  // the landing spot beside the ninja
 constexpr float kLeapHeight = 1.0f;
 
-Map* CurrentMap() {
-    Game* current = VDBehaviour::game();
-    return current ? current->map.Get() : nullptr;
-}
-
 float Pitch() { return engine::Random::Range(kPitchMin, kPitchMax); }
 
 }  // namespace
@@ -50,7 +45,7 @@ void MonkeyBehaviour::OnDestroyNotQuitting() {
 void MonkeyBehaviour::Init(Node* spot) {
     _mySpot = spot;
     _steps.clear();
-    Map* level = CurrentMap();
+    Map* level = level::CurrentMap();
     if (level)
         for (Step* step : level->ActiveSteps()) _steps.emplace_back(step);
     _oldStep = level ? level->actualStep : 0;
@@ -80,7 +75,7 @@ void MonkeyBehaviour::RotateTowards(const Node& target) {
 }
 
 void MonkeyBehaviour::Shoot() {
-    Map* level = CurrentMap();
+    Map* level = level::CurrentMap();
     if (!level) return;
     const int s = level->actualStep;
     if (s < 0 || s >= static_cast<int>(_steps.size())) return;

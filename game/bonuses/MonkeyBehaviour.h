@@ -44,9 +44,9 @@ public:
     void Update() override;
     void OnDestroyNotQuitting() override;
 
-    void Init(engine::Node* spot);
-    void Launch();
-    void Shoot();
+    virtual void Init(engine::Node* spot);
+    virtual void Launch();
+    virtual void Shoot();
     void ShootOnEnemy();
     void PlayBlowGun();
     void PlayMonkeySound();

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/Tweening.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Map.h"
 #include "game/flow/Step.h"
 #include "game/framework/ResourcesManager.h"
@@ -42,17 +43,12 @@ constexpr float kHopHeight = 1.0f;
 constexpr float kHopTime = 0.5f;
 constexpr float kHopDelay = 1.0f;
 
-Node* Trash() {
-    Game* current = VDBehaviour::game();
-    return current ? current->trash.Get() : nullptr;
-}
-
 bool IsPlayerPower(const engine::Collider& other) { return other.GetNode()->GetComponentInParent<SkillInfos>() != nullptr; }
 
 void CopyEffect(const char* name, const Vec3& position) {
     ResourcesManager* catalogue = VDBehaviour::resourcesManager();
     if (Node* effect = catalogue ? catalogue->GetFxPrefab(name) : nullptr)
-        engine::Instantiate(*effect, position, engine::math::kIdentity, Trash());
+        engine::Instantiate(*effect, position, engine::math::kIdentity, level::Trash());
 }
 
 }  // namespace
@@ -86,8 +82,7 @@ void Moskito::Settup(Game::States state) {
 }
 
 void Moskito::ChangeDestination() {
-    Game* current = game();
-    Map* level = current ? current->map.Get() : nullptr;
+    Map* level = level::CurrentMap();
     if (!level) return;
     std::vector<Step*> steps = level->ActiveSteps();
     if (steps.empty()) return;
@@ -142,7 +137,7 @@ void Moskito::ThrowCoin() {
     Node* original = coin.Get();
     if (!original) return;
     Node* thrown = engine::Instantiate(*original, GetNode()->Position(), engine::math::Euler(kCoinTilt, 0.0f, 0.0f),
-                                       Trash());
+                                       level::Trash());
     thrown->SetActive(true);
     if (auto* body = thrown->GetComponent<engine::Rigidbody>()) {
         body->AddForce(Vec3{engine::Random::Range(-range.x, range.x), engine::Random::Range(range.y * 0.5f, range.y),
@@ -156,8 +151,7 @@ void Moskito::ThrowCoin() {
     });
     InvokeCallback(wait, [this, flying] {
         Node* live = flying.Get();
-        Player* rig = player();
-        Character* character = rig ? rig->GetCharacter() : nullptr;
+        Character* character = level::Hero();
         if (!live || !character) return;
         engine::tween::Jump(live, character->GetNode()->Position(), kHopHeight, 1, kHopTime)
             .SetDelay(kHopDelay)
@@ -168,13 +162,9 @@ void Moskito::ThrowCoin() {
 
 // A coin that reached the ninja counts as collected.
 void Moskito::EffectCoins(Node* thrown) {
-    Game* current = game();
-    MenuGame* screen = current ? current->menuGame.Get() : nullptr;
-    if (CoinDisplay* counter = screen ? screen->coinDisplay.Get() : nullptr) counter->GainCoins(1);
-    if (Player* rig = player())
-        if (SoundCharacter* cues = SoundCharacter::Of(*rig)) cues->PlayCoin();
-    if (auto* services = vdManager())
-        if (services->vibrationManager) services->vibrationManager->LightImpact(0.03f, "");
+    if (CoinDisplay* counter = level::InGameCoins()) counter->GainCoins(1);
+    if (SoundCharacter* cues = level::Cues()) cues->PlayCoin();
+    if (auto* haptics = level::Vibrations()) haptics->LightImpact(0.03f, "");
     if (thrown) engine::Destroy(thrown);
 }
 

@@ -45,7 +45,9 @@ public:
     void OnTriggerStay(engine::Collider* other) override;
     void OnDestroyNotQuitting() override;
 
-    void ChangeDestination();
+    virtual void ChangeDestination();
+    // Draws the hover offsets ahead of and above the stage's landing point.
+    void DrawHoverOffsets();
     void Settup(Game::States state);
 
 private:
@@ -55,7 +57,6 @@ private:
     void SetBelly(float weight);
     void ShowBellyOfCoins();
     void StartRefill();
-    void DrawHoverOffsets();
     void Unsubscribe();
 
     engine::Ref<Game> _subscribedTo;

@@ -8,6 +8,7 @@
 #include "engine/tween/Tweening.h"
 #include "game/enemies/AgentController.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
 #include "game/player/Character.h"
@@ -16,12 +17,6 @@
 namespace kuji {
 
 namespace {
-
-engine::Node* PlayerCharacter() {
-    Player* rig = VDBehaviour::player();
-    Character* character = rig ? rig->GetCharacter() : nullptr;
-    return character ? character->GetNode() : nullptr;
-}
 
 [[maybe_unused]] const bool kFocusNames = (engine::RegisterEnum<AggroBehaviour::Focus>({
     {"Player", AggroBehaviour::Focus::Player}, {"Enemies", AggroBehaviour::Focus::Enemies}}), true);
@@ -59,7 +54,7 @@ void AggroBehaviour::Aggro() {
     }
     if (Enemy* self = enemy.Get())
         if (engine::Node* charm = self->fxCharm.Get()) charm->SetActive(false);
-    if (engine::Node* character = PlayerCharacter()) Aggro(character, false);
+    if (engine::Node* character = level::PlayerCharacter()) Aggro(character, false);
 }
 
 void AggroBehaviour::Aggro(engine::Node* target, bool resetSpeed) {
@@ -73,8 +68,7 @@ void AggroBehaviour::Aggro(engine::Node* target, bool resetSpeed) {
 // The closest enemy of the running stage other than this one: a charmed enemy turns on the others
 // (it would otherwise be its own closest, at distance 0, and strike itself).
 void AggroBehaviour::AggroClosestEnemy() {
-    Game* current = game();
-    Map* level = current ? current->map.Get() : nullptr;
+    Map* level = level::CurrentMap();
     Enemy* closest = nullptr;
     float best = std::numeric_limits<float>::infinity();
     if (level)
@@ -105,7 +99,7 @@ void AggroBehaviour::AggroSelf() {
 
 // Nothing is left to chase: the enemy turns, level, to the ninja.
 void AggroBehaviour::FaceThePlayer() {
-    engine::Node* character = PlayerCharacter();
+    engine::Node* character = level::PlayerCharacter();
     if (!character) return;
     engine::Node* self = GetNode();
     engine::Vec3 point = character->Position();

@@ -9,6 +9,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/enemies/Hostage.h"
 #include "game/enemies/LevelServices.h"
 #include "game/enemies/TNT.h"
 #include "game/menus/MenuGame.h"
@@ -21,7 +22,6 @@ namespace {
 
 using engine::Node;
 
-constexpr const char* kHostageType = "Hostage";
 constexpr const char* kBreakEffect = "CrateBreak";
 
 void SetAllActive(const std::vector<engine::Ref<Node>>& nodes, bool active) {
@@ -36,7 +36,7 @@ engine::Rigidbody& BodyOf(Node& item) {
 
 }  // namespace
 
-bool DestructibleObjet::IsHostage() const { return GetNode()->GetComponentByTypeName(kHostageType) != nullptr; }
+bool DestructibleObjet::IsHostage() const { return GetNode()->GetComponent<Hostage>() != nullptr; }
 
 bool DestructibleObjet::BreaksOn(engine::Collider& other) const {
     Node* toucher = other.GetNode();

@@ -16,11 +16,13 @@
 #include "engine/tween/Tweening.h"
 #include "game/enemies/AgentController.h"
 #include "game/enemies/AggroBehaviour.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/player/Character.h"
+#include "game/player/KiGenerator.h"
 #include "game/player/Player.h"
 #include "game/player/SoundCharacter.h"
 #include "game/services/SoundManager.h"
@@ -34,7 +36,6 @@ using engine::Node;
 using engine::Vec3;
 using SkillType = SkillInfos::SkillType;
 
-constexpr const char* kKiGeneratorType = "KiGenerator";
 constexpr const char* kCharmSkill = "Charm";
 constexpr int kDeathVariants = 4;
 constexpr float kDeathPitchMax = 1.2f;
@@ -56,22 +57,6 @@ constexpr float kSkeletonShakeRandomness = 90.0f;
 
 bool IsZero(const Vec3& point) { return point == Vec3{0.0f}; }
 
-Node* PlayerCharacter() {
-    Player* rig = VDBehaviour::player();
-    Character* character = rig ? rig->GetCharacter() : nullptr;
-    return character ? character->GetNode() : nullptr;
-}
-
-Node* Trash() {
-    Game* current = VDBehaviour::game();
-    return current ? current->trash.Get() : nullptr;
-}
-
-SoundCharacter* Cues() {
-    Player* rig = VDBehaviour::player();
-    return rig ? SoundCharacter::Of(*rig) : nullptr;
-}
-
 void SetAllActive(const std::vector<engine::Ref<Node>>& nodes, bool active) {
     for (const engine::Ref<Node>& entry : nodes)
         if (Node* item = entry.Get()) item->SetActive(active);
@@ -85,7 +70,7 @@ engine::Rigidbody& BodyOf(Node& item) {
 // A loose piece falls and tumbles under physics among the level's leftovers.
 engine::Rigidbody& Loosen(Node& item) {
     engine::Rigidbody& body = BodyOf(item);
-    if (Node* trash = Trash()) item.SetParent(trash);
+    if (Node* trash = level::Trash()) item.SetParent(trash);
     body.useGravity = true;
     body.isKinematic = false;
     return body;
@@ -123,7 +108,7 @@ void Enemy::Start() {
 // The ki emitter among the children; without the ultimate experiment it goes at once, so the
 // enemy releases no ki.
 void Enemy::FindKiGenerator() {
-    engine::Component* found = GetNode()->GetComponentInChildrenByTypeName(kKiGeneratorType, true);
+    KiGenerator* found = GetNode()->GetComponentInChildren<KiGenerator>(true);
     if (!found) return;
     _kiGenerator = found;
     Game* current = game();
@@ -180,7 +165,7 @@ void Enemy::Killing() {
     AggroBehaviour* aggro = aggroBehaviour.Get();
     Node* target = aggro ? aggro->GetCurrentTarget() : nullptr;
     if (!target) return;
-    if (target == PlayerCharacter()) {
+    if (target == level::PlayerCharacter()) {
         Invoke("Losing", kAttackDelay);  // by name: it survives the enemy's deactivation
         return;
     }
@@ -227,7 +212,7 @@ void Enemy::IsTouchedByPlayerSkill(SkillType skilltype, const Vec3& collisionPoi
 
 void Enemy::BreakArmor() {
     isArmor = false;
-    if (SoundCharacter* cues = Cues()) cues->PlayBreakArmor();
+    if (SoundCharacter* cues = level::Cues()) cues->PlayBreakArmor();
     SetAllActive(armor, false);
     for (const engine::Ref<Node>& entry : armorFrac) {
         Node* piece = entry.Get();
@@ -235,7 +220,7 @@ void Enemy::BreakArmor() {
         piece->SetActive(true);
         if (!piece->GetComponent<engine::MeshCollider>()) piece->AddComponent<engine::MeshCollider>()->convex = true;
         BodyOf(*piece);
-        if (Node* trash = Trash()) piece->SetParent(trash);
+        if (Node* trash = level::Trash()) piece->SetParent(trash);
     }
     _invincibleTime = kArmorInvincibility;
 }
@@ -336,7 +321,7 @@ void Enemy::ShowSkeleton() {
         engine::Log::Warning("[ENEMY] no \"Skeleton\" template in the catalogue");
         return;
     }
-    Node* shown = engine::Instantiate(*skeleton, GetNode()->Position(), engine::Quat{1, 0, 0, 0}, Trash());
+    Node* shown = engine::Instantiate(*skeleton, GetNode()->Position(), engine::Quat{1, 0, 0, 0}, level::Trash());
     shown->SetLocalScale(GetNode()->LocalScale());
     engine::tween::ShakeRotation(shown, kSkeletonLife, kSkeletonShakeStrength, kSkeletonShakeVibrato,
                                  kSkeletonShakeRandomness, true);
@@ -409,7 +394,7 @@ void Enemy::IsMutation() {
         Game* current = game();
         if (Map* level = current ? current->map.Get() : nullptr) mutated->SetParent(level->GetNode());
     }
-    if (SoundCharacter* cues = Cues()) cues->PlayMutationSound(mutated);
+    if (SoundCharacter* cues = level::Cues()) cues->PlayMutationSound(mutated);
     isAlive = false;  // gone at the end of this frame: a second hit in it changes nothing
     engine::Destroy(GetNode());
 }

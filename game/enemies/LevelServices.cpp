@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "game/flow/Game.h"
+#include "game/flow/Map.h"
 #include "game/framework/VDBehaviour.h"
 #include "game/menus/CoinDisplay.h"
 #include "game/menus/MenuGame.h"
@@ -19,9 +20,18 @@ engine::Node* Trash() {
     return current ? current->trash.Get() : nullptr;
 }
 
-engine::Node* PlayerCharacter() {
+Map* CurrentMap() {
+    Game* current = VDBehaviour::game();
+    return current ? current->map.Get() : nullptr;
+}
+
+Character* Hero() {
     Player* rig = VDBehaviour::player();
-    Character* character = rig ? rig->GetCharacter() : nullptr;
+    return rig ? rig->GetCharacter() : nullptr;
+}
+
+engine::Node* PlayerCharacter() {
+    Character* character = Hero();
     return character ? character->GetNode() : nullptr;
 }
 

@@ -15,14 +15,22 @@ class VibrationManager;
 
 namespace kuji {
 
+class Character;
 class CoinDisplay;
+class Map;
 class MenuGame;
 class SoundCharacter;
 
 namespace level {
 
+// Where the level's leftovers go: copies, loose pieces, summons; cleared with the level.
 engine::Node* Trash();
+// The map being played.
+Map* CurrentMap();
+// The ninja the player plays, and its node.
+Character* Hero();
 engine::Node* PlayerCharacter();
+// The rig's sound cues.
 SoundCharacter* Cues();
 Vandrel::GameUtils::SoundManager* Sounds();
 Vandrel::GameUtils::VibrationManager* Vibrations();

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Serialization.h"
 #include "engine/tween/Tweening.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Game.h"
 #include "game/services/SoundManager.h"
 #include "game/services/VDManager.h"
@@ -59,9 +60,7 @@ void BossDoor::OpenWings() {
 
 // Under trash the gate no longer counts as part of its stage.
 void BossDoor::LeaveStage() {
-    Game* current = game();
-    engine::Node* bin = current ? current->trash.Get() : nullptr;
-    GetNode()->SetParent(bin, true);
+    GetNode()->SetParent(level::Trash(), true);
     engine::Destroy(GetNode(), kRemovalDelay);
 }
 

@@ -67,8 +67,8 @@ void Map::RebuildSignButtons() {
     if (MenuGame* menu = InGameScreen())
         if (engine::Node* panel = menu->ActionsPanel.Get())
             for (size_t i = 0; i < panel->ChildCount(); ++i) engine::Destroy(panel->Child(i));
-    // The rig's sign input lays the buttons out again; it answers by name until the rig has it.
-    if (Player* rig = player()) rig->CallOperation("SetSigns");
+    // The rig's sign input lays the buttons out again.
+    if (Player* rig = player()) rig->SetSigns();
 }
 
 void Map::Update() {

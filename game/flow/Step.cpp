@@ -4,6 +4,7 @@
 #include "engine/core/Serialization.h"
 #include "engine/tween/Tweening.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Map.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
@@ -39,8 +40,8 @@ void Step::PlayStep() {
         return;
     }
     if (Character* character = rig->GetCharacter()) JumpCharacter(*character);
-    // The monkeys leap along with the ninja; the rig answers by name once it has its summons.
-    rig->CallOperation("RefreshMonkeys");
+    // The monkeys leap along with the ninja.
+    rig->RefreshMonkeys();
 }
 
 // One arc onto the landing point with the tweening library's default ease; meanwhile the ninja
@@ -57,8 +58,7 @@ void Step::JumpCharacter(Character& character) {
 }
 
 void Step::Land() {
-    if (Player* rig = player())
-        if (SoundCharacter* cues = SoundCharacter::Of(*rig)) cues->PlayLandingSound();
+    if (SoundCharacter* cues = level::Cues()) cues->PlayLandingSound();
     ActivateEnemies();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
 #include "game/framework/DataManager.h"
@@ -101,8 +102,7 @@ void MenuChest::OnScrollTapped(int index) {
 void MenuChest::Display() {
     AMenu::Display();
     ClearScreen();
-    Game* current = game();
-    if (current && current->trash && _background) engine::Instantiate(*_background, current->trash.Get());
+    if (engine::Node* bin = level::Trash(); bin && _background) engine::Instantiate(*_background, bin);
     _skin = GetSkin();
     ShowPreview();
     for (Scroll& scroll : scrolls) {
@@ -130,8 +130,7 @@ void MenuChest::Hide() {
 }
 
 void MenuChest::ClearScreen() {
-    Player* rig = player();
-    Character* character = rig ? rig->GetCharacter() : nullptr;
+    Character* character = level::Hero();
     if (character) Show(character->GetNode()->Child(3), false);
     if (Game* current = game()) {
         if (Map* level = current->map.Get()) engine::Destroy(level->GetNode());
@@ -307,8 +306,7 @@ void MenuChest::EndOfOpening() {
 }
 
 void MenuChest::PlayUnrollingScroll() {
-    if (Player* rig = player())
-        if (SoundCharacter* cues = SoundCharacter::Of(*rig)) cues->PlayUnrollingScroll();
+    if (SoundCharacter* cues = level::Cues()) cues->PlayUnrollingScroll();
 }
 
 // ---- level start ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "game/enemies/AgentController.h"
 #include "game/enemies/AggroBehaviour.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Cam.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
@@ -66,22 +67,15 @@ int StoredLevel(const char* skill) {
     return data ? data->GetSkillLevel(skill) : 0;
 }
 
-Node* Trash() {
-    Game* current = VDBehaviour::game();
-    return current ? current->trash.Get() : nullptr;
-}
-
 Node* MapNode() {
-    Game* current = VDBehaviour::game();
-    Map* level = current ? current->map.Get() : nullptr;
+    Map* level = level::CurrentMap();
     return level ? level->GetNode() : nullptr;
 }
 
 // The enemies standing right on the running stage, in child order; nested ones are left alone.
 std::vector<engine::Ref<Enemy>> EnemiesOfRunningStage() {
     std::vector<engine::Ref<Enemy>> found;
-    Game* current = VDBehaviour::game();
-    Map* level = current ? current->map.Get() : nullptr;
+    Map* level = level::CurrentMap();
     Step* step = level ? level->runningStep.Get() : nullptr;
     if (!step) return found;
     Node* stage = step->GetNode();
@@ -114,7 +108,7 @@ Node* EffectTemplate(const std::string& name) {
 void Summon(const std::string& skill, const Vec3& position, const engine::Quat& rotation) {
     Node* original = SkillTemplate(skill);
     if (!original) return;
-    Node* copy = engine::Instantiate(*original, position, rotation, Trash());
+    Node* copy = engine::Instantiate(*original, position, rotation, level::Trash());
     if (Node* map = MapNode()) copy->SetParent(map);
 }
 
@@ -213,7 +207,7 @@ void Character::FearEnemies() {
         Enemy* enemy = entry.Get();
         if (!enemy) continue;
         Node* body = enemy->GetNode();
-        Node* target = engine::Engine::Current().GetScene().CreateNode("FearTarget", Trash());
+        Node* target = engine::Engine::Current().GetScene().CreateNode("FearTarget", level::Trash());
         target->SetPosition(body->Position() + away);
         if (AggroBehaviour* aggro = enemy->aggroBehaviour.Get()) aggro->Aggro(target, false);
         const float factor = static_cast<float>(StoredLevel("Fear")) * kFearSpeedPerLevel + kFearBaseSpeed;
@@ -222,7 +216,7 @@ void Character::FearEnemies() {
         engine::Destroy(target, kFearTime);
         if (Node* effect = EffectTemplate("fxFear"))
             engine::Destroy(engine::Instantiate(*effect, body->Position() + kFearEffectRaise, engine::math::kIdentity,
-                                                Trash()),
+                                                level::Trash()),
                             kFearTime);
     }
 }
@@ -268,8 +262,7 @@ void Character::UltimateShockwave() {
         engine::tween::Scale(bump, kShockwaveScale, kShockwaveTime)
             .SetEase(engine::tween::Ease::Linear)
             .OnComplete([self] {
-                Player* rig = player();
-                if (Character* current = rig ? rig->GetCharacter() : nullptr)
+                if (Character* current = level::Hero())
                     if (Node* shown = current->ultimateBump.Get()) shown->SetLocalScale(Vec3{0.0f});
                 if (Character* own = self.Get())
                     if (Node* shown = own->ultimateBump.Get()) shown->SetActive(false);

@@ -13,6 +13,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Cam.h"
 #include "game/flow/Game.h"
 #include "game/framework/DataManager.h"
@@ -105,11 +106,6 @@ float FanYaw(int k) {
 
 engine::Quat FanTurn(int k, const engine::Quat& rotation) {
     return engine::math::AngleAxis(FanYaw(k), kWorldUp) * rotation;
-}
-
-engine::Node* Trash() {
-    Game* game = VDBehaviour::game();
-    return game ? game->trash.Get() : nullptr;
 }
 
 // The first hit of a ray from the game camera through the centre of its view, enemies only.
@@ -259,7 +255,7 @@ engine::Node* Character::ShootProjectile(const std::string& projectileName, cons
         return nullptr;
     }
     engine::Node* origin = shootingPos.Get() ? shootingPos.Get() : GetNode();
-    engine::Node* object = engine::Instantiate(*original, origin->Position() + position, rotation, Trash());
+    engine::Node* object = engine::Instantiate(*original, origin->Position() + position, rotation, level::Trash());
     if (launch) launch(object, record, level);
     if (static_cast<size_t>(level) < record.lifeDuration.size()) {
         const bool explodes = level >= record.explodeInTheEndAtLevel;
@@ -278,7 +274,7 @@ engine::Node* Character::ShootProjectile(const std::string& projectileName, cons
                 return;
             }
             if (const engine::Node* blast = explosion.Get())
-                engine::Instantiate(*blast, live->Position(), engine::math::kIdentity, Trash());
+                engine::Instantiate(*blast, live->Position(), engine::math::kIdentity, level::Trash());
             engine::Destroy(live);
         });
     }
@@ -346,7 +342,7 @@ void Character::AimBlackHole() {
     const engine::Node* marker =
         resourcesManager() ? resourcesManager()->GetPrefab("BlackHolePlaceHolder") : nullptr;
     if (!marker) return;
-    engine::Destroy(engine::Instantiate(*marker, aim->point, engine::math::kIdentity, Trash()), kMarkerLife);
+    engine::Destroy(engine::Instantiate(*marker, aim->point, engine::math::kIdentity, level::Trash()), kMarkerLife);
 }
 
 void Character::ShootBlackHole() {

@@ -12,6 +12,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/PanGesture.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Cam.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
@@ -144,8 +145,7 @@ void Player::Lose() {
 }
 
 void Player::AimNextEnemy() {
-    Game* current = game();
-    Map* level = current ? current->map.Get() : nullptr;
+    Map* level = level::CurrentMap();
     Character* character = Character_.Get();
     if (!level || !character) return;
     engine::Node* model = character->GetNode();

@@ -18,6 +18,7 @@ class PositionConstraint;
 namespace kuji {
 
 class Character;
+class MonkeyBehaviour;
 class SoundCharacter;
 
 // The rig carrying the playable ninja: builds the chosen character, turns it with drags, reads
@@ -36,8 +37,7 @@ public:
     engine::Ref<engine::Node> FlammeUlti;
     engine::Ref<engine::Node> monkeySpots;
     engine::Ref<engine::PositionConstraint> monkeySpotsConstraint;
-    // The gang, one entry per spot; typed by name, since the monkeys answer by operation name.
-    std::vector<engine::Ref<engine::Component>> _monkeys;
+    std::vector<engine::Ref<MonkeyBehaviour>> _monkeys;  // the gang, one entry per spot
     engine::Ref<Character> Character_;  // `Character` of the design; renamed for C++ (type and field)
     bool skillInCooldown = false;
     std::string skillName;

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Game.h"
 #include "game/framework/AResourcesManager.h"
 #include "game/framework/DataManager.h"
@@ -56,7 +57,11 @@ void Player::CastCode(Character& character) {
 }
 
 void Player::FailCode(Character& character) {
-    character.Invoke("Fail", kCastDelay);
+    // Held by the rig, so that the gesture comes even if the character is switched off meanwhile.
+    engine::Ref<Character> failing(&character);
+    InvokeCallback(kCastDelay, [failing] {
+        if (Character* live = failing.Get()) live->Fail();
+    });
     if (SoundCharacter* cues = SoundCharacter::Of(*this)) cues->PlayFailCastSound();
     ShowWrongCode(character);
 }
@@ -73,7 +78,7 @@ void Player::ShowWrongCode(Character& character) {
     }
     engine::Node& model = *character.GetNode();
     engine::Vec3 at = model.Position() + model.Forward() * kWrongCodeAhead + engine::Vec3{0.0f, kWrongCodeHeight, 0.0f};
-    engine::Node* trash = game() ? game()->trash.Get() : nullptr;
+    engine::Node* trash = level::Trash();
     engine::Node* copy = engine::Instantiate(*effect, at, model.Rotation(), trash);
     engine::Destroy(copy, kWrongCodeLife);
 }

@@ -1,13 +1,12 @@
-// The companions the bonuses summon beside the ninja. Their behaviours answer by operation name,
-// so the rig reaches them through the engine's named calls.
-#include <nlohmann/json.hpp>
-
+// The companions the bonuses summon beside the ninja: copies of catalogue templates, each driven
+// by its behaviour.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/math/Random.h"
 #include "engine/tween/Tweening.h"
-#include "game/flow/Game.h"
+#include "game/bonuses/AnimalBehaviour.h"
+#include "game/bonuses/MonkeyBehaviour.h"
+#include "game/bonuses/Moskito.h"
+#include "game/enemies/LevelServices.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
@@ -18,28 +17,13 @@ namespace {
 
 constexpr float kMoskitoAhead = 12.0f;
 constexpr float kMoskitoAbove = 4.0f;
-constexpr int kMoskitoReachMin = 12, kMoskitoReachMax = 24;
-constexpr int kMoskitoHeightMin = 4, kMoskitoHeightMax = 6;
 
-// The behaviour of a summoned object: the component of type `typeName` in its subtree, else the
-// first component there that answers `operation` (stand-ins and variants of the behaviour).
-engine::Component* SummonBehaviour(engine::Node& root, std::string_view typeName, std::string_view operation) {
-    const engine::TypeInfo* wanted = engine::TypeRegistry::Find(typeName);
-    engine::Component* byType = nullptr;
-    engine::Component* byOperation = nullptr;
-    root.Visit([&](engine::Node& node) {
-        for (size_t i = 0; i < node.ComponentCount() && !byType; ++i) {
-            engine::Component* component = node.ComponentAt(i);
-            const engine::TypeInfo* type = component->Type();
-            if (wanted && type && type->IsA(*wanted)) byType = component;
-            if (!byOperation && component->HasOperation(operation)) byOperation = component;
-        }
-        return !byType;
-    });
-    engine::Component* found = byType ? byType : byOperation;
-    if (!found)
-        engine::Log::Warning("[PLAYER] \"" + root.Name() + "\" has no " + std::string(typeName) + " answering " +
-                             std::string(operation));
+// The behaviour of a summoned object: the first `Behaviour` in its subtree, with a warning when
+// the template has none.
+template <class Behaviour>
+Behaviour* SummonBehaviour(engine::Node& root, const char* typeName) {
+    Behaviour* found = root.GetComponentInChildren<Behaviour>(true);
+    if (!found) engine::Log::Warning("[PLAYER] \"" + root.Name() + "\" has no " + typeName);
     return found;
 }
 
@@ -51,27 +35,9 @@ engine::Node* SummonTemplate(const std::string& name) {
     return found;
 }
 
-engine::Node* Trash() {
-    Game* current = VDBehaviour::game();
-    return current ? current->trash.Get() : nullptr;
-}
-
-bool Gone(const engine::Ref<engine::Component>& monkey) {
-    const engine::Component* live = monkey.Get();
+bool Gone(const engine::Ref<MonkeyBehaviour>& monkey) {
+    const MonkeyBehaviour* live = monkey.Get();
     return !live || live->IsDestroying();
-}
-
-// Writes a serialised field of a behaviour known only by name.
-void SetNamedField(engine::Component& component, const std::string& field, int value) {
-    const engine::TypeInfo* type = component.Type();
-    const engine::FieldInfo* info = type ? type->FindField(field) : nullptr;
-    if (!info) {
-        engine::Log::Warning("[PLAYER] the summon has no field " + field);
-        return;
-    }
-    engine::LoadContext context;
-    info->read(component, engine::Json(value), context, "/" + field);
-    for (const engine::ContentError& error : context.errors) engine::Log::Warning("[PLAYER] " + error.ToString());
 }
 
 }  // namespace
@@ -83,19 +49,19 @@ void Player::CreateMonkeyGang() {
     _monkeys.assign(spots->ChildCount(), nullptr);
     for (size_t i = 0; i < spots->ChildCount(); ++i) {
         engine::Node* spot = spots->Child(i);
-        engine::Node* copy = engine::Instantiate(*monkey, spot->Position(), engine::math::kIdentity, Trash());
-        engine::Component* behaviour = SummonBehaviour(*copy, "MonkeyBehaviour", "Init");
+        engine::Node* copy = engine::Instantiate(*monkey, spot->Position(), engine::math::kIdentity, level::Trash());
+        MonkeyBehaviour* behaviour = SummonBehaviour<MonkeyBehaviour>(*copy, "MonkeyBehaviour");
         if (!behaviour) continue;
-        behaviour->CallOperation("Init", engine::Ref<engine::Object>(spot));
+        behaviour->Init(spot);
         _monkeys[i] = behaviour;
     }
     ActivateMonkeys();
 }
 
 void Player::ActivateMonkeys() {
-    for (const engine::Ref<engine::Component>& monkey : _monkeys) {
+    for (const engine::Ref<MonkeyBehaviour>& monkey : _monkeys) {
         if (Gone(monkey)) return;  // a lost monkey ends the cycle
-        monkey->CallOperation("Launch");
+        monkey->Launch();
     }
     engine::Node* spots = monkeySpots.Get();
     if (!spots) return;
@@ -111,9 +77,9 @@ void Player::ActivateMonkeys() {
 }
 
 void Player::ShootMonkeys() {
-    for (const engine::Ref<engine::Component>& monkey : _monkeys) {
+    for (const engine::Ref<MonkeyBehaviour>& monkey : _monkeys) {
         if (Gone(monkey)) return;
-        monkey->CallOperation("Shoot");
+        monkey->Shoot();
     }
 }
 
@@ -125,20 +91,19 @@ void Player::CreateMoskito() {
     if (!character || !moskito) return;
     engine::Node* model = character->GetNode();
     engine::Vec3 position = model->Position() + model->Forward() * kMoskitoAhead + engine::math::kUp * kMoskitoAbove;
-    engine::Node* copy = engine::Instantiate(*moskito, position, engine::math::kIdentity, Trash());
-    engine::Component* behaviour = SummonBehaviour(*copy, "Moskito", "ChangeDestination");
+    engine::Node* copy = engine::Instantiate(*moskito, position, engine::math::kIdentity, level::Trash());
+    Moskito* behaviour = SummonBehaviour<Moskito>(*copy, "Moskito");
     if (!behaviour) return;
-    SetNamedField(*behaviour, "_forward", engine::Random::Range(kMoskitoReachMin, kMoskitoReachMax + 1));
-    SetNamedField(*behaviour, "_up", engine::Random::Range(kMoskitoHeightMin, kMoskitoHeightMax + 1));
-    behaviour->CallOperation("ChangeDestination");
+    behaviour->DrawHoverOffsets();
+    behaviour->ChangeDestination();
 }
 
 void Player::CreateAnimal(const std::string& templateName, int direction) {
     engine::Node* animal = SummonTemplate(templateName);
     if (!animal) return;
-    engine::Node* copy = engine::Instantiate(*animal, Trash());
-    if (engine::Component* behaviour = SummonBehaviour(*copy, "AnimalBehaviour", "Init"))
-        behaviour->CallOperation("Init", direction);
+    engine::Node* copy = engine::Instantiate(*animal, level::Trash());
+    if (AnimalBehaviour* behaviour = SummonBehaviour<AnimalBehaviour>(*copy, "AnimalBehaviour"))
+        behaviour->Init(static_cast<float>(direction));
 }
 
 void Player::CreateDog() { CreateAnimal("Dog", -1); }

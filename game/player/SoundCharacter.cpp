@@ -4,6 +4,7 @@
 
 #include "engine/core/Serialization.h"
 #include "engine/math/Random.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Cam.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
@@ -140,7 +141,7 @@ void SoundCharacter::Play(const Cue& cue) {
 }
 
 void SoundCharacter::PlayJumpSound() {
-    Character* character = player() ? player()->GetCharacter() : nullptr;
+    Character* character = level::Hero();
     bool highVoice = character && character->label == kHighVoiceLabel;
     Play(Simple(kNoVibration, highVoice ? Fx("Jumping", 1.0f, 1.5f, 1.7f) : Fx("Jumping", 1.0f, 1.0f, 1.2f)));
 }

@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Cam.h"
 #include "game/flow/Game.h"
 #include "game/framework/ResourcesManager.h"
@@ -49,10 +50,7 @@ void SpecialSkills::Subscribe() {
         if (button) button->AddListener([this, skill = skill] { LaunchSkill(skill); }, this);
 }
 
-Character* SpecialSkills::PlayerCharacter() {
-    Player* rig = player();
-    return rig ? rig->GetCharacter() : nullptr;
-}
+Character* SpecialSkills::PlayerCharacter() { return level::Hero(); }
 
 engine::Animator* SpecialSkills::PlayerAnimator() {
     Character* character = PlayerCharacter();
@@ -87,8 +85,7 @@ void SpecialSkills::LaunchSkill(Skills skill) {
 engine::Node* SpecialSkills::Release() {
     engine::Node* skill = _mySkill.Get();
     if (!skill) return nullptr;
-    Game* current = game();
-    if (current && current->trash) skill->SetParent(current->trash.Get());
+    if (engine::Node* bin = level::Trash()) skill->SetParent(bin);
     return skill;
 }
 

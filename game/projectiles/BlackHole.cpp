@@ -7,19 +7,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweening.h"
+#include "game/enemies/DestructibleObjet.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/TNT.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
 
 namespace kuji {
-
-namespace {
-
-// Props and crates belong to another subsystem; they are recognised by their registered names.
-constexpr const char* kBreakableProp = "DestructibleObjet";
-constexpr const char* kExplosiveCrate = "TNT";
-
-}  // namespace
 
 void BlackHole::Awake() {
     VDBehaviour::Awake();
@@ -42,7 +36,7 @@ void BlackHole::Pull(engine::Collider& collider) const {
         PullEnemy(*body);
         return;
     }
-    if (owner.GetComponentByTypeName(kBreakableProp) || owner.GetComponentByTypeName(kExplosiveCrate)) PushProp(*body);
+    if (owner.GetComponent<DestructibleObjet>() || owner.GetComponent<TNT>()) PushProp(*body);
 }
 
 void BlackHole::PullEnemy(engine::Rigidbody& body) const {

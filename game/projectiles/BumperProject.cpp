@@ -4,6 +4,7 @@
 
 #include "engine/core/Serialization.h"
 #include "engine/physics/Physics.h"
+#include "game/enemies/LevelServices.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
 
@@ -24,8 +25,7 @@ void BumperProject::Awake() {
 }
 
 float BumperProject::FallbackHeight() const {
-    Player* rig = player();
-    Character* character = rig ? rig->GetCharacter() : nullptr;
+    Character* character = level::Hero();
     return character ? character->GetNode()->Position().y : bumper->Position().y;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweening.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Game.h"
 #include "game/player/Player.h"
 #include "game/player/SoundCharacter.h"
@@ -25,8 +26,7 @@ void ExplosionBall::Start() {
 void ExplosionBall::OnCollisionEnter(const engine::Collision& collision) {
     engine::Rigidbody* body = rb.Get();
     if (body && !body->isKinematic) {
-        if (Player* rig = player())
-            if (SoundCharacter* cues = SoundCharacter::Of(*rig)) cues->PlayExplosionSound();
+        if (SoundCharacter* cues = level::Cues()) cues->PlayExplosionSound();
     }
     if (body) body->isKinematic = true;
     ShowBlast();
@@ -39,7 +39,7 @@ void ExplosionBall::ShowBlast() {
     if (engine::Node* blast = fx.Get()) {
         blast->SetActive(true);
         // The blast stays in the world after the ball is gone, with the level's other leftovers.
-        blast->SetParent(game() ? game()->trash.Get() : nullptr);
+        blast->SetParent(level::Trash());
     }
     if (engine::Node* look = model.Get()) look->SetActive(false);
 }

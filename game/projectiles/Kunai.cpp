@@ -5,6 +5,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/enemies/LevelServices.h"
 #include "game/player/Player.h"
 #include "game/player/SoundCharacter.h"
 
@@ -17,8 +18,7 @@ void Kunai::OnCollisionEnter(const engine::Collision& collision) {
         _joint = joint;
         return;
     }
-    if (Player* rig = player())
-        if (SoundCharacter* cues = SoundCharacter::Of(*rig)) cues->PlayKunaiImpact();
+    if (SoundCharacter* cues = level::Cues()) cues->PlayKunaiImpact();
     if (engine::Rigidbody* body = GetNode()->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Serialization.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Game.h"
 #include "game/player/Player.h"
 #include "game/player/SoundCharacter.h"
@@ -27,11 +28,10 @@ engine::Vec3 KunaiSpawner::RandomSpawnPoint() const {
 }
 
 void KunaiSpawner::SpawnKunai() {
-    if (Player* rig = player())
-        if (SoundCharacter* cues = SoundCharacter::Of(*rig)) cues->PlayKunaiRain();
+    if (SoundCharacter* cues = level::Cues()) cues->PlayKunaiRain();
     const engine::Node* original = pfKunai.Get();
     if (!original) return;
-    engine::Node* bin = game() ? game()->trash.Get() : nullptr;
+    engine::Node* bin = level::Trash();
     engine::Node* kunai = engine::Instantiate(*original, RandomSpawnPoint(), GetNode()->Rotation(), bin);
     if (engine::Rigidbody* body = kunai->GetComponent<engine::Rigidbody>())
         body->AddForce(kunai->Forward() * forceThrow, engine::ForceMode::VelocityChange);

@@ -7,6 +7,7 @@
 #include "game/enemies/AgentController.h"
 #include "game/enemies/AggroBehaviour.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
 #include "game/flow/Step.h"
@@ -76,11 +77,10 @@ void NinjaCloneBehaviour::CloneAt(const engine::Node& templ, engine::Node& spot)
     if (enemy)
         if (AgentController* agent = enemy->agentController.Get()) agent->ResetSpeed();
     if (const engine::Node* puff = resourcesManager()->GetFxPrefab(kPuffEffect)) {
-        engine::Node* bin = game() ? game()->trash.Get() : nullptr;
+        engine::Node* bin = level::Trash();
         engine::Instantiate(*puff, spot.Position(), self.Rotation(), bin);
     }
-    if (Player* rig = player())
-        if (SoundCharacter* cues = SoundCharacter::Of(*rig)) cues->PlaySmokeNinja();
+    if (SoundCharacter* cues = level::Cues()) cues->PlaySmokeNinja();
 }
 
 KUJI_REGISTER_COMPONENT(NinjaCloneBehaviour) {

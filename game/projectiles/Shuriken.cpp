@@ -5,6 +5,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/LevelServices.h"
 #include "game/player/Player.h"
 #include "game/player/SoundCharacter.h"
 #include "game/projectiles/ContactTarget.h"
@@ -35,8 +36,7 @@ void Shuriken::OnCollisionEnter(const engine::Collision& collision) {
 void Shuriken::StickTo(engine::Node& target) {
     engine::Rigidbody* body = rb.Get();
     if (body && !body->isKinematic) {
-        if (Player* rig = player())
-            if (SoundCharacter* cues = SoundCharacter::Of(*rig)) cues->PlayShurikensImpactSound();
+        if (SoundCharacter* cues = level::Cues()) cues->PlayShurikensImpactSound();
     }
     hit = true;
     if (body) body->isKinematic = true;

@@ -10,6 +10,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/enemies/DestructibleObjet.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Game.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/player/Player.h"
@@ -37,11 +39,7 @@ const ExplosionCues kExplosionCues[] = {
     {"BubbleExplosion", &SoundCharacter::PlayBubbleBlastSound, nullptr},
 };
 
-// Breakable props are another subsystem's type; they are recognised by their registered name so
-// that a projectile works whether or not props exist in the build.
-constexpr const char* kBreakableProp = "DestructibleObjet";
-
-bool CarriesBreakableProp(const engine::Node& node) { return node.GetComponentByTypeName(kBreakableProp) != nullptr; }
+bool CarriesBreakableProp(const engine::Node& node) { return node.GetComponent<DestructibleObjet>() != nullptr; }
 
 }  // namespace
 
@@ -108,7 +106,7 @@ void SkillBehaviour::Explode() {
     const engine::Node* explosion =
         resourcesManager() ? resourcesManager()->GetExplosion(explosionName) : nullptr;
     if (explosion) {
-        engine::Node* bin = game() ? game()->trash.Get() : nullptr;
+        engine::Node* bin = level::Trash();
         engine::Node* copy = engine::Instantiate(*explosion, bin);
         copy->SetPosition(self->Position());
     }
@@ -117,8 +115,7 @@ void SkillBehaviour::Explode() {
 }
 
 void SkillBehaviour::PlayCues() const {
-    Player* rig = player();
-    SoundCharacter* cues = rig ? SoundCharacter::Of(*rig) : nullptr;
+    SoundCharacter* cues = level::Cues();
     if (!cues) return;
     for (const ExplosionCues& entry : kExplosionCues) {
         if (explosionName != entry.explosion) continue;

@@ -6,6 +6,7 @@
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweening.h"
+#include "game/enemies/LevelServices.h"
 #include "game/player/Player.h"
 #include "game/player/SoundCharacter.h"
 
@@ -36,8 +37,7 @@ void Sword::OnCollisionEnter(const engine::Collision& collision) {
         GetNode()->AddComponent<engine::FixedJoint>()->connectedBody = collision.rigidbody;
         return;
     }
-    if (Player* rig = player())
-        if (SoundCharacter* cues = SoundCharacter::Of(*rig)) cues->PlaySwordImpact();
+    if (SoundCharacter* cues = level::Cues()) cues->PlaySwordImpact();
     if (engine::Rigidbody* body = GetNode()->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
 }
 

@@ -1,10 +1,13 @@
 // The rig: drags, the jump lock, the turn towards an enemy off screen, the flame, and the summons
-// (stand-ins answer the summons' operations by name).
+// (stand-ins take the summons' calls).
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/render/PositionConstraint.h"
+#include "game/bonuses/AnimalBehaviour.h"
+#include "game/bonuses/MonkeyBehaviour.h"
+#include "game/bonuses/Moskito.h"
 #include "tests/game/player/PlayerWorld.h"
 
 namespace {
@@ -12,7 +15,7 @@ namespace {
 using player::kFrame;
 using player::PlayerWorld;
 
-// ---- stand-ins for the summons' behaviours ----
+// ---- stand-ins for the summons' behaviours: they record what the rig asks of them ----
 
 struct Call {
     std::string who;
@@ -20,44 +23,38 @@ struct Call {
 };
 std::vector<Call> gCalls;
 
-class TestMonkey : public kuji::VDBehaviour {
+class TestMonkey : public kuji::MonkeyBehaviour {
 public:
     engine::Ref<engine::Node> spot;
-    void Init(engine::Node* target) {
+    void Awake() override { kuji::VDBehaviour::Awake(); }
+    void Update() override {}
+    void Init(engine::Node* target) override {
         spot = target;
         gCalls.push_back({GetNode()->Name(), "Init"});
     }
-    void Launch() { gCalls.push_back({GetNode()->Name(), "Launch"}); }
-    void Shoot() { gCalls.push_back({GetNode()->Name(), "Shoot"}); }
+    void Launch() override { gCalls.push_back({GetNode()->Name(), "Launch"}); }
+    void Shoot() override { gCalls.push_back({GetNode()->Name(), "Shoot"}); }
 };
 
-class TestAnimal : public kuji::VDBehaviour {
+class TestAnimal : public kuji::AnimalBehaviour {
 public:
-    int direction = 0;
-    void Init(int value) { direction = value; }
+    float direction = 0.0f;
+    void Awake() override { kuji::VDBehaviour::Awake(); }
+    void Update() override {}
+    void Init(float value) override { direction = value; }
 };
 
-class TestMoskito : public kuji::VDBehaviour {
+class TestMoskito : public kuji::Moskito {
 public:
-    int _forward = 0;
-    int _up = 0;
     int destinations = 0;
-    void ChangeDestination() { ++destinations; }
+    void Awake() override { kuji::VDBehaviour::Awake(); }
+    void FixedUpdate() override {}
+    void ChangeDestination() override { ++destinations; }
 };
 
-KUJI_REGISTER_COMPONENT(TestMonkey) {
-    type.Base<kuji::VDBehaviour>()
-        .Operation("Init", &TestMonkey::Init)
-        .Operation("Launch", &TestMonkey::Launch)
-        .Operation("Shoot", &TestMonkey::Shoot);
-}
-KUJI_REGISTER_COMPONENT(TestAnimal) { type.Base<kuji::VDBehaviour>().Operation("Init", &TestAnimal::Init); }
-KUJI_REGISTER_COMPONENT(TestMoskito) {
-    type.Base<kuji::VDBehaviour>()
-        .Field("_forward", &TestMoskito::_forward)
-        .Field("_up", &TestMoskito::_up)
-        .Operation("ChangeDestination", &TestMoskito::ChangeDestination);
-}
+KUJI_REGISTER_COMPONENT(TestMonkey) { type.Base<kuji::MonkeyBehaviour>(); }
+KUJI_REGISTER_COMPONENT(TestAnimal) { type.Base<kuji::AnimalBehaviour>(); }
+KUJI_REGISTER_COMPONENT(TestMoskito) { type.Base<kuji::Moskito>(); }
 
 template <class Behaviour>
 std::unique_ptr<engine::Node> SummonTemplate(const std::string& name) {
@@ -221,7 +218,7 @@ TEST(PlayerRig, ANewCharacterIsSetUpAndKeepsTheMonkeySpotsFollowing) {
     }
 }
 
-// Every operation other parts call on the rig by name lands.
+// The rig's and the character's operations answer by name, as content and the companion tests call them.
 TEST(PlayerRig, OperationsCalledByNameAreRegistered) {
     PlayerWorld world;
     world.PlayLevel();
