@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Game.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
@@ -99,8 +100,7 @@ void MenuGame::UltimeActive() {
     activeUltimate = true;
     _ultimateCodeCast = false;
     _sinceUltimate = 0.0f;
-    Player* rig = player();
-    if (Character* character = rig ? rig->GetCharacter() : nullptr) character->PlaySkill(ULTIMATE_SKILL);
+    if (Character* character = level::Hero()) character->PlaySkill(ULTIMATE_SKILL);
 }
 
 void MenuGame::ResetSuper() {

@@ -6,6 +6,7 @@
 #include "engine/core/Serialization.h"
 #include "engine/tween/Tweening.h"
 #include "engine/ui/Image.h"
+#include "game/enemies/LevelServices.h"
 #include "game/flow/Game.h"
 #include "game/player/Player.h"
 #include "game/player/SoundCharacter.h"
@@ -43,8 +44,7 @@ void KiBar::GainKi(float nbKi) {
 }
 
 void KiBar::AnnounceFull() {
-    if (Player* rig = player())
-        if (SoundCharacter* cues = SoundCharacter::Of(*rig)) cues->PlayUltimateReady();
+    if (SoundCharacter* cues = level::Cues()) cues->PlayUltimateReady();
     ShowButton(true);
     _canActive = true;
     SetPictures(1);
