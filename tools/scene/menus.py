@@ -225,7 +225,9 @@ def menu_game(strings):
     game = menu("MenuGame", "MenuGame", [
         round_button("bBack", rect(TOP_LEFT, (SIDE_MARGIN, -TOP_MARGIN), (150, 150)), "Pictures/Arrow",
                      INDIGO_LIGHT, mirrored=True),
-        plain_text("tLevel", "", rect(TOP, (0, -TOP_MARGIN), (560, 136), pivot=(0.5, 1)), LABEL, CREAM, bold=True),
+        # Beside the back button, clear of the coin pill on the narrowest phone shapes.
+        plain_text("tLevel", "", rect(TOP_LEFT, (SIDE_MARGIN + 180, -TOP_MARGIN), (360, 150)), LABEL, CREAM,
+                   bold=True, align="MiddleLeft", fit="Shrink"),
         top_coin_counter(),
         label_button("bSkip", "GAME_SKIP", strings, rect(TOP_RIGHT, (-SIDE_MARGIN, -236), (420, 130)), INDIGO_SOFT,
                      WHITE, SMALL, icon="Pictures/Ad"),
