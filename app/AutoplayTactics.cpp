@@ -13,6 +13,7 @@ constexpr float kCalm = 10.0f;   // with every coming enemy this far a new code 
 constexpr int kCrowd = 3;
 constexpr int kTrials = 3;           // tries an armour-piercing power gets before it is given up
 constexpr float kCrowdNear = 14.0f;  // a crowd coming this close is frozen first
+constexpr float kNearReach = 7.0f;   // the kunai rain lands between about 1 and 8 m ahead
 
 constexpr const char* kFreeze = "ACB";  // the paralysis: every enemy of the stage stops for a while
 
@@ -32,7 +33,7 @@ const std::vector<AutoplayTactics::Code>& AutoplayTactics::Codes() {
         {"BCD", "FirePunch", Role::Single},     {"BDC", "BallRaiton", Role::Single},
         {"CDA", "BubbleBlast", Role::Pierce},   {"ACD", "Katana", Role::Single},
         {"CDB", "Charm", Role::Pierce},         {"DCA", "LineBumper", Role::Crowd},
-        {"DAB", "DarkHands", Role::Crowd},      {"CBD", "KunaiRain", Role::Boss},
+        {"DAB", "DarkHands", Role::Crowd},      {"CBD", "KunaiRain", Role::Near},
         {"DBC", "Fear", Role::Control},         {"ADC", "Hydrocanon", Role::Single},
         {"BAD", "Boost", Role::Any},
     };
@@ -53,6 +54,8 @@ bool AutoplayTactics::Suits(Role role, const std::string& code, const Situation&
         case Role::Pierce: return situation.nearestArmored || (calm && situation.armored > 0);
         case Role::Boss: return situation.boss || calm;
         case Role::Control: return calm && !situation.controlRecently && situation.inReach >= 2;
+        // Close enemies that are held (frozen or scared), not coming: time for a rain at their feet.
+        case Role::Near: return situation.nearest < kNearReach && situation.threat > kDanger;
         case Role::Any: return calm;
     }
     return false;
@@ -95,6 +98,14 @@ std::string AutoplayTactics::Choose(const Situation& situation, const std::strin
             auto found = tallies_.find(code.letters);
             Tally tally = found == tallies_.end() ? Tally{} : found->second;
             if (code.role == Role::Pierce && Makeable(code.letters, letters) && tally.hit == 0 && tally.cast < kTrials)
+                return code.letters;
+        }
+    // Held enemies close by: a short-range power that never hit gets a few chances too.
+    if (situation.nearest < kNearReach && situation.threat > kDanger)
+        for (const Code& code : Codes()) {
+            auto found = tallies_.find(code.letters);
+            Tally tally = found == tallies_.end() ? Tally{} : found->second;
+            if (code.role == Role::Near && Makeable(code.letters, letters) && tally.hit == 0 && tally.cast < kTrials)
                 return code.letters;
         }
     for (const Code& code : Codes()) consider(code, Suits(code.role, code.letters, situation));

@@ -11,7 +11,8 @@ namespace kuji::app {
 // and how often the cast hit something.
 class AutoplayTactics {
 public:
-    enum class Role { Single, Crowd, Pierce, Boss, Control, Any };
+    // Near: a power that falls a few metres ahead of the ninja (the kunai rain).
+    enum class Role { Single, Crowd, Pierce, Boss, Control, Near, Any };
 
     struct Situation {
         int inReach = 0;        // enemies of the stage close enough to cast at
