@@ -320,10 +320,10 @@ def files(strings):
 # (map index, stage index): what the stage holds, placed as (sideways, ahead) from its landing
 # point in its facing. A hostage stands behind its guards, in sight of the ninja, and runs aside
 # when they start; a cage stands beside the stage, door to the path.
-# The cage comes first (level 4: its allies help), the hostage once the player aims well (level 9).
+# The cage comes first (level 4: its allies help), the hostage once the player aims well (level 7).
 CAPTIVE_STAGES = {
     (3, 1): {"cage": (4.0, 17.0)},
-    (8, 1): {"hostage": (-3.5, 20.0), "runSpot": (-9.0, 20.0)},
+    (6, 1): {"hostage": (-3.5, 20.0), "runSpot": (-9.0, 20.0)},
 }
 
 
