@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, only when some are missing.
 # Runs as root, or as a user with sudo; nothing but bash, dpkg and apt-get is assumed. Extra
-# package names on the command line are installed with them (tools/fuzz/run.sh adds clang).
+# package names on the command line are installed with them.
 set -euo pipefail
 packages=(
   "$@"
@@ -11,6 +11,7 @@ packages=(
   libopenal-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
+  clang libclang-rt-dev
 )
 
 # The packages of `packages` that are not installed, one a line.

@@ -12,8 +12,8 @@ kinds=("$@")
 ((${#kinds[@]})) || kinds=(prefab scene animator sound strings)
 jobs="${KUJI_JOBS:-4}"
 
-# libFuzzer comes with clang's runtime libraries.
-bash tools/install-deps.sh clang libclang-rt-dev
+# libFuzzer comes with clang's runtime libraries, which install-deps installs with the rest.
+bash tools/install-deps.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target "${kinds[@]/#/kuji_fuzz_}"
 
