@@ -45,29 +45,39 @@ inline double CpuNow() {
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
+// An empty save folder of this process under the system's temporary folder.
+inline std::filesystem::path FreshDataDir(const std::string& prefix) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// What `kuji --headless --autoplay --levels N --seed S --data-dir DIR` sets.
+inline kuji::app::LaunchOptions AutoplayOptions(int levels, uint64_t seed, const std::filesystem::path& dataDir) {
+    kuji::app::LaunchOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = levels;
+    options.seed = seed;
+    options.seedGiven = true;
+    options.dataDir = dataDir.string();
+    options.dataDirGiven = true;
+    options.contentDir = KUJI_CONTENT_DIR;
+    return options;
+}
+
 inline AutoplayFigures PlayLevels(int levels, uint64_t seed) {
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); };
     AutoplayFigures figures;
-    std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("kuji-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    const std::filesystem::path dataDir = FreshDataDir("kuji-bench-");
     engine::Log::SetEcho(false);
 
     auto launched = Clock::now();
     double cpuLaunched = CpuNow();
     {
-        kuji::app::LaunchOptions options;
-        options.headless = true;
-        options.autoplay = true;
-        options.levels = levels;
-        options.seed = seed;
-        options.seedGiven = true;
-        options.dataDir = dataDir.string();
-        options.dataDirGiven = true;
-        options.contentDir = KUJI_CONTENT_DIR;
-        kuji::app::GameHost host(options);
+        kuji::app::GameHost host(AutoplayOptions(levels, seed, dataDir));
         kuji::app::AutoplayBot::Settings settings;
         settings.levels = levels;
         kuji::app::AutoplayBot bot(settings, [](const std::string&) {});

@@ -16,6 +16,7 @@
 #include "app/AutoplayBot.h"
 #include "app/GameHost.h"
 #include "app/HeadlessRunner.h"
+#include "bench/level/AutoplayRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -63,22 +64,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log::SetEcho(false);
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("kuji-soak-" + std::to_string(getpid()));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-
-    kuji::app::LaunchOptions options;
-    options.headless = true;
-    options.autoplay = true;
-    options.levels = levels;
-    options.seedGiven = true;
-    options.seed = seed;
-    options.dataDir = data.string();
-    options.dataDirGiven = true;
-    options.contentDir = KUJI_CONTENT_DIR;
-
-    kuji::app::GameHost host(options);
+    const std::filesystem::path data = bench::FreshDataDir("kuji-soak-");
+    kuji::app::GameHost host(bench::AutoplayOptions(levels, seed, data));
     kuji::app::AutoplayBot::Settings settings;
     settings.levels = levels;
     kuji::app::AutoplayBot bot(settings, [](const std::string&) {});

@@ -17,6 +17,7 @@
 #include "app/Screenshot.h"
 #include "app/UiAtlas.h"
 #include "app/Window.h"
+#include "tests/app/TestWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
@@ -32,11 +33,7 @@ class Portraits : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         engine::Log::SetEcho(false);
-        LaunchOptions options;
-        options.windowWidth = 216;
-        options.windowHeight = 466;
-        options.frames = 1;
-        window_ = Window::Open(options).release();
+        window_ = OpenTestWindow(216, 466);
     }
     static void TearDownTestSuite() {
         delete window_;

@@ -29,6 +29,7 @@
 #include "game/player/ComboTable.h"
 #include "game/player/Player.h"
 #include "game/player/SpecialSkills.h"
+#include "tests/app/TestWindow.h"
 #include "tests/game/ShippedScene.h"
 
 namespace kuji::app {
@@ -62,11 +63,7 @@ const Shot kShots[] = {
 class PowerShots : public testing::TestWithParam<Shot> {
 protected:
     static void SetUpTestSuite() {
-        LaunchOptions options;
-        options.windowWidth = kWidth;
-        options.windowHeight = kHeight;
-        options.frames = 1;
-        window_ = Window::Open(options).release();
+        window_ = OpenTestWindow(kWidth, kHeight);
         if (window_) renderer_ = new Renderer();
     }
     static void TearDownTestSuite() {

@@ -11,6 +11,7 @@
 #include "app/Renderer.h"
 #include "app/Screenshot.h"
 #include "app/Window.h"
+#include "tests/app/TestWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
@@ -45,11 +46,7 @@ protected:
 
     static void SetUpTestSuite() {
         engine::Log::SetEcho(false);
-        LaunchOptions options;
-        options.windowWidth = kWidth;
-        options.windowHeight = kHeight;
-        options.frames = 1;
-        window_ = Window::Open(options).release();
+        window_ = OpenTestWindow(kWidth, kHeight);
         if (window_) renderer_ = new Renderer();
     }
     static void TearDownTestSuite() {

@@ -22,6 +22,7 @@
 #include "game/services/I18nManager.h"
 #include "game/services/SettingManager.h"
 #include "game/services/VDManager.h"
+#include "tests/app/TestWindow.h"
 #include "tests/game/ShippedScene.h"
 
 namespace kuji::app {
@@ -31,11 +32,7 @@ class TextFit : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         engine::Log::SetEcho(false);
-        LaunchOptions options;
-        options.windowWidth = 64;
-        options.windowHeight = 128;
-        options.frames = 1;
-        window_ = Window::Open(options).release();
+        window_ = OpenTestWindow(64, 128);
         if (window_) {
             atlas_ = new UiAtlas();
             text_ = new TextRenderer(*atlas_);
