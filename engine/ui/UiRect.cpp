@@ -29,7 +29,7 @@ void UiRect::RefreshLayout() {
         placement_.onScreen = false;
         return;
     }
-    engine->GetSystem<UiSystem>().LayoutCanvasOf(*node);
+    engine->GetSystem<UiSystem>().LayoutRect(*this);
 }
 
 UiBox UiRect::Rect() {

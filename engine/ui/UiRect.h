@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
@@ -27,7 +29,7 @@ public:
     void StretchToParent();
     void SetAnchors(const Vec2& min, const Vec2& max);
 
-    // Results of the latest layout of this node's canvas (refreshed by every call below).
+    // Results of the latest layout of this node's canvas (brought up to date by every call below).
     // The rectangle in the node's own space: the pivot is at the origin (a screen canvas's own
     // rectangle starts at the screen's lower-left corner instead).
     UiBox Rect();
@@ -45,6 +47,7 @@ public:
         UiTransform2D toSurface;     // own space -> screen pixels (screen canvas) or canvas units (world)
         Ref<Canvas> canvas;          // root canvas laid out in
         bool onScreen = false;
+        uint64_t structureVersion = 0;  // the scene's structure when this was laid out
     };
     const Placement& LastPlacement() const { return placement_; }
     void SetPlacement(const Placement& placement) { placement_ = placement; }

@@ -16,27 +16,6 @@ namespace engine {
 
 namespace {
 
-// A node's own placement parameters; nodes without a UiRect fill their parent.
-struct RectValues {
-    Vec2 anchorMin{0.0f}, anchorMax{1.0f}, pivot{0.5f}, anchoredPosition{0.0f}, sizeDelta{0.0f};
-};
-
-RectValues ValuesOf(const UiRect* rect) {
-    if (!rect) return {};
-    return {rect->anchorMin, rect->anchorMax, rect->pivot, rect->anchoredPosition, rect->sizeDelta};
-}
-
-UiTransform2D LocalScaleAndRoll(const Node& node) {
-    const Vec3& scale = node.LocalScale();
-    UiTransform2D result = UiTransform2D::Scale({scale.x, scale.y});
-    const Quat& rotation = node.LocalRotation();
-    if (std::abs(rotation.w) < 1.0f - 1e-7f) {
-        float roll = math::EulerAngles(rotation).z;
-        if (roll != 0.0f) result = UiTransform2D::Rotation(roll) * result;
-    }
-    return result;
-}
-
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 }  // namespace
@@ -46,6 +25,7 @@ std::vector<Canvas*> UiSystem::RootCanvases() {
     if (canvasesVersion_ != scene.StructureVersion()) {
         canvasesVersion_ = scene.StructureVersion();
         canvases_.clear();
+        DropDeadLayouts();
         for (Canvas* canvas : scene.FindComponents<Canvas>(true))
             if (canvas->IsRootCanvas()) canvases_.emplace_back(canvas);
     }
@@ -65,7 +45,18 @@ std::vector<Canvas*> UiSystem::ScreenCanvases() {
 }
 
 void UiSystem::Layout() {
-    for (Canvas* canvas : RootCanvases()) LayoutCanvas(*canvas, nullptr);
+    for (Canvas* canvas : RootCanvases()) LayoutOf(*canvas).Refresh();
+}
+
+CanvasLayout& UiSystem::LayoutOf(Canvas& canvas) {
+    for (const auto& layout : layouts_)
+        if (layout->GetCanvas() == &canvas) return *layout;
+    layouts_.push_back(std::make_unique<CanvasLayout>(canvas));
+    return *layouts_.back();
+}
+
+void UiSystem::DropDeadLayouts() {
+    std::erase_if(layouts_, [](const std::unique_ptr<CanvasLayout>& layout) { return !layout->GetCanvas(); });
 }
 
 void UiSystem::LayoutCanvasOf(Node& node) {
@@ -73,75 +64,32 @@ void UiSystem::LayoutCanvasOf(Node& node) {
     for (Node* up = &node; up; up = up->Parent())
         if (Canvas* canvas = up->GetComponent<Canvas>()) root = canvas;
     if (root) {
-        LayoutCanvas(*root, nullptr);
+        LayoutOf(*root).Refresh();
     } else if (UiRect* rect = node.GetComponent<UiRect>()) {
-        rect->SetPlacement({});
+        UiRect::Placement none;
+        none.structureVersion = node.GetScene() ? node.GetScene()->StructureVersion() : 0;
+        rect->SetPlacement(none);
     }
 }
 
-void UiSystem::LayoutCanvas(Canvas& canvas, std::vector<Entry>* entries) {
-    Node& node = *canvas.GetNode();
-    NodeFrame frame;
-    frame.owner = node.GetComponent<Button>();
-    frame.active = canvas.IsActiveAndEnabled();
-    if (canvas.renderMode == CanvasMode::ScreenSpace) {
-        frame.rect = {{0.0f, 0.0f}, canvas.SizeInUnits()};
-        frame.toSurface = UiTransform2D::Scale(Vec2{canvas.ScaleFactor()});
-    } else {
-        UiRect* rect = node.GetComponent<UiRect>();
-        Vec2 size = canvas.SizeInUnits();
-        Vec2 pivot = rect ? rect->pivot : Vec2{0.5f};
-        frame.rect = {-size * pivot, size * (Vec2{1.0f} - pivot)};
-        frame.toSurface = UiTransform2D{};
+void UiSystem::LayoutRect(UiRect& rect) {
+    // While the scene's structure stays, the rectangle stays under the canvas it was laid out in.
+    const UiRect::Placement& last = rect.LastPlacement();
+    Scene* scene = rect.GetNode()->GetScene();
+    if (scene && last.structureVersion == scene->StructureVersion()) {
+        if (Canvas* canvas = last.canvas.Get()) LayoutOf(*canvas).Refresh();
+        return;
     }
-    if (UiRect* rect = node.GetComponent<UiRect>())
-        rect->SetPlacement({frame.rect, frame.toSurface, Ref<Canvas>(&canvas),
-                            frame.active && canvas.renderMode == CanvasMode::ScreenSpace});
-    if (entries && frame.active) AddEntries(node, frame, canvas, entries);
-    LayoutChildren(node, frame, canvas, entries);
-}
-
-void UiSystem::LayoutChildren(Node& parent, const NodeFrame& frame, Canvas& canvas, std::vector<Entry>* entries) {
-    for (LayoutGroup* group : parent.GetComponents<LayoutGroup>())
-        if (group->Enabled()) group->Arrange(frame.rect);
-    for (size_t i = 0; i < parent.ChildCount(); ++i) VisitNode(*parent.Child(i), frame, canvas, entries);
-}
-
-void UiSystem::VisitNode(Node& node, const NodeFrame& parent, Canvas& canvas, std::vector<Entry>* entries) {
-    UiRect* rect = node.GetComponent<UiRect>();
-    RectValues v = ValuesOf(rect);
-    Vec2 anchorLow = parent.rect.PointAt(v.anchorMin);
-    Vec2 anchorHigh = parent.rect.PointAt(v.anchorMax);
-    Vec2 size = anchorHigh - anchorLow + v.sizeDelta;
-    Vec2 pivotPosition = anchorLow + (anchorHigh - anchorLow) * v.pivot + v.anchoredPosition;
-
-    NodeFrame frame;
-    frame.rect = {-size * v.pivot, size * (Vec2{1.0f} - v.pivot)};
-    frame.toSurface = parent.toSurface * UiTransform2D::Translation(pivotPosition) * LocalScaleAndRoll(node);
-    frame.active = parent.active && node.ActiveSelf();
-    Button* button = node.GetComponent<Button>();
-    frame.owner = button ? button : parent.owner;
-
-    if (rect)
-        rect->SetPlacement({frame.rect, frame.toSurface, Ref<Canvas>(&canvas),
-                            frame.active && canvas.renderMode == CanvasMode::ScreenSpace});
-    if (entries && frame.active) AddEntries(node, frame, canvas, entries);
-    LayoutChildren(node, frame, canvas, entries);
-}
-
-void UiSystem::AddEntries(Node& node, const NodeFrame& frame, Canvas& canvas, std::vector<Entry>* entries) {
-    bool hasGraphic = false;
-    for (UiGraphic* graphic : node.GetComponents<UiGraphic>()) {
-        hasGraphic = true;
-        if (graphic->Enabled()) entries->push_back({graphic, frame.owner, &canvas, frame.rect, frame.toSurface, false});
-    }
-    if (!hasGraphic && node.GetComponent<Button>())
-        entries->push_back({nullptr, frame.owner, &canvas, frame.rect, frame.toSurface, true});
+    LayoutCanvasOf(*rect.GetNode());
 }
 
 void UiSystem::CollectScreenEntries() {
     entries_.clear();
-    for (Canvas* canvas : ScreenCanvases()) LayoutCanvas(*canvas, &entries_);
+    for (Canvas* canvas : ScreenCanvases()) {
+        CanvasLayout& layout = LayoutOf(*canvas);
+        layout.Refresh();
+        layout.AppendEntries(entries_);
+    }
 }
 
 void UiSystem::BuildDrawList(UiDrawList& out) {
@@ -178,7 +126,9 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
     for (Canvas* canvas : RootCanvases()) {
         if (canvas->renderMode != CanvasMode::WorldSpace) continue;
         worldEntries.clear();
-        LayoutCanvas(*canvas, &worldEntries);
+        CanvasLayout& layout = LayoutOf(*canvas);
+        layout.Refresh();
+        layout.AppendEntries(worldEntries);
         const Mat4& toWorld = canvas->GetNode()->LocalToWorld();
         for (const Entry& entry : worldEntries) emit(entry, out.world, &toWorld);
     }

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/UiBox.h"
 #include "engine/ui/UiDrawItem.h"
 #include "engine/ui/UiTransform2D.h"
@@ -17,6 +19,7 @@ class Canvas;
 class Engine;
 class Node;
 class UiGraphic;
+class UiRect;
 
 // Lays the canvases out, lists what to draw, and decides which button a pointer hits.
 //
@@ -32,10 +35,12 @@ class UiSystem : public EngineSystem {
 public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
 
-    // Lays out every canvas (the draw list and hit tests do it themselves).
+    // Brings the layout of every canvas up to date (the draw list and hit tests do it themselves).
+    // A canvas is laid out again only where a rectangle's inputs changed since its last layout.
     void Layout();
-    // Lays out the canvas that `node` belongs to, if any.
+    // Brings the layout of the canvas that `node` belongs to up to date, if any.
     void LayoutCanvasOf(Node& node);
+    void LayoutRect(UiRect& rect);
 
     // Active, enabled root canvases of the screen, in drawing order.
     std::vector<Canvas*> ScreenCanvases();
@@ -62,30 +67,17 @@ public:
     Button* PressedButton(int pointerId) const;
 
 private:
-    struct Entry {
-        UiGraphic* graphic;
-        Button* owner;
-        const Canvas* canvas;
-        UiBox rect;
-        UiTransform2D toSurface;
-        bool buttonArea;
-    };
-    struct NodeFrame {
-        UiBox rect;
-        UiTransform2D toSurface;
-        Button* owner;
-        bool active;
-    };
+    using Entry = CanvasLayout::Entry;
 
     std::vector<Canvas*> RootCanvases();
-    void LayoutCanvas(Canvas& canvas, std::vector<Entry>* entries);
-    void LayoutChildren(Node& parent, const NodeFrame& frame, Canvas& canvas, std::vector<Entry>* entries);
-    void VisitNode(Node& node, const NodeFrame& frame, Canvas& canvas, std::vector<Entry>* entries);
-    void AddEntries(Node& node, const NodeFrame& frame, Canvas& canvas, std::vector<Entry>* entries);
+    // The kept layout of a root canvas, made on first use.
+    CanvasLayout& LayoutOf(Canvas& canvas);
+    void DropDeadLayouts();
     void CollectScreenEntries();
 
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<std::unique_ptr<CanvasLayout>> layouts_;
     uint64_t canvasesVersion_ = 0;
     std::vector<Entry> entries_;
     std::unordered_map<int, Ref<Button>> pressed_;

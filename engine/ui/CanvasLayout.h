@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "engine/ui/UiBox.h"
+#include "engine/ui/UiTransform2D.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class LayoutGroup;
+class Node;
+class UiGraphic;
+class UiRect;
+
+// The layout of one root canvas, kept between reads. The canvas's tree is flattened once per
+// scene structure (nodes in depth-first child order with their UI components), and each node
+// remembers the inputs its rectangle was computed from: its UiRect's values, its scale and roll,
+// its active flag. A refresh compares those inputs and lays out again only the subtrees of the
+// nodes whose inputs changed. Nodes with a layout group are arranged again at every refresh,
+// since their children's sizes and their own settings drive the arrangement.
+class CanvasLayout {
+public:
+    // A drawable graphic or a bare button rectangle, as laid out.
+    struct Entry {
+        UiGraphic* graphic;
+        Button* owner;
+        const Canvas* canvas;
+        UiBox rect;
+        UiTransform2D toSurface;
+        bool buttonArea;
+    };
+
+    explicit CanvasLayout(Canvas& canvas);
+
+    Canvas* GetCanvas() const;
+    // Brings every rectangle of the canvas up to date.
+    void Refresh();
+    // The active graphics (enabled ones) and bare button rectangles, in drawing order.
+    void AppendEntries(std::vector<Entry>& out) const;
+
+private:
+    struct RectValues {
+        Vec2 anchorMin{0.0f}, anchorMax{1.0f}, pivot{0.5f}, anchoredPosition{0.0f}, sizeDelta{0.0f};
+        bool operator==(const RectValues&) const = default;
+    };
+    struct CanvasValues {
+        int renderMode = -1;
+        Vec2 referenceResolution{0.0f};
+        float matchWidthOrHeight = 0.0f;
+        Vec2 screen{0.0f};
+        bool active = false;
+        bool operator==(const CanvasValues&) const = default;
+    };
+    struct Frame {
+        UiBox rect;
+        UiTransform2D toSurface;
+        Button* owner = nullptr;
+        bool active = false;
+    };
+    struct Item {
+        Node* node;
+        UiRect* rect;
+        Button* button;
+        int parent;     // index of the parent item, -1 for the canvas's own node
+        int end;        // one past the last item of this node's subtree
+        uint32_t firstGroup, groupCount;
+        uint32_t firstGraphic, graphicCount;
+        // Inputs of the last layout.
+        RectValues values;
+        Vec3 scale{1.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool activeSelf = true;
+        Frame frame;
+    };
+
+    void Build();
+    int AddItem(Node& node, int parent);
+    bool InputsChanged(const Item& item) const;
+    void LayOut(int first, int end);
+    void LayOutRoot(Item& item);
+    void LayOutChild(Item& item, const Frame& parent);
+    void Record(Item& item);
+    void Arrange(const Item& item);
+    CanvasValues CurrentCanvasValues() const;
+
+    Ref<Canvas> canvas_;
+    uint64_t structureVersion_ = 0;
+    bool built_ = false;
+    CanvasValues canvasValues_;
+    std::vector<Item> items_;
+    std::vector<LayoutGroup*> groups_;
+    std::vector<UiGraphic*> graphics_;
+};
+
+}  // namespace engine
