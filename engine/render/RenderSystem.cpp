@@ -19,22 +19,23 @@ RenderSystem* RenderSystem::Of(const Component& component) {
 
 void RenderSystem::Animation(float dt) {
     // Particle systems run no game code, so the list cannot change under this loop.
-    for (ParticleSystem* system : particles_) system->Advance(dt);
+    for (ParticleSystem* system : particles_.Items()) system->Advance(dt);
 }
 
 void RenderSystem::EndOfFrame() {
     // Positions first, so that look-at constraints aim from where their nodes now are.
-    for (Constraint* constraint : constraints_) constraint->Apply();
+    for (Constraint* constraint : constraints_.Items()) constraint->Apply();
 }
 
 Camera* RenderSystem::MainCamera() const {
-    for (Camera* camera : cameras_)
+    const std::vector<Camera*>& cameras = cameras_.Items();
+    for (Camera* camera : cameras)
         if (camera->GetNode()->CompareTag("MainCamera")) return camera;
-    return cameras_.empty() ? nullptr : cameras_.front();
+    return cameras.empty() ? nullptr : cameras.front();
 }
 
 std::vector<Camera*> RenderSystem::CamerasByDepth() const {
-    std::vector<Camera*> ordered = cameras_;
+    std::vector<Camera*> ordered = cameras_.Items();
     std::stable_sort(ordered.begin(), ordered.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return ordered;
 }
@@ -42,7 +43,7 @@ std::vector<Camera*> RenderSystem::CamerasByDepth() const {
 std::vector<Renderer*> RenderSystem::RenderersFor(const Camera& camera) const {
     Frustum frustum = camera.ViewFrustum();
     std::vector<Renderer*> drawn;
-    for (Renderer* renderer : renderers_)
+    for (Renderer* renderer : renderers_.Items())
         if (camera.DrawsLayer(renderer->GetNode()->Layer()) && frustum.Intersects(renderer->WorldBounds()))
             drawn.push_back(renderer);
     std::stable_sort(drawn.begin(), drawn.end(), [](const Renderer* a, const Renderer* b) {

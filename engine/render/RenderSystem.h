@@ -1,8 +1,8 @@
 #pragma once
-#include <algorithm>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/EnableOrderList.h"
 
 namespace engine {
 
@@ -25,10 +25,10 @@ public:
     void Animation(float dt) override;
     void EndOfFrame() override;
 
-    const std::vector<Renderer*>& Renderers() const { return renderers_; }
-    const std::vector<Camera*>& Cameras() const { return cameras_; }
-    const std::vector<Light*>& Lights() const { return lights_; }
-    const std::vector<ParticleSystem*>& ParticleSystems() const { return particles_; }
+    const std::vector<Renderer*>& Renderers() const { return renderers_.Items(); }
+    const std::vector<Camera*>& Cameras() const { return cameras_.Items(); }
+    const std::vector<Light*>& Lights() const { return lights_.Items(); }
+    const std::vector<ParticleSystem*>& ParticleSystems() const { return particles_.Items(); }
 
     // The camera tagged "MainCamera" that was enabled first, else the first enabled camera.
     Camera* MainCamera() const;
@@ -41,33 +41,23 @@ public:
     // The system of the engine `component` belongs to (created on first use); null without engine.
     static RenderSystem* Of(const Component& component);
 
-    void Add(Renderer* renderer) { Join(renderers_, renderer); }
-    void Remove(Renderer* renderer) { Leave(renderers_, renderer); }
-    void Add(Camera* camera) { Join(cameras_, camera); }
-    void Remove(Camera* camera) { Leave(cameras_, camera); }
-    void Add(Light* light) { Join(lights_, light); }
-    void Remove(Light* light) { Leave(lights_, light); }
-    void Add(ParticleSystem* system) { Join(particles_, system); }
-    void Remove(ParticleSystem* system) { Leave(particles_, system); }
-    void Add(Constraint* constraint) { Join(constraints_, constraint); }
-    void Remove(Constraint* constraint) { Leave(constraints_, constraint); }
+    void Add(Renderer* renderer) { renderers_.Join(renderer); }
+    void Remove(Renderer* renderer) { renderers_.Leave(renderer); }
+    void Add(Camera* camera) { cameras_.Join(camera); }
+    void Remove(Camera* camera) { cameras_.Leave(camera); }
+    void Add(Light* light) { lights_.Join(light); }
+    void Remove(Light* light) { lights_.Leave(light); }
+    void Add(ParticleSystem* system) { particles_.Join(system); }
+    void Remove(ParticleSystem* system) { particles_.Leave(system); }
+    void Add(Constraint* constraint) { constraints_.Join(constraint); }
+    void Remove(Constraint* constraint) { constraints_.Leave(constraint); }
 
 private:
-    template <class T>
-    static void Join(std::vector<T*>& list, T* item) {
-        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-    }
-    template <class T>
-    static void Leave(std::vector<T*>& list, T* item) {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it != list.end()) list.erase(it);
-    }
-
-    std::vector<Renderer*> renderers_;
-    std::vector<Camera*> cameras_;
-    std::vector<Light*> lights_;
-    std::vector<ParticleSystem*> particles_;
-    std::vector<Constraint*> constraints_;
+    EnableOrderList<Renderer> renderers_;
+    EnableOrderList<Camera> cameras_;
+    EnableOrderList<Light> lights_;
+    EnableOrderList<ParticleSystem> particles_;
+    EnableOrderList<Constraint> constraints_;
 };
 
 }  // namespace engine

@@ -153,6 +153,29 @@ TEST_F(RenderDataTest, CamerasDrawInDepthOrderAndLightsAreListed) {
     EXPECT_TRUE(system.Lights().empty());
 }
 
+TEST_F(RenderDataTest, RenderersStayInEnableOrderThroughManyJoinsAndLeaves) {
+    std::vector<engine::MeshRenderer*> all;
+    for (int i = 0; i < 40; ++i) all.push_back(Add<engine::MeshRenderer>("Mesh"));
+    std::vector<engine::Renderer*> expected(all.begin(), all.end());
+    auto& system = engine.GetSystem<engine::RenderSystem>();
+    // Every third leaves, every fifth of those comes back (at the end), one is destroyed.
+    for (size_t i = 0; i < all.size(); i += 3) {
+        all[i]->SetEnabled(false);
+        std::erase(expected, all[i]);
+    }
+    EXPECT_EQ(system.Renderers(), expected);
+    for (size_t i = 0; i < all.size(); i += 15) {
+        all[i]->SetEnabled(true);
+        all[i]->SetEnabled(true);  // a second enable does not list it twice
+        expected.push_back(all[i]);
+    }
+    std::erase(expected, all[1]);
+    engine::DestroyImmediate(all[1]->GetNode());
+    EXPECT_EQ(system.Renderers(), expected);
+    expected.push_back(Add<engine::MeshRenderer>("Late"));
+    EXPECT_EQ(system.Renderers(), expected);
+}
+
 TEST_F(RenderDataTest, ParticleBoundsFollowTheParticles) {
     auto* fx = Add<engine::ParticleSystem>("Fx", {2, 0, 0});
     auto* drawn = fx->GetNode()->AddComponent<engine::ParticleSystemRenderer>();
