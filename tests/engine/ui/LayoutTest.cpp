@@ -3,6 +3,8 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/LinearLayout.h"
 
+#include <functional>
+
 namespace {
 
 using engine::UiBox;
@@ -213,5 +215,122 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShrinkingRow,
                                            RowCase{"reference", {1248, 2688}, 300.0f * 1168.0f / 1344.0f},
                                            RowCase{"nine_by_twentyone", {1152, 2688}, 300.0f * 1072.0f / 1344.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Layout is kept between reads: after any change of its inputs, a read must give what a layout
+// from scratch gives.
+struct ChangeCase {
+    const char* name;
+    std::function<void(struct KeptLayoutWorld&)> change;
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+struct KeptLayoutWorld {
+    engine::Scene* scene;
+    engine::Canvas* canvas;
+    UiRect* panel;
+    UiRect* label;
+    UiRect* row;
+    engine::HorizontalLayout* layout;
+    std::vector<engine::Button*> buttons;
+    std::vector<UiRect*> All() const {
+        std::vector<UiRect*> all{panel, label, row};
+        for (engine::Button* button : buttons) all.push_back(button->GetComponent<UiRect>());
+        return all;
+    }
+};
+
+class KeptLayout : public test::UiFixture, public ::testing::WithParamInterface<ChangeCase> {
+protected:
+    KeptLayoutWorld MakeWorld() {
+        KeptLayoutWorld w{&scene, canvas};
+        w.panel = AddBox(canvasNode, "Panel", {624, 1344}, {1000, 1200});
+        w.label = AddBox(w.panel->GetNode(), "Label", {}, {400, 100});
+        w.label->anchorMin = w.label->anchorMax = {0.5f, 1.0f};
+        w.label->GetNode()->AddComponent<engine::Text>();
+        w.row = AddBox(w.panel->GetNode(), "Row", {}, {0, 300});
+        w.row->anchorMin = {0.0f, 0.0f};
+        w.row->anchorMax = {1.0f, 0.0f};
+        w.row->pivot = {0.5f, 0.0f};
+        w.layout = w.row->GetNode()->AddComponent<engine::HorizontalLayout>();
+        w.layout->spacing = 20;
+        w.layout->childAlignment = engine::UiAlignment::MiddleCenter;
+        for (int i = 0; i < 3; ++i) w.buttons.push_back(AddButton(w.row->GetNode(), "Sign" + std::to_string(i), {}, {200, 200}));
+        return w;
+    }
+
+    struct Seen {
+        std::vector<UiBox> bounds;
+        std::vector<bool> onScreen;
+        std::vector<bool> clickable;
+    };
+    Seen Look(const KeptLayoutWorld& w) {
+        Seen seen;
+        auto& ui = engine.GetSystem<engine::UiSystem>();
+        for (UiRect* rect : w.All()) {
+            Vec2 corners[4];
+            seen.onScreen.push_back(rect->ScreenCorners(corners));
+            seen.bounds.push_back(rect->ScreenBounds());
+        }
+        for (engine::Button* button : w.buttons) seen.clickable.push_back(ui.WouldClick(*button));
+        return seen;
+    }
+};
+
+TEST_P(KeptLayout, ReadsAfterAChangeMatchALayoutFromScratch) {
+    KeptLayoutWorld w = MakeWorld();
+    Seen before = Look(w);
+    GetParam().change(w);
+    Seen kept = Look(w);
+    engine::DestroyImmediate(scene.CreateNode("Other"));  // a structure change: everything is laid out anew
+    Seen fresh = Look(w);
+    ASSERT_EQ(kept.bounds.size(), fresh.bounds.size());
+    bool changed = false;
+    for (size_t i = 0; i < fresh.bounds.size(); ++i) {
+        ExpectBox(kept.bounds[i], fresh.bounds[i], w.All()[i]->GetNode()->Name());
+        EXPECT_EQ(kept.onScreen[i], fresh.onScreen[i]) << w.All()[i]->GetNode()->Name();
+        changed = changed || kept.onScreen[i] != before.onScreen[i] || kept.bounds[i].min != before.bounds[i].min ||
+                  kept.bounds[i].max != before.bounds[i].max;
+    }
+    EXPECT_EQ(kept.clickable, fresh.clickable);
+    EXPECT_TRUE(changed || kept.clickable != before.clickable) << "the change should show";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptLayout,
+    ::testing::Values(
+        ChangeCase{"panel_moved", [](KeptLayoutWorld& w) { w.panel->anchoredPosition += Vec2{30, -40}; }},
+        ChangeCase{"panel_resized", [](KeptLayoutWorld& w) { w.panel->sizeDelta = {700, 900}; }},
+        ChangeCase{"label_pivot", [](KeptLayoutWorld& w) { w.label->pivot = {0.0f, 1.0f}; }},
+        ChangeCase{"panel_scaled", [](KeptLayoutWorld& w) { w.panel->GetNode()->SetLocalScale({0.5f, 0.5f, 1.0f}); }},
+        ChangeCase{"panel_rolled",
+                   [](KeptLayoutWorld& w) { w.panel->GetNode()->SetLocalEulerAngles({0.0f, 0.0f, 30.0f}); }},
+        ChangeCase{"sign_grows", [](KeptLayoutWorld& w) { w.buttons[0]->GetComponent<UiRect>()->sizeDelta = {300, 200}; }},
+        ChangeCase{"sign_hidden", [](KeptLayoutWorld& w) { w.buttons[1]->GetNode()->SetActive(false); }},
+        ChangeCase{"row_spacing", [](KeptLayoutWorld& w) { w.layout->spacing = 80; }},
+        ChangeCase{"row_layout_off",
+                   [](KeptLayoutWorld& w) {
+                       w.layout->SetEnabled(false);
+                       w.buttons[2]->GetComponent<UiRect>()->anchoredPosition = {10, 10};
+                   }},
+        ChangeCase{"panel_hidden", [](KeptLayoutWorld& w) { w.panel->GetNode()->SetActive(false); }},
+        ChangeCase{"canvas_hidden", [](KeptLayoutWorld& w) { w.canvas->SetEnabled(false); }},
+        ChangeCase{"screen_resized", [](KeptLayoutWorld&) { engine::Screen::SetSize(624, 1344); }},
+        ChangeCase{"canvas_matches_width",
+                   [](KeptLayoutWorld& w) {
+                       w.canvas->referenceResolution = {1000.0f, 2688.0f};
+                       w.canvas->matchWidthOrHeight = 0.0f;
+                   }},
+        ChangeCase{"sign_image_off",
+                   [](KeptLayoutWorld& w) { w.buttons[0]->GetComponent<engine::Image>()->SetEnabled(false); }},
+        ChangeCase{"label_covers_a_sign",
+                   [](KeptLayoutWorld& w) {
+                       w.label->anchorMin = w.label->anchorMax = {0.5f, 0.0f};
+                       w.label->GetComponent<engine::Text>()->raycastTarget = true;
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
