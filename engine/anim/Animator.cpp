@@ -236,11 +236,11 @@ double Animator::NextExitPoint(const AnimatorState& state) const {
     return next;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
+bool Animator::ConditionsHold(const AnimatorController& c, const AnimatorTransition& transition) const {
     for (const AnimatorCondition& condition : transition.conditions) {
         if (condition.parameter < 0 || condition.parameter >= static_cast<int>(values_.size())) return false;
         const AnimatorValue& value = values_[condition.parameter];
-        const AnimatorParameter& parameter = controller->Parameters()[condition.parameter];
+        const AnimatorParameter& parameter = c.Parameters()[condition.parameter];
         double actual = 0.0;
         double threshold = 0.0;
         switch (parameter.type) {
@@ -275,7 +275,7 @@ bool Animator::TryTransition() {
     const AnimatorController* c = controller.Get();
     for (const AnimatorTransition& transition : c->AnyStateTransitions()) {
         if (transition.target == current_.state && !transition.canTransitionToSelf) continue;
-        if (ConditionsHold(transition)) {
+        if (ConditionsHold(*c, transition)) {
             Take(transition);
             return true;
         }
@@ -284,7 +284,7 @@ bool Animator::TryTransition() {
     const AnimatorState& state = c->States()[current_.state];
     for (const AnimatorTransition& transition : state.transitions) {
         if (transition.hasExitTime && !ExitPassed(state, transition, current_)) continue;
-        if (ConditionsHold(transition)) {
+        if (ConditionsHold(*c, transition)) {
             Take(transition);
             return true;
         }

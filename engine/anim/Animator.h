@@ -92,7 +92,7 @@ private:
     int ParameterIndex(std::string_view name, AnimatorParameterType type, const char* use) const;
 
     bool TryTransition();
-    bool ConditionsHold(const AnimatorTransition& transition) const;
+    bool ConditionsHold(const AnimatorController& c, const AnimatorTransition& transition) const;
     void Take(const AnimatorTransition& transition);
     void Enter(int state, float blendDuration);
     float StateSpeed(const AnimatorState& state) const;

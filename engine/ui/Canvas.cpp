@@ -6,6 +6,7 @@
 #include "engine/core/Serialization.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -30,6 +31,15 @@ bool Canvas::IsRootCanvas() const {
     for (Node* node = GetNode() ? GetNode()->Parent() : nullptr; node; node = node->Parent())
         if (node->GetComponent<Canvas>()) return false;
     return true;
+}
+
+// The UI system lists the enabled canvases of its engine as they come and go.
+void Canvas::OnEnable() {
+    if (UiSystem* ui = UiSystem::Of(*this)) ui->CanvasEnabled(*this);
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = UiSystem::Of(*this)) ui->CanvasDisabled(*this);
 }
 
 KUJI_REGISTER_COMPONENT(Canvas) {

@@ -28,6 +28,9 @@ public:
     Vec2 SizeInUnits() const;
     // True when no canvas sits above this one.
     bool IsRootCanvas() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

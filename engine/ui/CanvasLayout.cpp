@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -37,8 +38,8 @@ void CanvasLayout::Refresh() {
     uint64_t version = scene ? scene->StructureVersion() : 0;
     if (!built_ || !scene || version != structureVersion_) {
         structureVersion_ = version;
-        Build();
-        LayOut(0, static_cast<int>(items_.size()));
+        if (!built_ || !scene || !TreeUnchanged()) Build();
+        LayOut(0, static_cast<int>(items_.size()));  // every rectangle learns the new structure version
         built_ = true;
         return;
     }
@@ -62,6 +63,7 @@ void CanvasLayout::Build() {
     items_.clear();
     groups_.clear();
     graphics_.clear();
+    components_.clear();
     AddItem(*canvas_.Get()->GetNode(), -1);
 }
 
@@ -78,10 +80,39 @@ int CanvasLayout::AddItem(Node& node, int parent) {
     item.firstGraphic = static_cast<uint32_t>(graphics_.size());
     for (UiGraphic* graphic : node.GetComponents<UiGraphic>()) graphics_.push_back(graphic);
     item.graphicCount = static_cast<uint32_t>(graphics_.size()) - item.firstGraphic;
+    item.firstComponent = static_cast<uint32_t>(components_.size());
+    item.componentCount = static_cast<uint32_t>(node.ComponentCount());
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+        Component* component = node.ComponentAt(i);
+        components_.push_back({component, &typeid(*component)});
+    }
+    item.childCount = static_cast<uint32_t>(node.ChildCount());
     items_.push_back(item);
     for (size_t i = 0; i < node.ChildCount(); ++i) AddItem(*node.Child(i), index);
     items_[index].end = static_cast<int>(items_.size());
     return index;
+}
+
+// The same nodes in the same order with the same components (a component of the same type at the
+// same address reads the same), so the flattened tree still holds.
+bool CanvasLayout::TreeUnchanged() const {
+    if (items_.empty() || items_[0].node != canvas_.Get()->GetNode()) return false;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        const Node& node = *item.node;
+        if (node.ChildCount() != item.childCount || node.ComponentCount() != item.componentCount) return false;
+        for (uint32_t c = 0; c < item.componentCount; ++c) {
+            const KnownComponent& known = components_[item.firstComponent + c];
+            Component* component = node.ComponentAt(c);
+            if (component != known.component || &typeid(*component) != known.type) return false;
+        }
+        size_t child = i + 1;
+        for (uint32_t c = 0; c < item.childCount; ++c) {
+            if (child >= items_.size() || node.Child(c) != items_[child].node) return false;
+            child = static_cast<size_t>(items_[child].end);
+        }
+    }
+    return true;
 }
 
 CanvasLayout::CanvasValues CanvasLayout::CurrentCanvasValues() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -11,13 +12,15 @@ namespace engine {
 
 class Button;
 class Canvas;
+class Component;
 class LayoutGroup;
 class Node;
 class UiGraphic;
 class UiRect;
 
-// The layout of one root canvas, kept between reads. The canvas's tree is flattened once per
-// scene structure (nodes in depth-first child order with their UI components), and each node
+// The layout of one root canvas, kept between reads. The canvas's tree is flattened (nodes in
+// depth-first child order with their UI components) and flattened again only when the tree's own
+// nodes or components changed, not on every change elsewhere in the scene. Each node
 // remembers the inputs its rectangle was computed from: its UiRect's values, its scale and roll,
 // its active flag. A refresh compares those inputs and lays out again only the subtrees of the
 // nodes whose inputs changed. Nodes with a layout group are arranged again at every refresh,
@@ -69,6 +72,8 @@ private:
         int end;        // one past the last item of this node's subtree
         uint32_t firstGroup, groupCount;
         uint32_t firstGraphic, graphicCount;
+        uint32_t firstComponent, componentCount;
+        uint32_t childCount;
         // Inputs of the last layout.
         RectValues values;
         Vec3 scale{1.0f};
@@ -77,7 +82,13 @@ private:
         Frame frame;
     };
 
+    struct KnownComponent {
+        Component* component;
+        const std::type_info* type;
+    };
+
     void Build();
+    bool TreeUnchanged() const;
     int AddItem(Node& node, int parent);
     bool InputsChanged(const Item& item) const;
     void LayOut(int first, int end);
@@ -94,6 +105,7 @@ private:
     std::vector<Item> items_;
     std::vector<LayoutGroup*> groups_;
     std::vector<UiGraphic*> graphics_;
+    std::vector<KnownComponent> components_;
 };
 
 }  // namespace engine

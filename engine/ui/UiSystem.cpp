@@ -20,14 +20,43 @@ Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a
 
 }  // namespace
 
+UiSystem* UiSystem::Of(const Component& component) {
+    Node* node = component.GetNode();
+    Scene* scene = node ? node->GetScene() : nullptr;
+    Engine* engine = scene ? scene->GetEngine() : nullptr;
+    return engine ? &engine->GetSystem<UiSystem>() : nullptr;
+}
+
+void UiSystem::CanvasEnabled(Canvas& canvas) {
+    for (const Ref<Canvas>& known : enabledCanvases_)
+        if (known.Get() == &canvas) return;
+    enabledCanvases_.emplace_back(&canvas);
+    enabledChanged_ = true;
+}
+
+void UiSystem::CanvasDisabled(Canvas& canvas) {
+    std::erase_if(enabledCanvases_, [&canvas](const Ref<Canvas>& known) {
+        Canvas* live = known.Get();
+        return !live || live == &canvas;
+    });
+    enabledChanged_ = true;
+}
+
 std::vector<Canvas*> UiSystem::RootCanvases() {
     Scene& scene = engine_.GetScene();
-    if (canvasesVersion_ != scene.StructureVersion()) {
+    if (enabledChanged_ || canvasesVersion_ != scene.StructureVersion()) {
+        enabledChanged_ = false;
         canvasesVersion_ = scene.StructureVersion();
         canvases_.clear();
         DropDeadLayouts();
-        for (Canvas* canvas : scene.FindComponents<Canvas>(true))
-            if (canvas->IsRootCanvas()) canvases_.emplace_back(canvas);
+        std::vector<Canvas*> roots;
+        for (const Ref<Canvas>& ref : enabledCanvases_)
+            if (Canvas* canvas = ref.Get(); canvas && canvas->GetNode()->GetScene() == &scene && canvas->IsRootCanvas())
+                roots.push_back(canvas);
+        std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+            return a->GetNode()->PrecedesInTree(*b->GetNode());
+        });
+        for (Canvas* canvas : roots) canvases_.emplace_back(canvas);
     }
     std::vector<Canvas*> live;
     for (const Ref<Canvas>& ref : canvases_)

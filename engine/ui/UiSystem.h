@@ -16,6 +16,7 @@ namespace engine {
 
 class Button;
 class Canvas;
+class Component;
 class Engine;
 class Node;
 class UiGraphic;
@@ -34,6 +35,12 @@ class UiRect;
 class UiSystem : public EngineSystem {
 public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
+
+    // The system of the engine `component`'s scene belongs to (made on first use); null outside a scene.
+    static UiSystem* Of(const Component& component);
+    // Kept by the canvases themselves (OnEnable, OnDisable).
+    void CanvasEnabled(Canvas& canvas);
+    void CanvasDisabled(Canvas& canvas);
 
     // Brings the layout of every canvas up to date (the draw list and hit tests do it themselves).
     // A canvas is laid out again only where a rectangle's inputs changed since its last layout.
@@ -76,7 +83,9 @@ private:
     void CollectScreenEntries();
 
     Engine& engine_;
-    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<Canvas>> enabledCanvases_;  // in the order they were enabled
+    bool enabledChanged_ = true;
+    std::vector<Ref<Canvas>> canvases_;        // the enabled root canvases in scene order
     std::vector<std::unique_ptr<CanvasLayout>> layouts_;
     uint64_t canvasesVersion_ = 0;
     std::vector<Entry> entries_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -35,6 +36,10 @@ protected:
 private:
     void JumpCharacter(Character& character);
     void Land();
+
+    // Every enemy below this stage, active or not, found again when the scene's structure changes.
+    mutable std::vector<Enemy*> allEnemies_;
+    mutable uint64_t allEnemiesStructure_ = 0;
 };
 
 }  // namespace kuji

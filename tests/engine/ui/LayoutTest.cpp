@@ -225,6 +225,7 @@ namespace {
 struct ChangeCase {
     const char* name;
     std::function<void(struct KeptLayoutWorld&)> change;
+    bool showsNothing = false;
 };
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
@@ -267,36 +268,47 @@ protected:
         std::vector<bool> onScreen;
         std::vector<bool> clickable;
     };
-    Seen Look(const KeptLayoutWorld& w) {
+    // What `ui` makes of the world: the engine's own system keeps its layout between calls, a
+    // system made for the occasion lays everything out from scratch.
+    static Seen Look(engine::UiSystem& ui, const KeptLayoutWorld& w) {
         Seen seen;
-        auto& ui = engine.GetSystem<engine::UiSystem>();
         for (UiRect* rect : w.All()) {
-            Vec2 corners[4];
-            seen.onScreen.push_back(rect->ScreenCorners(corners));
-            seen.bounds.push_back(rect->ScreenBounds());
+            ui.LayoutCanvasOf(*rect->GetNode());
+            const UiRect::Placement& placement = rect->LastPlacement();
+            UiBox box{placement.toSurface.Apply(placement.rect.min), placement.toSurface.Apply(placement.rect.min)};
+            for (Vec2 corner : {placement.rect.min, placement.rect.max, Vec2{placement.rect.min.x, placement.rect.max.y},
+                                Vec2{placement.rect.max.x, placement.rect.min.y}}) {
+                box.min = glm::min(box.min, placement.toSurface.Apply(corner));
+                box.max = glm::max(box.max, placement.toSurface.Apply(corner));
+            }
+            seen.bounds.push_back(box);
+            seen.onScreen.push_back(placement.onScreen);
         }
-        for (engine::Button* button : w.buttons) seen.clickable.push_back(ui.WouldClick(*button));
+        for (engine::Button* button : w.buttons)
+            seen.clickable.push_back(ui.WouldClick(*button));
         return seen;
     }
 };
 
 TEST_P(KeptLayout, ReadsAfterAChangeMatchALayoutFromScratch) {
     KeptLayoutWorld w = MakeWorld();
-    Seen before = Look(w);
+    auto& kept = engine.GetSystem<engine::UiSystem>();
+    Seen before = Look(kept, w);
     GetParam().change(w);
-    Seen kept = Look(w);
-    engine::DestroyImmediate(scene.CreateNode("Other"));  // a structure change: everything is laid out anew
-    Seen fresh = Look(w);
-    ASSERT_EQ(kept.bounds.size(), fresh.bounds.size());
+    Seen now = Look(kept, w);
+    engine::UiSystem scratch(engine);
+    scratch.CanvasEnabled(*canvas);
+    Seen fresh = Look(scratch, w);
+    ASSERT_EQ(now.bounds.size(), fresh.bounds.size());
     bool changed = false;
     for (size_t i = 0; i < fresh.bounds.size(); ++i) {
-        ExpectBox(kept.bounds[i], fresh.bounds[i], w.All()[i]->GetNode()->Name());
-        EXPECT_EQ(kept.onScreen[i], fresh.onScreen[i]) << w.All()[i]->GetNode()->Name();
-        changed = changed || kept.onScreen[i] != before.onScreen[i] || kept.bounds[i].min != before.bounds[i].min ||
-                  kept.bounds[i].max != before.bounds[i].max;
+        ExpectBox(now.bounds[i], fresh.bounds[i], w.All()[i]->GetNode()->Name());
+        EXPECT_EQ(now.onScreen[i], fresh.onScreen[i]) << w.All()[i]->GetNode()->Name();
+        changed = changed || now.onScreen[i] != before.onScreen[i] || now.bounds[i].min != before.bounds[i].min ||
+                  now.bounds[i].max != before.bounds[i].max;
     }
-    EXPECT_EQ(kept.clickable, fresh.clickable);
-    EXPECT_TRUE(changed || kept.clickable != before.clickable) << "the change should show";
+    EXPECT_EQ(now.clickable, fresh.clickable);
+    EXPECT_TRUE(changed || now.clickable != before.clickable || GetParam().showsNothing) << "the change should show";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -330,7 +342,24 @@ INSTANTIATE_TEST_SUITE_P(
                    [](KeptLayoutWorld& w) {
                        w.label->anchorMin = w.label->anchorMax = {0.5f, 0.0f};
                        w.label->GetComponent<engine::Text>()->raycastTarget = true;
-                   }}),
+                   }},
+        ChangeCase{"sign_replaced",
+                   [](KeptLayoutWorld& w) {
+                       engine::Node* node = w.scene->CreateNode("NewSign", w.row->GetNode());
+                       node->AddComponent<UiRect>()->sizeDelta = {250, 200};
+                       node->AddComponent<engine::Image>();
+                       engine::DestroyImmediate(w.buttons[0]->GetNode());
+                       w.buttons[0] = node->AddComponent<engine::Button>();
+                   }},
+        ChangeCase{"nodes_come_and_go_elsewhere",
+                   [](KeptLayoutWorld& w) {
+                       engine::Node* other = w.scene->CreateNode("Other");
+                       w.scene->CreateNode("Child", other);
+                       engine::DestroyImmediate(other);
+                       w.panel->anchoredPosition.x += 5.0f;
+                   }},
+        ChangeCase{"same_tree_after_a_change_elsewhere",
+                   [](KeptLayoutWorld& w) { engine::DestroyImmediate(w.scene->CreateNode("Other")); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
