@@ -302,6 +302,23 @@ TEST(MapFlow, EnemyQueriesSearchTheRunningStageDepthFirst) {
                 << "from (" << query.point.x << ", " << query.point.y << ", " << query.point.z << ")";
         }
     }
+
+    // The list follows the stage as enemies wake, sleep, leave and come, whatever was asked before.
+    auto names = [map] {
+        std::vector<std::string> result;
+        for (kuji::Enemy* enemy : map->GetAllEnemiesOnStep()) result.push_back(enemy->GetNode()->Name());
+        return result;
+    };
+    engine::Node* liveGroup = enemies[0]->GetNode()->Parent();
+    engine::Node* stageNode = liveGroup->Parent();
+    stageNode->Find("Sleeping")->SetActive(true);
+    liveGroup->SetActive(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Direct", "Sleeping"}));
+    liveGroup->SetActive(true);
+    engine::DestroyImmediate(stageNode->Find("Direct"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Nested", "Sleeping"}));
+    MapTemplate::AddEnemy(stageNode, "Late", {0, 0, 1});
+    EXPECT_EQ(names(), (std::vector<std::string>{"Nested", "Sleeping", "Late"}));
 }
 
 }  // namespace
