@@ -38,10 +38,14 @@ void CanvasLayout::Refresh() {
     uint64_t version = scene ? scene->StructureVersion() : 0;
     if (!built_ || !scene || version != structureVersion_) {
         structureVersion_ = version;
-        if (!built_ || !scene || !TreeUnchanged()) Build();
-        LayOut(0, static_cast<int>(items_.size()));  // every rectangle learns the new structure version
-        built_ = true;
-        return;
+        if (built_ && scene && TreeUnchanged()) {
+            StampStructureVersion();
+        } else {
+            Build();
+            LayOut(0, static_cast<int>(items_.size()));
+            built_ = true;
+            return;
+        }
     }
     CanvasValues now = CurrentCanvasValues();
     if (now != canvasValues_) {
@@ -50,10 +54,12 @@ void CanvasLayout::Refresh() {
     }
     for (int i = 0; i < static_cast<int>(items_.size());) {
         const Item& item = items_[i];
-        if (item.groupCount > 0 || InputsChanged(item)) {
+        if (InputsChanged(item)) {
             LayOut(i, item.end);
             i = item.end;
         } else {
+            // The children the group places are compared after it placed them.
+            if (item.groupCount > 0) Arrange(item);
             ++i;
         }
     }
@@ -176,6 +182,16 @@ void CanvasLayout::LayOutChild(Item& item, const Frame& parent) {
     frame.active = parent.active && node.ActiveSelf();
     frame.owner = item.button ? item.button : parent.owner;
     Record(item);
+}
+
+// The rectangles stay under this canvas in the new structure.
+void CanvasLayout::StampStructureVersion() {
+    for (const Item& item : items_) {
+        if (!item.rect) continue;
+        UiRect::Placement placement = item.rect->LastPlacement();
+        placement.structureVersion = structureVersion_;
+        item.rect->SetPlacement(placement);
+    }
 }
 
 // Keeps the inputs just used and hands the result to the node's UiRect.

@@ -23,8 +23,9 @@ class UiRect;
 // nodes or components changed, not on every change elsewhere in the scene. Each node
 // remembers the inputs its rectangle was computed from: its UiRect's values, its scale and roll,
 // its active flag. A refresh compares those inputs and lays out again only the subtrees of the
-// nodes whose inputs changed. Nodes with a layout group are arranged again at every refresh,
-// since their children's sizes and their own settings drive the arrangement.
+// nodes whose inputs changed. Layout groups arrange their children again at every refresh (their
+// own settings and the children's sizes drive the arrangement), and the children are compared
+// after that.
 class CanvasLayout {
 public:
     // A drawable graphic or a bare button rectangle, as laid out.
@@ -89,6 +90,7 @@ private:
 
     void Build();
     bool TreeUnchanged() const;
+    void StampStructureVersion();
     int AddItem(Node& node, int parent);
     bool InputsChanged(const Item& item) const;
     void LayOut(int first, int end);
