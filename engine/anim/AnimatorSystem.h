@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -21,8 +22,11 @@ public:
     size_t Count() const;
 
 private:
-    std::vector<Animator*> animators_;  // null slots are removals during a pass, dropped after it
-    bool advancing_ = false;
+    void CloseGaps();
+
+    std::vector<Animator*> animators_;  // null slots are removals, dropped after the next pass
+    std::unordered_map<Animator*, size_t> slots_;
+    size_t gaps_ = 0;
 };
 
 }  // namespace engine
