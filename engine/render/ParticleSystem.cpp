@@ -63,6 +63,10 @@ Color ParticleSystem::ColorOf(const Particle& particle) const {
 void ParticleSystem::Advance(float dt) {
     dt *= std::max(0.0f, simulationSpeed);
     if (dt <= 0.0f) return;
+    if (!emitting_ && particles_.empty()) {  // idle: nothing moves, nothing comes
+        playing_ = false;
+        return;
+    }
 
     Vec3 gravity{0.0f, kGravity * gravityModifier, 0.0f};
     if (simulationSpace == ParticleSimulationSpace::Local && GetNode())
