@@ -41,6 +41,11 @@ double CpuNow() {
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
+// Its own function, so that a profiler can be told to look at the timed frames only.
+[[gnu::noinline]] void StepTimedFrames(kuji::app::GameHost& host) {
+    for (int i = 0; i < kTimedFrames; ++i) host.Step(kDt);
+}
+
 struct Figures {
     double frameSeconds = 0;  // processor time per timed frame
     int walking = 0;          // enemies moving at the end
@@ -92,7 +97,7 @@ Figures Run(int count, const std::string& dataDir) {
     for (kuji::Enemy* enemy : spawned) enemy->ActivateEnemy(0.0f);
     for (int i = 0; i < kWarmUpFrames; ++i) host.Step(kDt);
     double start = CpuNow();
-    for (int i = 0; i < kTimedFrames; ++i) host.Step(kDt);
+    StepTimedFrames(host);
     figures.frameSeconds = (CpuNow() - start) / kTimedFrames;
     for (kuji::Enemy* enemy : spawned)
         if (auto* agent = enemy->GetNode()->GetComponent<engine::NavMeshAgent>(); agent && glm::length(agent->Velocity()) > 0.1f)
@@ -105,8 +110,11 @@ Figures Run(int count, const std::string& dataDir) {
 
 int main(int argc, char** argv) {
     int runs = 3;
-    for (int i = 1; i + 1 < argc; ++i)
+    int only = -1;  // --only N: just that count, for profiling
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--only") only = std::max(0, std::atoi(argv[i + 1]));
+    }
     engine::Log::SetEcho(false);
     std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("kuji-bench-enemies-" + std::to_string(::getpid()));
@@ -123,6 +131,13 @@ int main(int argc, char** argv) {
         return seconds[seconds.size() / 2];
     };
     Figures none;
+    if (only >= 0) {
+        double frame = median(only, none);
+        std::printf("%d enemies (%d placed, %d walking at the end): %.3f ms a frame\n", only, none.placed, none.walking,
+                    1000.0 * frame);
+        std::filesystem::remove_all(dataDir);
+        return 0;
+    }
     double base = median(0, none);
     std::printf("level without added enemies: %.3f ms a frame\n", 1000.0 * base);
     std::vector<std::pair<int, double>> perEnemy;

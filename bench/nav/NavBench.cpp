@@ -134,10 +134,12 @@ static void RawCrowdUpdate(benchmark::State& state) {
     crowd->init(256, kRadius, nav.mesh);
     engine::crowd_setup::ConfigureAvoidance(*crowd);
     std::vector<int> ids;
-    bool approaching[kAgents] = {}, following[kAgents] = {};
+    bool following[kAgents] = {};
+    std::vector<engine::crowd_setup::Steering> steering;
     for (const Vec3& p : StartPoints(*mesh)) {
         dtCrowdAgentParams params = engine::crowd_setup::AgentParams(kRadius, kHeight, kSpeed, kAcceleration);
         ids.push_back(crowd->addAgent(&p.x, &params));
+        steering.push_back({false, engine::crowd_setup::FirstVisibilityWait(ids.back())});
     }
     std::vector<Vec3> positions(kAgents);
     const float reach[3] = {engine::NavMeshData::kReachHorizontal, engine::NavMeshData::kReachVertical,
@@ -156,7 +158,7 @@ static void RawCrowdUpdate(benchmark::State& state) {
                 engine::crowd_setup::Retarget(*crowd, *nav.query, nav.filter, ids[i], ref, &onMesh.x);
                 following[i] = true;
             }
-            engine::crowd_setup::UpdateFinalApproach(*crowd->getEditableAgent(ids[i]), following[i], approaching[i]);
+            engine::crowd_setup::UpdateSteering(*crowd->getEditableAgent(ids[i]), following[i], steering[i], kDt);
         }
         crowd->update(kDt, nullptr);
         for (int i = 0; i < kAgents; ++i) {

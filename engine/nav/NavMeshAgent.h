@@ -63,6 +63,7 @@ private:
     bool arrived_ = false;  // within stopping distance of the end of its path
     bool partial_ = false;
     bool finalApproach_ = false;  // near the end of its path: heads straight for it
+    float visibilityWait_ = 0.0f; // game time until it next looks for a shortcut
     Vec3 requested_{0.0f};  // the destination as asked for, on the mesh
     Vec3 goal_{0.0f};       // where it is heading: the requested point, or the end it could reach
     uint64_t goalRef_ = 0;

@@ -158,6 +158,7 @@ void NavigationSystem::RebuildCrowd(int capacity, float maxRadius) {
             crowd_setup::AgentParams(p.agent->radius, p.agent->height, p.agent->speed, p.agent->acceleration);
         p.agent->crowdIndex_ = crowd_->crowd->addAgent(Floats(p.position), &params);
         p.agent->finalApproach_ = false;
+        p.agent->visibilityWait_ = crowd_setup::FirstVisibilityWait(p.agent->crowdIndex_);
     }
 }
 
@@ -187,6 +188,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const Vec3& position) {
     agent.crowdIndex_ = index;
     agent.moving_ = false;
     agent.finalApproach_ = false;
+    agent.visibilityWait_ = crowd_setup::FirstVisibilityWait(index);
     agent.appliedSpeed_ = agent.speed;
     agent.appliedAcceleration_ = agent.acceleration;
     agent.appliedRadius_ = agent.radius;
@@ -232,14 +234,14 @@ bool NavigationSystem::ProjectTarget(const Vec3& target, uint64_t& ref, Vec3& pr
 void NavigationSystem::Navigation(float dt) {
     if (!active_ || !(dt > 0.0f)) return;
     for (size_t i = 0; i < agents_.size(); ++i)
-        if (NavMeshAgent* agent = agents_[i].Get()) PrepareAgent(*agent);
+        if (NavMeshAgent* agent = agents_[i].Get()) PrepareAgent(*agent, dt);
     if (!crowd_) return;
     crowd_->crowd->update(dt, nullptr);
     for (size_t i = 0; i < agents_.size(); ++i)
         if (NavMeshAgent* agent = agents_[i].Get()) ApplyAgent(*agent, dt);
 }
 
-void NavigationSystem::PrepareAgent(NavMeshAgent& agent) {
+void NavigationSystem::PrepareAgent(NavMeshAgent& agent, float dt) {
     Node* node = agent.GetNode();
     if (agent.crowdIndex_ < 0) {
         // Off the mesh: try again whenever the node has moved.
@@ -297,7 +299,10 @@ void NavigationSystem::PrepareAgent(NavMeshAgent& agent) {
     }
     if (held) ZeroVelocity(crowdAgent);
 
-    crowd_setup::UpdateFinalApproach(crowdAgent, agent.moving_, agent.finalApproach_);
+    crowd_setup::Steering steering{agent.finalApproach_, agent.visibilityWait_};
+    crowd_setup::UpdateSteering(crowdAgent, agent.moving_, steering, dt);
+    agent.finalApproach_ = steering.approaching;
+    agent.visibilityWait_ = steering.visibilityWait;
 }
 
 void NavigationSystem::ApplyAgent(NavMeshAgent& agent, float dt) {

@@ -80,7 +80,7 @@ private:
     bool Place(NavMeshAgent& agent, const Vec3& position);
     void Unplace(NavMeshAgent& agent);
     void StopAgent(NavMeshAgent& agent, bool hard);
-    void PrepareAgent(NavMeshAgent& agent);
+    void PrepareAgent(NavMeshAgent& agent, float dt);
     void ApplyAgent(NavMeshAgent& agent, float dt);
     bool ProjectTarget(const Vec3& target, uint64_t& ref, Vec3& projected);
 

@@ -11,14 +11,18 @@
 namespace engine::crowd_setup {
 
 inline constexpr int kInitialCapacity = 32;
-inline constexpr float kMinMaxRadius = 0.5f;
+// The crowd's neighbour grid has cells three times this wide: in a packed crowd, cells holding a
+// few agents each let the neighbour search go through fewer cells.
+inline constexpr float kMinMaxRadius = 1.0f;
 
+// 5 directions on 2 rings, refined once: 22 velocities tried per agent and update, enough for
+// enemies closing in on one point.
 inline void ConfigureAvoidance(dtCrowd& crowd) {
     dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
     params.velBias = 0.5f;
-    params.adaptiveDivs = 7;
+    params.adaptiveDivs = 5;
     params.adaptiveRings = 2;
-    params.adaptiveDepth = 3;
+    params.adaptiveDepth = 2;
     crowd.setObstacleAvoidanceParams(0, &params);
 }
 
@@ -28,7 +32,7 @@ inline dtCrowdAgentParams AgentParams(float radius, float height, float speed, f
     p.height = std::max(height, 0.01f);
     p.maxAcceleration = std::max(acceleration, 0.0f);
     p.maxSpeed = std::max(speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
+    p.collisionQueryRange = p.radius * 8.0f;  // neighbours and walls looked for out to 8 radii
     p.pathOptimizationRange = p.radius * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -80,19 +84,43 @@ inline float DistanceToPathEnd(const dtCrowdAgent& agent) {
     return distance;
 }
 
+// What an agent's steering remembers between frames.
+struct Steering {
+    bool approaching = false;    // near the end of its path: heads straight for it
+    float visibilityWait = 0.0f;  // game time until it next looks for a shortcut
+};
+
+// Looking for a shortcut past the next corner is a ray cast; a few times a second is enough.
+inline constexpr float kVisibilityPeriod = 0.25f;
+
+// Spreads the agents' shortcut looks over the period, so that a crowd made at once does not look
+// all in the same frame.
+inline float FirstVisibilityWait(int index) {
+    constexpr int kPhases = 16;
+    return kVisibilityPeriod * static_cast<float>(index % kPhases) / static_cast<float>(kPhases);
+}
+
 // Avoidance keeps an agent from touching the mesh's edge, and path ends often lie on it (partial
 // paths, destinations off the mesh): within two radii of the end, an agent heads straight for it.
-// `approaching` holds the agent's current choice; returns true when it changed.
-inline bool UpdateFinalApproach(dtCrowdAgent& agent, bool following, bool& approaching) {
-    bool near = following && agent.targetState == DT_CROWDAGENT_TARGET_VALID &&
-                DistanceToPathEnd(agent) < agent.params.radius * 2.0f;
-    if (near == approaching) return false;
-    if (near)
-        agent.params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
-    else
+// Avoidance also runs only when there is something to avoid: another agent or a wall within the
+// agent's query range when the crowd last looked (its neighbours and walls are found each update
+// out to the whole range, well before they can be reached).
+inline void UpdateSteering(dtCrowdAgent& agent, bool following, Steering& steering, float dt) {
+    steering.approaching = following && agent.targetState == DT_CROWDAGENT_TARGET_VALID &&
+                           DistanceToPathEnd(agent) < agent.params.radius * 2.0f;
+    const bool crowded = agent.nneis > 0 || agent.boundary.getSegmentCount() > 0;
+    if (!steering.approaching && crowded)
         agent.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    approaching = near;
-    return true;
+    else
+        agent.params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+
+    steering.visibilityWait -= dt;
+    if (steering.visibilityWait <= 0.0f) {
+        agent.params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+        steering.visibilityWait = std::max(steering.visibilityWait + kVisibilityPeriod, 0.0f);
+    } else {
+        agent.params.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
+    }
 }
 
 }  // namespace engine::crowd_setup

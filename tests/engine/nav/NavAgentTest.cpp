@@ -1,6 +1,7 @@
 // Agents walking on a map's mesh, driven frame by frame through the engine.
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Script.h"
 #include "engine/core/Serialization.h"
@@ -410,6 +411,75 @@ TEST_F(NavAgent, ManyAgentsAllGetOnTheMeshAndMove) {
     engine.RunFor(2.0f);
     for (size_t i = 0; i < agents.size(); ++i)
         EXPECT_GT(glm::distance(agents[i]->GetNode()->Position(), start[i]), 0.5f) << "agent " << i;
+}
+
+// Agents packed closer than their size, as a wave of enemies is, all heading round the wall for
+// one point: they spread out rather than pile up, keep out of the wall and get there.
+TEST_F(NavAgent, PackedCrowdSpreadsOutAndWalksRoundTheWall) {
+    Put(*FloorWithWall());
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 60; ++i) {
+        NavMeshAgent* agent = AddAgent({-8.0f + (i % 10) * 0.6f, 0, -3.0f + (i / 10) * 1.0f});
+        agent->radius = 0.4f;
+        agents.push_back(agent);
+    }
+    const Vec3 goal{8, 0, 0};
+    for (NavMeshAgent* agent : agents) ASSERT_TRUE(agent->SetDestination(goal));
+    float closestLate = std::numeric_limits<float>::max();
+    float time = 0.0f;
+    engine.RunUntil(
+        [&] {
+            time += kDt;
+            for (size_t i = 0; i < agents.size(); ++i) {
+                Vec3 at = agents[i]->GetNode()->Position();
+                float outX = std::max(std::abs(at.x) - 0.5f, 0.0f), outZ = std::max(std::abs(at.z) - 6.0f, 0.0f);
+                EXPECT_GT(std::hypot(outX, outZ), 0.4f * 0.5f) << "agent " << i << " in the wall at " << at.x << ", " << at.z;
+                if (time < 2.0f) continue;
+                for (size_t j = i + 1; j < agents.size(); ++j)
+                    closestLate = std::min(closestLate, Flat(at, agents[j]->GetNode()->Position()));
+            }
+            return time > 4.0f;
+        },
+        5.0f);
+    EXPECT_GT(closestLate, 0.8f * 0.8f) << "once spread out, no two overlap by more than a fifth of their size";
+    engine.RunFor(20.0f);
+    int near = 0;
+    for (NavMeshAgent* agent : agents) near += Flat(agent->GetNode()->Position(), goal) < 6.0f;
+    EXPECT_EQ(near, static_cast<int>(agents.size())) << "all of them got there, crowding round the point";
+}
+
+// The crowd's occasional work (looking for shortcuts) runs on game time, so a walk takes the same
+// time and way at any frame rate.
+TEST_F(NavAgent, WalkRoundTheWallIsTheSameAtAnyFrameRate) {
+    Put(*FloorWithWall());
+    NavMeshAgent* agent = AddAgent({-5, 0, 2});
+    struct Walk {
+        float seconds = 0.0f;
+        float travelled = 0.0f;
+    };
+    auto walk = [&](float dt) {
+        EXPECT_TRUE(agent->Warp({-5, 0, 2}));
+        EXPECT_TRUE(agent->SetDestination({5, 0, 2}));
+        Walk result;
+        Vec3 previous = agent->GetNode()->Position();
+        engine.RunUntil(
+            [&] {
+                result.seconds += dt;
+                Vec3 now = agent->GetNode()->Position();
+                result.travelled += glm::distance(previous, now);
+                previous = now;
+                return Flat(now, {5, 0, 2}) < 0.1f;
+            },
+            20.0f, dt);
+        return result;
+    };
+    const Walk reference = walk(1.0f / 60.0f);
+    ASSERT_GT(reference.travelled, 12.0f) << "round the wall";
+    for (float dt : {1.0f / 30.0f, 1.0f / 144.0f}) {
+        Walk other = walk(dt);
+        EXPECT_NEAR(other.seconds, reference.seconds, reference.seconds * 0.05f) << "at " << 1.0f / dt << " fps";
+        EXPECT_NEAR(other.travelled, reference.travelled, reference.travelled * 0.03f) << "at " << 1.0f / dt << " fps";
+    }
 }
 
 }  // namespace
