@@ -112,7 +112,12 @@ std::vector<uint8_t> DistortionPass::RipplePattern(int size) {
 }
 
 DistortionPass::DistortionPass() {
-    shader_.Build("distortion", kVertex, kFragment);
+    // Normal levels never show a distortion: program and pattern are made at the first one.
+    shader_.Define("distortion", kVertex, kFragment);
+}
+
+void DistortionPass::EnsureRipple() {
+    if (ripple_.Valid()) return;
     // The first row is v = 0, the mesh's lower edge, as the pattern is laid out.
     std::vector<uint8_t> pattern = RipplePattern(kRippleSize);
     ripple_.Upload(kRippleSize, kRippleSize, pattern.data());
@@ -152,6 +157,7 @@ void DistortionPass::Draw(MeshPass& meshes, const engine::MeshShape& shape, cons
                         copied.height);
 
     bool picture = settings.pictureRect.z != 0.0f;
+    if (!picture) EnsureRipple();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture ? atlasTexture : ripple_.Id());
     shader_.Use();
