@@ -150,6 +150,8 @@ void DistortionPass::Draw(MeshPass& meshes, const engine::MeshShape& shape, cons
     PixelRect copied = Grow(onScreen, static_cast<int>(std::ceil(shiftPixels)) + 2, viewport);
     if (copied.width <= 0 || copied.height <= 0) return;
 
+    // Both bind on the active unit: before the frame's copy goes onto unit 1.
+    if (settings.pictureRect.z == 0.0f) EnsureRipple();
     EnsureCopyTexture(viewport.width, viewport.height);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, copy_);
@@ -157,7 +159,6 @@ void DistortionPass::Draw(MeshPass& meshes, const engine::MeshShape& shape, cons
                         copied.height);
 
     bool picture = settings.pictureRect.z != 0.0f;
-    if (!picture) EnsureRipple();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture ? atlasTexture : ripple_.Id());
     shader_.Use();
