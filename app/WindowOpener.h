@@ -1,10 +1,11 @@
 #pragma once
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "app/LaunchOptions.h"
 #include "engine/core/Log.h"
+
+struct SDL_Thread;
 
 namespace kuji::app {
 
@@ -26,10 +27,15 @@ public:
     std::unique_ptr<Window> Take();
 
 private:
+    // An SDL thread: SDL frees what it keeps per thread (the GL context made current there) only
+    // for its own.
+    static int OpenOnThread(void* opener);
+    void Join();
+
     LaunchOptions options_;
     std::unique_ptr<Window> window_;
     std::vector<engine::Log::Line> lines_;
-    std::thread thread_;
+    SDL_Thread* thread_ = nullptr;
 };
 
 }  // namespace kuji::app
