@@ -112,7 +112,12 @@ std::vector<uint8_t> DistortionPass::RipplePattern(int size) {
 }
 
 DistortionPass::DistortionPass() {
-    shader_.Build("distortion", kVertex, kFragment);
+    // Normal levels never show a distortion: program and pattern are made at the first one.
+    shader_.Define("distortion", kVertex, kFragment);
+}
+
+void DistortionPass::EnsureRipple() {
+    if (ripple_.Valid()) return;
     // The first row is v = 0, the mesh's lower edge, as the pattern is laid out.
     std::vector<uint8_t> pattern = RipplePattern(kRippleSize);
     ripple_.Upload(kRippleSize, kRippleSize, pattern.data());
@@ -145,6 +150,8 @@ void DistortionPass::Draw(MeshPass& meshes, const engine::MeshShape& shape, cons
     PixelRect copied = Grow(onScreen, static_cast<int>(std::ceil(shiftPixels)) + 2, viewport);
     if (copied.width <= 0 || copied.height <= 0) return;
 
+    // Both bind on the active unit: before the frame's copy goes onto unit 1.
+    if (settings.pictureRect.z == 0.0f) EnsureRipple();
     EnsureCopyTexture(viewport.width, viewport.height);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, copy_);

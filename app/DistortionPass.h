@@ -51,6 +51,7 @@ public:
 
 private:
     void EnsureCopyTexture(int width, int height);
+    void EnsureRipple();
 
     GlShader shader_;
     GlTexture ripple_;

@@ -51,7 +51,7 @@ uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f
 }  // namespace
 
 EffectBatch::EffectBatch() {
-    if (!shader_.Build("effects", kVertex, kFragment)) return;
+    shader_.Define("effects", kVertex, kFragment);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -113,6 +113,10 @@ void EffectBatch::Flush() {
         return;
     }
     shader_.Use();
+    if (!shader_.Built()) {
+        vertices_.clear();
+        return;
+    }
     environment_->Apply(shader_, false);
     glUniform1i(shader_.Uniform("uAtlas"), 0);
     glUniform1i(shader_.Uniform("uAdditive"), blend_ == Blend::Additive ? 1 : 0);

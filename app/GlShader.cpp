@@ -28,6 +28,27 @@ GLuint GlShader::Compile(GLenum kind, const char* source) {
     return shader;
 }
 
+void GlShader::Define(std::string name, std::string vertexSource, std::string fragmentSource) {
+    name_ = std::move(name);
+    vertexSource_ = std::move(vertexSource);
+    fragmentSource_ = std::move(fragmentSource);
+    pending_ = true;
+    failed_ = false;
+}
+
+void GlShader::BuildIfPending() {
+    if (!pending_) return;
+    pending_ = false;
+    failed_ = !Build(name_, vertexSource_.c_str(), fragmentSource_.c_str());
+    vertexSource_ = std::string();
+    fragmentSource_ = std::string();
+}
+
+void GlShader::Use() {
+    BuildIfPending();
+    glUseProgram(program_);
+}
+
 bool GlShader::Build(std::string name, const char* vertexSource, const char* fragmentSource) {
     name_ = std::move(name);
     GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
@@ -61,6 +82,7 @@ bool GlShader::Build(std::string name, const char* vertexSource, const char* fra
 }
 
 GLint GlShader::Uniform(const char* name) {
+    BuildIfPending();
     auto found = uniforms_.find(name);
     if (found != uniforms_.end()) return found->second;
     GLint location = glGetUniformLocation(program_, name);

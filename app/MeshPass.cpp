@@ -129,8 +129,8 @@ MeshPass::MeshPass() : instanceBuffer_([] {
                            return buffer;
                        }()),
                        cache_(instanceBuffer_) {
-    plain_.Build("meshes", Source(kVertex, false).c_str(), Source(kFragment, false).c_str());
-    pictured_.Build("pictured meshes", Source(kVertex, true).c_str(), Source(kFragment, true).c_str());
+    plain_.Define("meshes", Source(kVertex, false), Source(kFragment, false));
+    pictured_.Define("pictured meshes", Source(kVertex, true), Source(kFragment, true));
 }
 
 MeshPass::~MeshPass() {

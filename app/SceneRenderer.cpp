@@ -81,7 +81,7 @@ Color SceneRenderer::SkyHorizon(const Color& background) {
 }
 
 SceneRenderer::SceneRenderer(UiAtlas& atlas, PictureAtlas& pictures) : atlas_(atlas), pictures_(pictures) {
-    sky_.Build("sky", kSkyVertex, kSkyFragment);
+    sky_.Define("sky", kSkyVertex, kSkyFragment);
     glGenVertexArrays(1, &skyVao_);
 }
 

@@ -31,14 +31,30 @@ void KeepLoadedLibraries() {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const LaunchOptions& options) {
+    if (!StartVideo()) return nullptr;
+    return OpenReporting(options, [](engine::Log::Level level, std::string text) { engine::Log::Write(level, text); });
+}
+
+std::unique_ptr<Window> Window::OpenStarted(const LaunchOptions& options, std::vector<engine::Log::Line>& lines) {
+    return OpenReporting(options, [&lines](engine::Log::Level level, std::string text) {
+        lines.push_back({level, std::move(text)});
+    });
+}
+
+bool Window::StartVideo() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");   // fingers arrive as touches, not as a mouse too
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");  // no session bus left behind at exit
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log::Error(std::string("window: no display: ") + SDL_GetError());
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<Window> Window::OpenReporting(const LaunchOptions& options, const Report& report) {
+    auto error = [&](std::string text) { report(engine::Log::Level::Error, std::move(text)); };
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -59,7 +75,7 @@ std::unique_ptr<Window> Window::Open(const LaunchOptions& options) {
     // screenshot, useless for a player, who would get a game nobody can see or close.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::string(driver) == "offscreen" && options.frames == 0) {
-        engine::Log::Error("window: no display to open a window on (is DISPLAY set?); --headless runs without one");
+        error("window: no display to open a window on (is DISPLAY set?); --headless runs without one");
         return nullptr;
     }
 
@@ -67,26 +83,27 @@ std::unique_ptr<Window> Window::Open(const LaunchOptions& options) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window->window_ = SDL_CreateWindow("Kuji", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (!window->window_) {
-        engine::Log::Error(std::string("window: cannot open: ") + SDL_GetError());
+        error(std::string("window: cannot open: ") + SDL_GetError());
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window->window_, 160, 320);
     window->context_ = SDL_GL_CreateContext(window->window_);
     if (!window->context_) {
-        engine::Log::Error(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
+        error(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
         return nullptr;
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
     if (epoxy_gl_version() < 33) {
-        engine::Log::Error("window: OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                           std::to_string(epoxy_gl_version() % 10));
+        error("window: OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+              std::to_string(epoxy_gl_version() % 10));
         return nullptr;
     }
     KeepLoadedLibraries();
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     window->rendererName_ = renderer ? renderer : "unknown";
-    engine::Log::Info(std::string("window: ") + std::to_string(size.width) + " x " + std::to_string(size.height) + " on " +
-                      (driver ? driver : "?") + ", " + window->rendererName_);
+    report(engine::Log::Level::Info, std::string("window: ") + std::to_string(size.width) + " x " +
+                                         std::to_string(size.height) + " on " + (driver ? driver : "?") + ", " +
+                                         window->rendererName_);
     window->SetVsync(options.frames == 0);
     return window;
 }
@@ -96,6 +113,10 @@ Window::~Window() {
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
+
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+
+void Window::ReleaseCurrent() { SDL_GL_MakeCurrent(window_, nullptr); }
 
 bool Window::Poll(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }
 

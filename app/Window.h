@@ -1,8 +1,11 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/WindowLayout.h"
+#include "engine/core/Log.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -17,9 +20,19 @@ class Window {
 public:
     // Null (with the reason in the log) when there is no display or no suitable GL.
     static std::unique_ptr<Window> Open(const LaunchOptions& options);
+    // Open in two steps. The display connection first, on the game's thread: SDL sets the
+    // process's locale for a moment there. False (with the reason in the log) without a display.
+    static bool StartVideo();
+    // Then the window and its context, which may run on another thread while the game loads:
+    // what it would log goes to `lines` instead.
+    static std::unique_ptr<Window> OpenStarted(const LaunchOptions& options, std::vector<engine::Log::Line>& lines);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
+
+    // The GL context follows the thread that draws: released on one, made current on the next.
+    void MakeCurrent();
+    void ReleaseCurrent();
 
     bool Poll(SDL_Event& event);
     void Swap();
@@ -35,6 +48,8 @@ public:
 
 private:
     Window() = default;
+    using Report = std::function<void(engine::Log::Level, std::string)>;
+    static std::unique_ptr<Window> OpenReporting(const LaunchOptions& options, const Report& report);
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::string rendererName_;

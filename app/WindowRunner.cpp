@@ -20,6 +20,7 @@
 #include "app/Renderer.h"
 #include "app/Screenshot.h"
 #include "app/Window.h"
+#include "app/WindowOpener.h"
 #include "engine/core/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -80,7 +81,7 @@ struct FrameTimes {
 int WindowRunner::Run() {
     const LaunchOptions& options = host_.Options();
     bool fixedRun = options.frames > 0;
-    std::unique_ptr<Window> window = Window::Open(options);
+    std::unique_ptr<Window> window = opener_ ? opener_->Take() : Window::Open(options);
     if (!window) {
         std::fprintf(stderr, "kuji: cannot open the window (see the log above); --headless runs without one\n");
         host_.Quit();

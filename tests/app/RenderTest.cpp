@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GlShader.h"
 #include "app/LaunchOptions.h"
 #include "app/Renderer.h"
 #include "app/Screenshot.h"
@@ -390,6 +391,35 @@ TEST_F(AppRenderUi, AFullAtlasStartsOverAndKeepsDrawing) {
     for (int y = kHeight / 2 + 60; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) lit += At(x, y).Brightness() > 600;
     EXPECT_EQ(lit, 0) << "no stale glyphs above the coin";
+}
+
+// Programs are compiled at their first use; a broken one fails there, once, with its name in the
+// log, and is no longer valid.
+TEST_F(AppRender, DefinedProgramsAreBuiltAtTheirFirstUseAndABrokenOneReportsItself) {
+    const char* vertex = "#version 330 core\nvoid main() { gl_Position = vec4(0.0, 0.0, 0.0, 1.0); }\n";
+    const char* fragment = "#version 330 core\nuniform vec4 uTint;\nout vec4 c;\nvoid main() { c = uTint; }\n";
+    GlShader good;
+    good.Define("good", vertex, fragment);
+    EXPECT_TRUE(good.Valid());
+    EXPECT_FALSE(good.Built());
+    EXPECT_GE(good.Uniform("uTint"), 0);  // asking for a uniform builds it too
+    EXPECT_TRUE(good.Built());
+
+    GlShader broken;
+    broken.Define("broken", vertex, "#version 330 core\nout vec4 c;\nvoid main() { c = undefinedThing; }\n");
+    EXPECT_TRUE(broken.Valid());
+    EXPECT_FALSE(engine::Log::Contains("shader broken"));
+    broken.Use();
+    EXPECT_FALSE(broken.Valid());
+    EXPECT_FALSE(broken.Built());
+    EXPECT_TRUE(engine::Log::Contains("shader broken (fragment)"));
+    engine::Log::Clear();
+    broken.Use();  // not tried again
+    EXPECT_FALSE(engine::Log::Contains("shader broken"));
+    glUseProgram(0);
+
+    GlShader never;
+    EXPECT_FALSE(never.Valid());
 }
 
 }  // namespace
