@@ -9,7 +9,7 @@
 #include "app/GameHost.h"
 #include "app/HeadlessRunner.h"
 #include "app/QuitSignal.h"
-#include "app/WindowRunner.h"
+#include "app/WindowModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     host.Start();
     int exitCode = options.headless
                        ? kuji::app::HeadlessRunner(host, frameLog.get()).Run(options.frames, 1.0f / static_cast<float>(options.fps))
-                       : kuji::app::WindowRunner(host, frameLog.get()).Run();
+                       : kuji::app::WindowModule::Run(host, frameLog.get());
     if (bot && exitCode == 0) exitCode = bot->ExitCode();
     return exitCode;
 }
