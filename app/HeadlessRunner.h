@@ -17,6 +17,8 @@ public:
     int Run(int frames, float dt = kFixedDt);
 
 private:
+    static void LogHomeReady();
+
     GameHost& host_;
     FrameLog* frameLog_;
 };

@@ -9,8 +9,7 @@
 #include "app/GameHost.h"
 #include "app/HeadlessRunner.h"
 #include "app/QuitSignal.h"
-#include "app/WindowOpener.h"
-#include "app/WindowRunner.h"
+#include "app/WindowModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -64,8 +63,8 @@ int main(int argc, char** argv) {
 
     kuji::app::QuitSignal::Install();
     // The window opens while the game loads.
-    std::unique_ptr<kuji::app::WindowOpener> opener;
-    if (!options.headless) opener = std::make_unique<kuji::app::WindowOpener>(options);
+    kuji::app::WindowModule window;
+    if (!options.headless && !window.StartOpening(options)) return 1;
     kuji::app::GameHost host(options);
     std::unique_ptr<kuji::app::AutoplayBot> bot;
     if (options.autoplay) {
@@ -80,7 +79,7 @@ int main(int argc, char** argv) {
     host.Start();
     int exitCode = options.headless
                        ? kuji::app::HeadlessRunner(host, frameLog.get()).Run(options.frames, 1.0f / static_cast<float>(options.fps))
-                       : kuji::app::WindowRunner(host, frameLog.get(), opener.get()).Run();
+                       : window.Run(host, frameLog.get());
     if (bot && exitCode == 0) exitCode = bot->ExitCode();
     return exitCode;
 }

@@ -104,14 +104,19 @@ std::vector<AudioClip*> AudioLibrary::LoadAll(std::string_view folder) {
         Report(library.lastErrors, {{"content/" + std::string(folder), "", "not a folder inside the content folder"}});
         return clips;
     }
-    std::error_code error;
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(library.root) / folder, error))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
+    for (const std::string& name : ListNames(folder))
         if (AudioClip* clip = LoadInto(library, std::string(folder) + "/" + name)) clips.push_back(clip);
     return clips;
+}
+
+std::vector<std::string> AudioLibrary::ListNames(std::string_view folder) {
+    std::vector<std::string> names;
+    if (!IsSafePath(folder)) return names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TheLibrary().root) / folder, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 const std::vector<ContentError>& AudioLibrary::LastErrors() { return TheLibrary().lastErrors; }

@@ -25,6 +25,8 @@ public:
     static AudioClip* Load(std::string_view path);
     // Every clip of a folder, sorted by name; files that fail are skipped (and logged).
     static std::vector<AudioClip*> LoadAll(std::string_view folder);
+    // The names of the clip files of a folder ("Win" for Win.json), sorted, none of them read.
+    static std::vector<std::string> ListNames(std::string_view folder);
     // Problems of the most recent Load or LoadAll.
     static const std::vector<ContentError>& LastErrors();
     // Forgets every clip (references to them read empty afterwards).

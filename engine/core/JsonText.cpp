@@ -1,6 +1,7 @@
 #include "engine/core/JsonText.h"
 
-#include <set>
+#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -52,31 +53,31 @@ public:
 
     bool start_object(size_t length) {
         if (!Enter()) return false;
-        frames_.push_back({true, {}, {}, 0});
+        Push(true);
         return DomParser::start_object(length);
     }
     bool end_object() {
-        frames_.pop_back();
+        --open_;
         Leave();
         return DomParser::end_object();
     }
     bool start_array(size_t length) {
         if (!Enter()) return false;
-        frames_.push_back({false, {}, {}, 0});
+        Push(false);
         return DomParser::start_array(length);
     }
     bool end_array() {
-        frames_.pop_back();
+        --open_;
         Leave();
         return DomParser::end_array();
     }
     bool key(std::string& name) {
-        Frame& frame = frames_.back();
-        if (!frame.keys.insert(name).second) {
+        Frame& frame = frames_[open_ - 1];
+        if (Repeats(frame, name)) {
             problem_ = "the key \"" + name + "\" appears twice in the object at " + PathOfParent();
             return false;
         }
-        frame.key = name;
+        frame.keys.push_back(name);
         return DomParser::key(name);
     }
     bool null() { return Value() && DomParser::null(); }
@@ -106,11 +107,29 @@ public:
 private:
     static constexpr size_t kNoByte = static_cast<size_t>(-1);
     struct Frame {
-        bool object;
-        std::set<std::string> keys;
-        std::string key;
-        size_t index;
+        bool object = false;
+        std::vector<std::string> keys;  // so far; the last is the one being read
+        std::unordered_set<std::string> many;  // the same, once there are too many to scan
+        size_t index = 0;
     };
+    static constexpr size_t kScanLimit = 32;
+
+    // Objects of content hold a few keys each: a scan beats a set of them, up to a point.
+    static bool Repeats(Frame& frame, const std::string& name) {
+        if (frame.keys.size() < kScanLimit) return std::find(frame.keys.begin(), frame.keys.end(), name) != frame.keys.end();
+        if (frame.many.empty()) frame.many.insert(frame.keys.begin(), frame.keys.end());
+        return !frame.many.insert(name).second;
+    }
+
+    // Frames are kept when closed and reused, so that their key lists keep their room.
+    void Push(bool object) {
+        if (open_ == frames_.size()) frames_.emplace_back();
+        Frame& frame = frames_[open_++];
+        frame.object = object;
+        frame.keys.clear();
+        frame.many.clear();
+        frame.index = 0;
+    }
 
     bool Enter() {
         if (!Value()) return false;
@@ -121,19 +140,21 @@ private:
     void Leave() { --depth_; }
     // Counts array elements so that errors can name them.
     bool Value() {
-        if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+        if (open_ > 0 && !frames_[open_ - 1].object) ++frames_[open_ - 1].index;
         return true;
     }
     std::string PathOfParent() const {
         std::string path;
-        for (size_t i = 0; i + 1 < frames_.size(); ++i) {
+        for (size_t i = 0; i + 1 < open_; ++i) {
             const Frame& frame = frames_[i];
-            path += "/" + (frame.object ? EscapeKey(frame.key) : std::to_string(frame.index - 1));
+            path += "/" + (frame.object ? EscapeKey(frame.keys.empty() ? std::string() : frame.keys.back())
+                                        : std::to_string(frame.index - 1));
         }
         return path.empty() ? "the top" : path;
     }
 
     std::vector<Frame> frames_;
+    size_t open_ = 0;  // frames_[0, open_) are the containers being read
     size_t depth_ = 0;
     std::string problem_;
     size_t errorByte_ = kNoByte;

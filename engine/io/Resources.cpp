@@ -107,6 +107,18 @@ void Resources::Clear() {
     allErrors_.clear();
 }
 
+bool Resources::Unload(std::string_view path) {
+    if (callDepth_ > 0) {
+        Log::Error("Resources: Unload during a load is ignored");
+        return false;
+    }
+    auto it = cache_.find(path);
+    if (it == cache_.end()) return false;
+    const bool loaded = it->second.asset != nullptr;
+    cache_.erase(it);
+    return loaded;
+}
+
 size_t Resources::LoadedCount() const {
     return std::count_if(cache_.begin(), cache_.end(),
                          [](auto& item) { return item.second.asset != nullptr; });

@@ -77,6 +77,10 @@ public:
 
     // Destroys every loaded asset; references to them read empty.
     void Clear();
+    // Destroys the asset at `path` if it is loaded, so that the next Load reads its file again;
+    // references to it read empty. Copies made from it stay whole. False when it was not loaded
+    // or a load is under way (a file being read may point at it).
+    bool Unload(std::string_view path);
     size_t LoadedCount() const;
 
     template <class T>

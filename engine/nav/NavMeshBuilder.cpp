@@ -202,6 +202,9 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& geometry, const 
 
     if (!rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *data.solid, *data.compact))
         return finish("could not compact the height field");
+    // The voxel spans are the largest part of a build and are not read again.
+    rcFreeHeightField(data.solid);
+    data.solid = nullptr;
     if (!rcErodeWalkableArea(&context, cfg.walkableRadius, *data.compact))
         return finish("could not erode the walkable area");
     // Monotone regions: several times faster than watershed ones, at the price of longer polygons.

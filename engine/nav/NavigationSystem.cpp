@@ -494,8 +494,9 @@ float NavigationSystem::AgentRemainingDistance(const NavMeshAgent& agent) const 
 
 namespace {
 
-// Maps a game shows in turn; the oldest mesh goes when one more is kept.
-constexpr size_t kMaxKeptMeshes = 8;
+// The map in play and the one before: a level played again finds its mesh, and a game of many
+// maps does not keep a mesh (with its query's node pool) for each. The oldest goes first.
+constexpr size_t kMaxKeptMeshes = 2;
 
 }  // namespace
 

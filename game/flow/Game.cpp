@@ -40,7 +40,11 @@ const char* ToString(Game::States state) {
 }
 
 void Game::Start() {
-    if (Game* current = game()) current->setState(States::Home);
+    Game* current = game();
+    if (!current) return;
+    current->_launching = true;
+    current->setState(States::Home);
+    current->_launching = false;
 }
 
 void Game::setState(States value) {

@@ -47,9 +47,22 @@ Map* ResourcesManager::GetMap() {
     if (mapLast) return mapLast.Get();
     if (_maps.size() != static_cast<size_t>(_numberMaps)) _maps.assign(static_cast<size_t>(_numberMaps), {});
     int index = ChooseMapIndex();
-    if (!_maps[index]) _maps[index] = Load<Map>("Maps/Map" + std::to_string(index));
+    ReleaseMapsBut(index);
+    if (!_maps[index]) _maps[index] = Load<Map>(MapPath(index));
     mapLast = _maps[index];
     return mapLast.Get();
+}
+
+std::string ResourcesManager::MapPath(int index) { return "Maps/Map" + std::to_string(index); }
+
+// A map's template is a whole level (about a megabyte): only the one in play is kept, so that a
+// level played again copies it without reading its file again.
+void ResourcesManager::ReleaseMapsBut(int index) {
+    for (size_t i = 0; i < _maps.size(); ++i) {
+        if (static_cast<int>(i) == index || !_maps[i]) continue;
+        Content().Unload(MapPath(static_cast<int>(i)));
+        _maps[i] = nullptr;
+    }
 }
 
 Character* ResourcesManager::GetCharacter() {

@@ -41,6 +41,8 @@ public:
     static int CountMapTemplates();
 
 private:
+    static std::string MapPath(int index);
+    void ReleaseMapsBut(int index);
     static engine::Node* FindIn(const std::vector<Dictionary>& list, const std::string& name);
     int ChooseMapIndex() const;
 };

@@ -14,23 +14,34 @@
 
 namespace Vandrel::GameUtils {
 
-namespace {
+constexpr const char* kEffectsFolder = "Sounds/Effects";
+constexpr const char* kMusicsFolder = "Sounds/Musics";
 
-std::map<std::string, engine::AudioClip*> LoadClips(const std::string& folder) {
+// Clips are listed at start and each read when it first plays: most of a session's seventy-odd
+// effects never play before the home screen, many never at all.
+std::map<std::string, engine::AudioClip*> SoundManager::ListClips(const std::string& folder) {
     std::map<std::string, engine::AudioClip*> clips;
-    for (engine::AudioClip* clip : engine::AudioLibrary::LoadAll(folder))
-        if (clip) clips[clip->Name()] = clip;
+    for (const std::string& name : engine::AudioLibrary::ListNames(folder)) clips[name] = nullptr;
     engine::Log::Info("[" + folder + "] : " + std::to_string(clips.size()) + " AudioClip load !");
     return clips;
 }
 
-}  // namespace
+// The clip, read on first use; a file that does not load (logged by the library) is struck off.
+engine::AudioClip* SoundManager::ClipOf(std::map<std::string, engine::AudioClip*>& clips, const std::string& folder,
+                                        const std::string& name) {
+    auto it = clips.find(name);
+    if (it == clips.end()) return nullptr;
+    if (!it->second) it->second = engine::AudioLibrary::Load(folder + "/" + name);
+    engine::AudioClip* clip = it->second;
+    if (!clip) clips.erase(it);
+    return clip;
+}
 
 engine::AudioSource* SoundManager::MusicSource() const { return _music.Get(); }
 
 void SoundManager::Awake() {
-    _effects = LoadClips("Sounds/Effects");
-    _musics = LoadClips("Sounds/Musics");
+    _effects = ListClips(kEffectsFolder);
+    _musics = ListClips(kMusicsFolder);
     engine::Node* node = engine::Engine::Current().GetScene().CreateNode("AudioSourceMusic", GetNode());
     auto* source = node->AddComponent<engine::AudioSource>();
     source->loop = true;
@@ -93,8 +104,8 @@ void SoundManager::PlayEffect(const std::string& song, float volume, float pitch
 void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, engine::Node* spacialParent,
                               float spacialMaxDistance, bool loop, const std::string& key, float delta) {
     if (!EffectsAllowed()) return;
-    auto clip = _effects.find(song);
-    if (clip == _effects.end() || !clip->second) {
+    engine::AudioClip* clip = ClipOf(_effects, kEffectsFolder, song);
+    if (!clip) {
         engine::Log::Error("[SOUNDMANAGER] EFFECT NOT FOUND " + song);
         return;
     }
@@ -123,23 +134,23 @@ void SoundManager::PlayEffect(const std::string& song, float volume, float pitch
         source->spatialBlend = 0.0f;
     }
     if (loop) {
-        source->SetClip(clip->second);
+        source->SetClip(clip);
         source->loop = true;
         source->Play();
     } else {
-        source->PlayOneShot(clip->second);
+        source->PlayOneShot(clip);
     }
 }
 
 void SoundManager::PlayMusic(const std::string& name) {
     engine::AudioSource* source = _music.Get();
-    auto clip = _musics.find(name);
-    if (!source || clip == _musics.end()) {
+    engine::AudioClip* clip = source ? ClipOf(_musics, kMusicsFolder, name) : nullptr;
+    if (!clip) {
         engine::Log::Error("[SOUNDMANAGER] MUSIC NOT FOUND " + name);
         return;  // whatever played goes on
     }
     _musicName = name;
-    source->SetClip(clip->second);
+    source->SetClip(clip);
     source->SetVolume(musicVolume);
     if (MusicAllowed() && !_musicPaused) source->Play();
 }

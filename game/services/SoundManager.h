@@ -42,6 +42,7 @@ public:
     // Re-reads the music switches (the settings panel calls this).
     void RefreshMusic();
 
+    // An effect of that name is listed (its file is read when it first plays).
     bool HasEffect(const std::string& name) const { return _effects.count(name) > 0; }
     const std::map<std::string, Channel>& Channels() const { return _channels; }
     engine::AudioSource* MusicSource() const;
@@ -54,8 +55,11 @@ private:
     bool MusicAllowed() const;
     Channel& OpenChannel(const std::string& name);
     void CloseIdleChannels(float now);
+    static std::map<std::string, engine::AudioClip*> ListClips(const std::string& folder);
+    static engine::AudioClip* ClipOf(std::map<std::string, engine::AudioClip*>& clips, const std::string& folder,
+                                     const std::string& name);
 
-    std::map<std::string, engine::AudioClip*> _effects;
+    std::map<std::string, engine::AudioClip*> _effects;  // null until first played
     std::map<std::string, engine::AudioClip*> _musics;
     std::map<std::string, Channel> _channels;
     engine::Ref<engine::AudioSource> _music;

@@ -101,6 +101,26 @@ TEST_F(ResourcesTest, ClearDestroysAssetsAndReferencesToThemReadEmpty) {
     ASSERT_NE(again, nullptr);
 }
 
+TEST_F(ResourcesTest, UnloadDestroysOneAssetAndTheNextLoadReadsItAgain) {
+    engine::Ref<Node> goblin = resources.Load<Node>("Units/Goblin");
+    Node* map = resources.Load<Node>("Maps/Map0");
+    ASSERT_TRUE(goblin && map);
+    Node* copy = engine.GetScene().Instantiate(*goblin);
+    const size_t loaded = resources.LoadedCount();
+
+    EXPECT_TRUE(resources.Unload("Units/Goblin"));
+    EXPECT_FALSE(goblin);
+    EXPECT_EQ(resources.LoadedCount(), loaded - 1);
+    EXPECT_EQ(resources.Load<Node>("Maps/Map0"), map);                // the others stay
+    EXPECT_EQ(copy->GetComponent<Mover>()->label, "goblin");          // copies stay whole
+    EXPECT_FALSE(resources.Unload("Units/Goblin"));                   // gone already
+    EXPECT_FALSE(resources.Unload("Units/Nobody"));                   // never loaded
+    Node* again = resources.Load<Node>("Units/Goblin");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetComponent<Mover>()->label, "goblin");
+    EXPECT_EQ(resources.LoadedCount(), loaded);
+}
+
 TEST_F(ResourcesTest, KindsComeFromTheFileTheFolderOrDefaultToPrefab) {
     auto* fire = resources.Load<JsonAsset>("Data/FireBall");  // "kind": "Json", with a comment
     ASSERT_NE(fire, nullptr);

@@ -66,6 +66,53 @@ TEST_F(GameContent, MapsAreChainsOfStagesHoldingTheirLandingPointAndEnemies) {
     }
 }
 
+// The level under the first home screen builds its navigation mesh on its second frame, once the
+// home screen is up, or at once when play starts before that; a later level builds as it loads.
+TEST_F(GameContent, TheLaunchLevelBuildsItsNavigationMeshAfterTheHomeScreenIsUp) {
+    auto& navigation = engine.GetSystem<engine::NavigationSystem>();
+    Frames(1);
+    ASSERT_NE(game()->map.Get(), nullptr);
+    EXPECT_EQ(game()->state(), kuji::Game::States::Home);
+    EXPECT_FALSE(navigation.HasMesh());
+    Frames(1);
+    EXPECT_TRUE(navigation.HasMesh());
+
+    kuji::VDBehaviour::resourcesManager()->mapLast = nullptr;
+    game()->Reset();
+    EXPECT_TRUE(navigation.HasMesh());  // the next level's, built as it was copied
+}
+
+// Only the template of the level in play is kept: a level played again copies it without
+// reading its file again, and moving on lets the one before go.
+TEST_F(GameContent, OnlyTheMapTemplateInPlayIsKept) {
+    kuji::ResourcesManager* catalogue = kuji::VDBehaviour::resourcesManager();
+    kuji::DataManager* data = kuji::VDBehaviour::dataManager();
+    Frames(2);
+    engine::Ref<kuji::Map> first = catalogue->_maps[0];
+    ASSERT_TRUE(first);
+    const size_t loaded = resources().LoadedCount();
+
+    game()->Reset();  // the same level again, as after a loss
+    EXPECT_EQ(catalogue->_maps[0].Get(), first.Get());
+    EXPECT_EQ(resources().LoadedCount(), loaded);
+
+    data->SetInt(kuji::DataManager::LEVEL, 2);
+    catalogue->mapLast = nullptr;
+    game()->Reset();
+    Frames(1);
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(catalogue->_maps[1]);
+    EXPECT_EQ(game()->map->GetNode()->Name(), "Map1");
+}
+
+TEST_F(GameContent, PlayStartedInTheLaunchFrameHasItsNavigationMesh) {
+    auto& navigation = engine.GetSystem<engine::NavigationSystem>();
+    Frames(1);
+    ASSERT_FALSE(navigation.HasMesh());
+    game()->setState(kuji::Game::States::Playing);
+    EXPECT_TRUE(navigation.HasMesh());
+}
+
 // Every level as the game loads it: each enemy stands on the floor's navigation mesh and can run
 // to its stage's landing point, so that no stage waits for an enemy that cannot come.
 TEST_F(GameContent, EveryEnemyOfEveryLevelCanReachItsLandingPoint) {
@@ -78,7 +125,7 @@ TEST_F(GameContent, EveryEnemyOfEveryLevelCanReachItsLandingPoint) {
         data->SetInt(kuji::DataManager::LEVEL, index + 1);
         catalogue->mapLast = nullptr;
         game()->Reset();
-        Frames(1);
+        Frames(2);  // the first frame starts the game, whose launch level builds its mesh on its second
         kuji::Map* map = game()->map.Get();
         ASSERT_NE(map, nullptr);
         ASSERT_TRUE(navigation.HasMesh());
