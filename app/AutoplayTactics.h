@@ -24,7 +24,25 @@ public:
         float threat = 1e9f;    // distance to the closest one still coming (not frozen)
         bool controlRecently = false;  // a freeze, a fear or a charm was cast a moment ago
         bool stalled = false;          // no enemy has fallen for a while
+        int coming = 0;                // enemies walking at the ninja (or striking)
+        // Seconds to spare if every enemy, most urgent first, is struck down with the fire ball:
+        // below zero one of them strikes (or a charge lands) first.
+        float slack = 1e9f;
     };
+
+    // One enemy as the bot sees it, for the slack.
+    struct Threat {
+        float eta = 1e9f;       // seconds before it can strike (or its charge lands)
+        float distance = 0.0f;
+        int hits = 1;           // fire balls it takes: two with armour, a boss's health bar
+    };
+
+    // Time enough to watch what a new code does before the next one.
+    static bool Unhurried(const Situation& situation);
+    // Seconds one fire ball takes from the first sign to a hit `distance` metres away.
+    static float SureCast(float distance);
+    // The slack of `threats`: each is struck down in turn, the most urgent first.
+    static float Slack(std::vector<Threat> threats);
 
     struct Code {
         const char* letters;
