@@ -66,7 +66,7 @@ constexpr float kPropView = 80.0f;          // degrees either side of the ninja'
 constexpr float kPropHeight = 0.6f;
 constexpr int kPropTries = 2;
 constexpr double kCoinsLanding = 3.0;       // game seconds on the win screen for the last coins to land
-constexpr double kCastWatch = 6.0;          // game seconds a cast has to show an effect
+constexpr double kCastWatch = 8.0;          // game seconds a cast has to show an effect
 constexpr double kControlPause = 6.0;       // game seconds between two freezes, fears or charms
 constexpr double kStall = 10.0;             // game seconds without a fallen enemy: sure codes only
 constexpr float kCageGiveWay = 10.0f;       // an enemy this close comes before a cage
@@ -74,11 +74,11 @@ constexpr float kCageAngle = 35.0f;         // degrees of yaw: a cage further as
 constexpr int kCastsPerCage = 3;            // codes cast at a cage before the bot gives up on it
 constexpr float kHostageClearance = 8.0f;   // degrees of yaw between a shot and a hostage behind its target
 constexpr float kPointBlank = 6.0f;         // a target this close takes the shot before anything behind it
-constexpr float kFireBallSpeed = 18.0f;     // metres a second: where a moving target will be
 constexpr float kFreezeSeconds = 5.0f;      // a freeze holds an enemy at least this long
 constexpr float kChargeFlight = 4.5f;       // seconds from a bomber's throw to the landing, a little less than seen
 constexpr float kNextThrow = 0.5f;          // a bomber with nothing in the air may throw at any moment
 constexpr float kChargeSpeed = 2.0f;        // metres a second a thrown charge flies at, at least
+constexpr float kChargeOverdue = 1.5f;      // seconds past the usual flight a charge may still be in the air
 constexpr float kVelocityTime = 0.15f;      // seconds over which seen movement is averaged
 constexpr float kChargeMargin = 0.5f;       // seconds: a charge landing this close to its thrower's fall is shot
 constexpr float kChargeLast = 0.6f;         // a charge this close to landing is out of a shot's time
@@ -724,7 +724,10 @@ void AutoplayBot::Observe(Game& game) {
         for (TNT* charge : trash->GetComponentsInChildren<TNT>())
             if (!charge->boom) {
                 Seen& seen = watch(seenCharges_, charge->GetNode(), charges);
-                seen.fullSpeed = std::max(seen.fullSpeed, glm::length(seen.velocity));
+                // Flying now: one that came to rest, or outlived any flight, no longer counts.
+                const bool flying = glm::length(seen.velocity) > kChargeSpeed * 0.5f &&
+                                    now - seen.firstSeen < kChargeFlight + kChargeOverdue;
+                seen.fullSpeed = flying ? std::max(seen.fullSpeed, glm::length(seen.velocity)) : 0.0f;
             }
     seenEnemies_ = std::move(enemies);
     seenCharges_ = std::move(charges);
@@ -756,7 +759,10 @@ engine::Vec3 AutoplayBot::Intercept(const engine::Vec3& point, const engine::Vec
     if (!character) return point;
     const engine::Vec3 from = character->GetNode()->Position();
     engine::Vec3 aim = point;
-    for (int i = 0; i < 3; ++i) aim = point + velocity * (glm::length(aim - from) / kFireBallSpeed);
+    // The power on its way out flies at its own speed; the next one is most likely a fire ball.
+    const std::string& flying = !code_.empty() ? code_ : rig->skillInCooldown ? lastCode_ : std::string("ABC");
+    const float speed = AutoplayTactics::FlightSpeed(flying);
+    for (int i = 0; i < 3; ++i) aim = point + velocity * (glm::length(aim - from) / speed);
     return aim;
 }
 
@@ -969,14 +975,16 @@ void AutoplayBot::ContinueDrag(float realDt) {
 std::string AutoplayBot::ChooseCode(Game& game) {
     letters_ = Letters(game);
     AutoplayTactics::Situation situation = Survey(game, kCastReach);
-    // A bomber in the sights, or its charge, gets what flies straight and surely kills.
-    engine::Vec3 charge{0.0f};
-    if (ChargeToShoot(game, charge)) return "ABC";
-    if (Enemy* target = Target(game); target && target->GetNode()->GetComponent<Bomber>()) return "ABC";
     double now = engine::Time::GameTime();
     situation.controlRecently = now - lastControl_ < kControlPause;
     situation.stalled = now - lastFall_ > kStall;
     std::string code = tactics_.Choose(situation, letters_);
+    // Unless the crowd is frozen first, a bomber in the sights, or its charge, gets what flies
+    // straight and surely kills.
+    engine::Vec3 charge{0.0f};
+    const bool freeze = code == "ACB";
+    if (!freeze && ChargeToShoot(game, charge)) code = "ABC";
+    if (Enemy* target = Target(game); !freeze && target && target->GetNode()->GetComponent<Bomber>()) code = "ABC";
     for (const AutoplayTactics::Code& known : AutoplayTactics::Codes())
         if (code == known.letters && known.role == AutoplayTactics::Role::Control) lastControl_ = now;
     if (tracing_)
@@ -1050,6 +1058,7 @@ void AutoplayBot::TapNextSign(Game& game) {
                 StartWatching(game, code_);
         }
         ultimateCode_ = false;
+        lastCode_ = code_;
         code_.clear();
         return;
     }

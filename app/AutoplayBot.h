@@ -214,6 +214,7 @@ private:
     bool dragging_ = false;
     // The sign code being tapped and how many of its letters went in.
     std::string code_;
+    std::string lastCode_;  // the code last tapped in full: its power may still be on its way
     size_t codeTapped_ = 0;
     int codesCast_ = 0;
     int ultimatesCast_ = 0;

@@ -11,8 +11,8 @@ using Role = AutoplayTactics::Role;
 constexpr int kCrowd = 3;
 constexpr int kTrials = 3;
 constexpr int kCoverageTries = 6;    // calm tries a code gets before it goes to the back of the queue           // tries an armour-piercing power gets before it is given up
-constexpr float kNearReach = 7.0f;   // the kunai rain lands between about 1 and 8 m ahead
-constexpr float kNearHeld = 4.0f;    // and is tried only on enemies held this many seconds more
+constexpr float kNearReach = 9.0f;   // the kunai rain lands between about 1 and 8 m ahead
+constexpr float kNearHeld = 3.0f;    // and is tried only on enemies held this many seconds more
 
 // Seconds of slack, the time to spare once every enemy is struck down with the fire ball, most
 // urgent first. Below kPressed the crowd is frozen (or the closest shot); below kSure only the
@@ -90,6 +90,14 @@ int AutoplayTactics::Score(const std::string& code, bool calm) const {
 }
 
 bool AutoplayTactics::Unhurried(const Situation& situation) { return situation.slack >= kSure && !situation.stalled; }
+
+float AutoplayTactics::FlightSpeed(const std::string& code) {
+    static const std::map<std::string, float> speeds = {
+        {"CBA", 24.0f}, {"BAC", 30.0f}, {"DBA", 8.0f}, {"BDC", 14.0f}, {"CDA", 6.0f}, {"ACD", 20.0f},
+    };
+    auto found = speeds.find(code);
+    return found == speeds.end() ? kFireBallSpeed : found->second;
+}
 
 float AutoplayTactics::SureCast(float distance) { return kSureCycle + distance / kFireBallSpeed; }
 

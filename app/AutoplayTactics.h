@@ -39,6 +39,9 @@ public:
 
     // Time enough to watch what a new code does before the next one.
     static bool Unhurried(const Situation& situation);
+    // Metres a second the power of `code` flies at, to lead a moving target by; the fire ball's
+    // for one that does not fly.
+    static float FlightSpeed(const std::string& code);
     // Seconds one fire ball takes from the first sign to a hit `distance` metres away.
     static float SureCast(float distance);
     // The slack of `threats`: each is struck down in turn, the most urgent first.
