@@ -147,11 +147,18 @@ std::string AutoplayTactics::Choose(const Situation& situation, const std::strin
             if (code.role == Role::Near && Makeable(code.letters, letters) && tally.hit == 0 && tally.cast < kTrials)
                 return code.letters;
         }
-    for (const Code& code : Codes()) consider(code, Suits(code.role, code.letters, situation));
+    // With time to spare, a code never seen to hit is tried whatever it is good for.
+    for (const Code& code : Codes())
+        consider(code, Suits(code.role, code.letters, situation) || (calm && Untested(code.letters)));
     // Nothing of that kind with these signs: whatever strikes straight ahead.
     if (best.empty())
         for (const Code& code : Codes()) consider(code, Sure(code.letters));
     return best.empty() ? "ABC" : best;
+}
+
+bool AutoplayTactics::Untested(const std::string& code) const {
+    auto found = tallies_.find(code);
+    return found == tallies_.end() || (found->second.hit == 0 && found->second.cast < kCoverageTries);
 }
 
 std::string AutoplayTactics::Report(const std::string& letters) const {

@@ -80,6 +80,8 @@ public:
     static bool Makeable(const std::string& code, const std::string& letters);
 
 private:
+    // Never seen to hit, and tried only a few times.
+    bool Untested(const std::string& code) const;
     int Score(const std::string& code, bool calm) const;
 
     std::map<std::string, Tally> tallies_;
