@@ -936,7 +936,10 @@ void AutoplayBot::WatchCast(Game& game) {
     if (hit) {
         tactics_.Hit(watchedCode_);
         // A hit while the boost quickens the ninja is the boost's too.
-        if (engine::Time::GameTime() < boostedUntil_ && watchedCode_ != kBoost) tactics_.Hit(kBoost);
+        if (engine::Time::GameTime() < boostedUntil_) {
+            tactics_.Hit(kBoost);
+            boostedUntil_ = -1.0;  // once per boost
+        }
         watchedCode_.clear();
     } else if (engine::Time::GameTime() - watchedSince_ > kCastWatch) {
         watchedCode_.clear();
