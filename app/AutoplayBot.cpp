@@ -73,6 +73,7 @@ constexpr float kCageGiveWay = 10.0f;       // an enemy this close comes before 
 constexpr float kCageAngle = 35.0f;         // degrees of yaw: a cage further aside is left alone
 constexpr int kCastsPerCage = 3;            // codes cast at a cage before the bot gives up on it
 constexpr float kHostageClearance = 8.0f;   // degrees of yaw between a shot and a hostage behind its target
+constexpr float kHostageAround = 3.0f;     // metres: a prop this close to a hostage is left alone
 constexpr float kPointBlank = 6.0f;         // a target this close takes the shot before anything behind it
 constexpr float kFreezeSeconds = 5.0f;      // a freeze holds an enemy at least this long
 constexpr float kChargeFlight = 4.5f;       // seconds from a bomber's throw to the landing, a little less than seen
@@ -302,6 +303,9 @@ std::string AutoplayBot::LossCause(Game& game) const {
     Map* map = game.map.Get();
     if (!map) return "";
     std::string stage = "stage " + std::to_string(map->actualStep + 1);
+    for (Hostage* hostage : map->GetNode()->GetComponentsInChildren<Hostage>(true))
+        if (auto* body = hostage->GetComponent<DestructibleObjet>(); body && body->broken)
+            return stage + ", a hostage struck";
     for (Enemy* enemy : map->GetAllEnemiesOnStep())
         if (enemy->isAlive && enemy->IsKilling()) return stage + ", struck by " + enemy->GetNode()->Name();
     return stage + ", a bomber's charge";
@@ -634,6 +638,28 @@ bool AutoplayBot::HostageInTheWay(Game& game) const {
     return false;
 }
 
+// A hostage standing within a few metres of `point`, or close to the line of a shot at it.
+bool AutoplayBot::HostageNear(Game& game, const engine::Vec3& point) const {
+    Player* rig = VDBehaviour::player();
+    Map* map = game.map.Get();
+    Character* character = rig ? rig->GetCharacter() : nullptr;
+    if (!map || !character) return false;
+    auto flat = [](engine::Vec3 v) { return engine::Vec3{v.x, 0.0f, v.z}; };
+    const engine::Vec3 from = character->GetNode()->Position();
+    const engine::Vec3 shot = flat(point - from);
+    for (Hostage* hostage : map->GetNode()->GetComponentsInChildren<Hostage>()) {
+        auto* body = hostage->GetComponent<DestructibleObjet>();
+        if (body && body->broken) continue;
+        const engine::Vec3 at = hostage->GetNode()->Position();
+        if (glm::length(flat(at - point)) < kHostageAround) return true;
+        const engine::Vec3 towards = flat(at - from);
+        if (glm::length(towards) < 1e-3f || glm::length(shot) < 1e-3f) continue;
+        const float cosine = glm::dot(shot, towards) / (glm::length(shot) * glm::length(towards));
+        if (cosine > std::cos(glm::radians(kHostageClearance))) return true;
+    }
+    return false;
+}
+
 bool AutoplayBot::AimingAtCage(Game& game) const {
     Map* map = game.map.Get();
     engine::Vec3 target{0.0f};
@@ -821,6 +847,8 @@ DestructibleObjet* AutoplayBot::PropToBreak(Game& game) const {
     float bestDistance = kPropReach;
     for (DestructibleObjet* prop : map->GetNode()->GetComponentsInChildren<DestructibleObjet>()) {
         if (prop->broken || prop->tntOnly || !Showing(prop->GetNode())) continue;
+        // A hostage breaks like a crate, and loses the level: never a prop to shoot, nor behind one.
+        if (prop->GetComponent<Hostage>() || HostageNear(game, prop->GetNode()->Position())) continue;
         auto tries = propTries_.find(prop);
         if (tries != propTries_.end() && tries->second >= kPropTries) continue;
         engine::Vec3 towards = prop->GetNode()->Position() - at;

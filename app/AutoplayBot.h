@@ -105,6 +105,7 @@ private:
     bool AimPoint(Game& game, engine::Vec3& point) const;
     bool AimingAtCage(Game& game) const;
     bool HostageInTheWay(Game& game) const;
+    bool HostageNear(Game& game, const engine::Vec3& point) const;
     bool TapUltimate(Game& game);
     bool UltimatePanelShowing(Game& game) const;
     std::string ChooseUltimateCode() const;
