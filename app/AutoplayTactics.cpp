@@ -20,6 +20,7 @@ constexpr float kNearHeld = 3.0f;    // and is tried only on enemies held this m
 constexpr float kPressed = 1.5f;
 constexpr float kSure = 2.5f;
 constexpr float kCalm = 4.0f;
+constexpr float kWatch = 2.0f;  // a new code is watched at work while this much is to spare
 constexpr float kFireBallSpeed = 18.0f;  // metres a second
 constexpr float kSureCycle = 1.8f;       // seconds from the first sign to the next free hands
 
@@ -89,7 +90,7 @@ int AutoplayTactics::Score(const std::string& code, bool calm) const {
     return 1000 - (1000 * tally.hit) / (tally.cast + 1) + tally.cast / 8;
 }
 
-bool AutoplayTactics::Unhurried(const Situation& situation) { return situation.slack >= kSure && !situation.stalled; }
+bool AutoplayTactics::Unhurried(const Situation& situation) { return situation.slack >= kWatch && !situation.stalled; }
 
 float AutoplayTactics::FlightSpeed(const std::string& code) {
     static const std::map<std::string, float> speeds = {
