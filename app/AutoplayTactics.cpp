@@ -9,8 +9,8 @@ namespace {
 using Role = AutoplayTactics::Role;
 
 constexpr int kCrowd = 3;
-constexpr int kTrials = 3;
-constexpr int kCoverageTries = 6;    // calm tries a code gets before it goes to the back of the queue           // tries an armour-piercing power gets before it is given up
+constexpr int kTrials = 3;           // tries an armour-piercing power gets before it is given up
+constexpr int kCoverageTries = 10;   // calm tries a code gets before it goes to the back of the queue
 constexpr float kNearReach = 9.0f;   // the kunai rain lands between about 1 and 8 m ahead
 constexpr float kNearHeld = 3.0f;    // and is tried only on enemies held this many seconds more
 
