@@ -19,7 +19,7 @@ constexpr float kNearHeld = 3.0f;    // and is tried only on enemies held this m
 // fire ball goes; from kCalm on a new code may be tried, a miss costing no more than a cast.
 constexpr float kPressed = 1.5f;
 constexpr float kSure = 2.5f;
-constexpr float kCalm = 4.0f;
+constexpr float kCalm = 3.5f;
 constexpr float kWatch = 2.0f;  // a new code is watched at work while this much is to spare
 constexpr float kFireBallSpeed = 18.0f;  // metres a second
 constexpr float kSureCycle = 1.8f;       // seconds from the first sign to the next free hands
