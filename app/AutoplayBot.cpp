@@ -21,6 +21,8 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBoss.h"
 #include "game/enemies/Hostage.h"
+#include "game/enemies/LevelServices.h"
+#include "game/enemies/TNT.h"
 #include "game/framework/DataManager.h"
 #include "game/menus/CoinDisplay.h"
 #include "game/bonuses/Bonuses.h"
@@ -45,7 +47,9 @@ namespace {
 using Vandrel::GameUtils::AdsManager;
 using Vandrel::GameUtils::VDManager;
 
-constexpr float kAimTolerance = 4.0f;       // degrees of yaw
+constexpr float kAimTolerance = 4.0f;       // degrees of yaw at most
+constexpr float kAimWidth = 0.35f;          // metres a shot may pass beside the middle of its target
+constexpr float kAimTallness = 0.6f;        // and above or below it
 constexpr float kAimHeight = 1.0f;          // aim at the body, not the feet
 // A thumb's pace in real time, not per frame: at a low frame rate a drag measured in frames took
 // so long that a moving enemy left the aim before it ended, and the bot chased it for ever.
@@ -62,14 +66,26 @@ constexpr float kPropView = 80.0f;          // degrees either side of the ninja'
 constexpr float kPropHeight = 0.6f;
 constexpr int kPropTries = 2;
 constexpr double kCoinsLanding = 3.0;       // game seconds on the win screen for the last coins to land
-constexpr double kCastWatch = 6.0;          // game seconds a cast has to show an effect
+constexpr double kCastWatch = 8.0;          // game seconds a cast has to show an effect
 constexpr double kControlPause = 6.0;       // game seconds between two freezes, fears or charms
 constexpr double kStall = 10.0;             // game seconds without a fallen enemy: sure codes only
 constexpr float kCageGiveWay = 10.0f;       // an enemy this close comes before a cage
 constexpr float kCageAngle = 35.0f;         // degrees of yaw: a cage further aside is left alone
 constexpr int kCastsPerCage = 3;            // codes cast at a cage before the bot gives up on it
 constexpr float kHostageClearance = 8.0f;   // degrees of yaw between a shot and a hostage behind its target
+constexpr float kHostageAround = 3.0f;     // metres: a prop this close to a hostage is left alone
 constexpr float kPointBlank = 6.0f;         // a target this close takes the shot before anything behind it
+constexpr float kFreezeSeconds = 5.0f;      // a freeze holds an enemy at least this long
+constexpr float kChargeFlight = 4.5f;       // seconds from a bomber's throw to the landing, a little less than seen
+constexpr float kNextThrow = 0.5f;          // a bomber with nothing in the air may throw at any moment
+constexpr float kChargeSpeed = 2.0f;        // metres a second a thrown charge flies at, at least
+constexpr float kChargeOverdue = 1.5f;      // seconds past the usual flight a charge may still be in the air
+constexpr float kVelocityTime = 0.15f;      // seconds over which seen movement is averaged
+constexpr float kChargeMargin = 0.5f;       // seconds: a charge landing this close to its thrower's fall is shot
+constexpr float kChargeLast = 0.6f;         // a charge this close to landing is out of a shot's time
+constexpr const char* kBoost = "BAD";      // quickens the ninja: it strikes nothing itself
+constexpr double kBoostSeconds = 8.0;
+constexpr float kTargetHysteresis = 0.5f;   // seconds of urgency another enemy needs to take the aim
 
 bool Showing(const engine::Node* node) { return node && node->ActiveInHierarchy(); }
 
@@ -247,6 +263,10 @@ void AutoplayBot::Track(Game& game) {
         lastFall_ = levelStart_;
         lastControl_ = -100.0;
         lastStage_ = -1;
+        seenEnemies_.clear();
+        seenCharges_.clear();
+        lastObserved_ = -1.0;
+        aimedEnemy_ = nullptr;
         if (Map* map = game.map.Get()) {
             current_.map = map->GetNode()->Name();
             current_.stages = map->nbOfSteps;
@@ -283,6 +303,9 @@ std::string AutoplayBot::LossCause(Game& game) const {
     Map* map = game.map.Get();
     if (!map) return "";
     std::string stage = "stage " + std::to_string(map->actualStep + 1);
+    for (Hostage* hostage : map->GetNode()->GetComponentsInChildren<Hostage>(true))
+        if (auto* body = hostage->GetComponent<DestructibleObjet>(); body && body->broken)
+            return stage + ", a hostage struck";
     for (Enemy* enemy : map->GetAllEnemiesOnStep())
         if (enemy->isAlive && enemy->IsKilling()) return stage + ", struck by " + enemy->GetNode()->Name();
     return stage + ", a bomber's charge";
@@ -424,6 +447,7 @@ void AutoplayBot::TapWhenSettled(engine::Button* target, float realDt) {
 void AutoplayBot::PlayLevel(Game& game, float realDt) {
     signPause_ += realDt;
     sinceBonusSkill_ += realDt;
+    Observe(game);
     if (tracing_ && engine::Time::FrameCount() % 30 == 0) TraceLevel(game);
     NoteFalls(game);
     if (dragging_) {
@@ -442,12 +466,22 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
     bool aimed = prop ? AimErrorAt(prop->GetNode()->Position() + engine::Vec3{0.0f, kPropHeight, 0.0f}, yaw, pitch)
                       : AimError(game, yaw, pitch);
     if (!aimed) return;  // nothing to cast at
-    if (std::fabs(yaw) > kAimTolerance || std::fabs(pitch) > kAimTolerance * 2.0f) {
+    // A far target needs a finer aim: a shot may pass it by less than its width.
+    float yawTolerance = kAimTolerance;
+    float pitchTolerance = kAimTolerance * 2.0f;
+    engine::Vec3 aimPoint{0.0f};
+    if (!prop && AimPoint(game, aimPoint)) {
+        const float reach = std::max(1.0f, glm::length(aimPoint - rig->GetCharacter()->GetNode()->Position()));
+        yawTolerance = std::min(kAimTolerance, glm::degrees(std::atan(kAimWidth / reach)));
+        pitchTolerance = std::min(kAimTolerance * 2.0f, glm::degrees(std::atan(kAimTallness / reach)));
+    }
+    if (std::fabs(yaw) > yawTolerance || std::fabs(pitch) > pitchTolerance) {
         if (rig->IsControllable()) Drag(yaw, pitch);
         return;
     }
     if (rig->skillInCooldown || !rig->IsControllable() || (!prop && !InReach(game))) return;
     if (!prop && rig->skillName.empty() && HostageInTheWay(game)) return;
+    if (!prop && rig->skillName.empty() && WatchingTrial(game)) return;
     if (!prop && rig->skillName.empty() && TapUltimate(game)) return;
     if (!prop && rig->skillName.empty() && TapBonusSkill(game)) return;
     // A code left half tapped (a tap that missed its frame) is finished rather than left to block.
@@ -466,6 +500,15 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
     }
     codeTapped_ = rig->skillName.size();
     TapNextSign(game);
+}
+
+// A code that never hit yet is given its time to show what it does, while nothing presses: a
+// slow power's hit would otherwise count for the next code.
+bool AutoplayBot::WatchingTrial(Game& game) const {
+    if (watchedCode_.empty()) return false;
+    auto tally = tactics_.Tallies().find(watchedCode_);
+    if (tally == tactics_.Tallies().end() || tally->second.hit > 0) return false;
+    return AutoplayTactics::Unhurried(Survey(game, kCastReach));
 }
 
 // A stage that begins counts as a fall: the bot is not stalled yet.
@@ -500,6 +543,17 @@ void AutoplayBot::TraceLevel(Game& game) const {
                  rig->skillName.c_str(), rig->skillInCooldown ? " casting" : "", yaw, pitch,
                  AimingAtCage(game) ? " at a cage" : "",
                  character->animator ? character->animator->CurrentStateName().c_str() : "-");
+    for (Enemy* enemy : map->GetAllEnemiesOnStep()) {
+        const engine::Vec3 at = enemy->GetNode()->Position();
+        const float distance = glm::length(at - character->GetNode()->Position());
+        std::fprintf(stderr, "bot:   %s at (%.1f, %.1f) %.1f m, eta %.1f s%s%s%s%s\n", enemy->GetNode()->Name().c_str(),
+                     at.x, at.z, distance, Eta(*enemy, distance), enemy->isAlive ? "" : ", dead",
+                     enemy->isActive ? "" : ", asleep", enemy->isArmor ? ", armour" : "",
+                     enemy == aimedEnemy_.Get() ? ", aimed at" : "");
+    }
+    for (const auto& [node, charge] : seenCharges_)
+        if (charge.fullSpeed > kChargeSpeed) std::fprintf(stderr, "bot:   charge at (%.1f, %.1f, %.1f), %.1f s in the air\n", charge.position.x,
+                     charge.position.y, charge.position.z, engine::Time::GameTime() - charge.firstSeen);
     if (MenuGame* menu = game.menuGame.Get(); menu && menu->kiBar)
         std::fprintf(stderr, "bot:   ki=%.2f%s panels=%d/%d\n", menu->kiBar->fillAmount,
                      menu->activeUltimate ? " ultimate" : "", Showing(menu->iPanel.Get()) ? 1 : 0,
@@ -552,8 +606,11 @@ bool AutoplayBot::AimPoint(Game& game, engine::Vec3& point) const {
             point = cage->GetNode()->Position();
             return true;
         }
+    if (ChargeToShoot(game, point)) return true;
     if (!enemy) return false;
     point = enemy->GetNode()->Position();
+    auto seen = seenEnemies_.find(enemy->GetNode());
+    if (seen != seenEnemies_.end()) point = Intercept(point, seen->second.velocity);
     return true;
 }
 
@@ -581,6 +638,28 @@ bool AutoplayBot::HostageInTheWay(Game& game) const {
     return false;
 }
 
+// A hostage standing within a few metres of `point`, or close to the line of a shot at it.
+bool AutoplayBot::HostageNear(Game& game, const engine::Vec3& point) const {
+    Player* rig = VDBehaviour::player();
+    Map* map = game.map.Get();
+    Character* character = rig ? rig->GetCharacter() : nullptr;
+    if (!map || !character) return false;
+    auto flat = [](engine::Vec3 v) { return engine::Vec3{v.x, 0.0f, v.z}; };
+    const engine::Vec3 from = character->GetNode()->Position();
+    const engine::Vec3 shot = flat(point - from);
+    for (Hostage* hostage : map->GetNode()->GetComponentsInChildren<Hostage>()) {
+        auto* body = hostage->GetComponent<DestructibleObjet>();
+        if (body && body->broken) continue;
+        const engine::Vec3 at = hostage->GetNode()->Position();
+        if (glm::length(flat(at - point)) < kHostageAround) return true;
+        const engine::Vec3 towards = flat(at - from);
+        if (glm::length(towards) < 1e-3f || glm::length(shot) < 1e-3f) continue;
+        const float cosine = glm::dot(shot, towards) / (glm::length(shot) * glm::length(towards));
+        if (cosine > std::cos(glm::radians(kHostageClearance))) return true;
+    }
+    return false;
+}
+
 bool AutoplayBot::AimingAtCage(Game& game) const {
     Map* map = game.map.Get();
     engine::Vec3 target{0.0f};
@@ -592,12 +671,13 @@ bool AutoplayBot::AimingAtCage(Game& game) const {
 
 bool AutoplayBot::AimError(Game& game, float& yaw, float& pitch) const {
     engine::Vec3 target{0.0f};
+    if (ChargeToShoot(game, target)) return AimErrorAt(target, yaw, pitch);  // a charge is aimed at its middle
     if (!AimPoint(game, target)) return false;
     return AimErrorAt(target + engine::Vec3{0.0f, kAimHeight, 0.0f}, yaw, pitch);
 }
 
-// The closest enemy, or a bomber: its charges land from afar, so it goes first while nobody
-// else is about to strike.
+// The most urgent enemy awake: the one that strikes first, a bomber whose charge lands first. The
+// aim stays on its target unless another one is clearly more urgent.
 Enemy* AutoplayBot::Target(Game& game) const {
     Player* rig = VDBehaviour::player();
     Map* map = game.map.Get();
@@ -606,18 +686,138 @@ Enemy* AutoplayBot::Target(Game& game) const {
     engine::Vec3 at = character->GetNode()->Position();
     Enemy* closest = map->GetClosestAliveEnemy(at, false);
     if (!closest) return nullptr;
-    Enemy* bomber = nullptr;
-    float nearest = kCastReach;
+    Enemy* best = nullptr;
+    float bestEta = 0.0f;
+    Enemy* kept = aimedEnemy_.Get();
+    float keptEta = 0.0f;
     for (Enemy* enemy : map->GetAllEnemiesOnStep()) {
+        if (!enemy->isAlive || !enemy->isActive) continue;
         float distance = glm::length(enemy->GetNode()->Position() - at);
-        if (!enemy->isAlive) continue;
-        if (Coming(*enemy) && distance < kBomberFirst) return closest;  // that one strikes first
-        if (enemy->GetNode()->GetComponent<Bomber>() && distance < nearest) {
-            bomber = enemy;
-            nearest = distance;
+        float eta = Eta(*enemy, distance) + 0.01f * distance;
+        if (enemy == kept) keptEta = eta;
+        if (!best || eta < bestEta) {
+            best = enemy;
+            bestEta = eta;
         }
     }
-    return bomber ? bomber : closest;
+    if (!best) return closest;  // nobody awake yet: face the closest
+    if (kept && kept->isAlive && kept->isActive && keptEta < bestEta + kTargetHysteresis) best = kept;
+    aimedEnemy_ = best;
+    return best;
+}
+
+void AutoplayBot::Observe(Game& game) {
+    Map* map = game.map.Get();
+    const double now = engine::Time::GameTime();
+    const float dt = lastObserved_ < 0.0 ? 0.0f : static_cast<float>(now - lastObserved_);
+    lastObserved_ = now;
+    auto watch = [&](const std::map<const void*, Seen>& before, engine::Node* node,
+                     std::map<const void*, Seen>& after) -> Seen& {
+        Seen entry;
+        auto found = before.find(node);
+        if (found != before.end() && found->second.node.Get() == node) {
+            entry = found->second;
+        } else {
+            entry.node = node;
+            entry.position = node->Position();
+            entry.firstSeen = now;
+        }
+        if (dt > 0.0f) {
+            const engine::Vec3 moved = (node->Position() - entry.position) / dt;
+            const float blend = 1.0f - std::exp(-dt / kVelocityTime);
+            entry.velocity += (moved - entry.velocity) * blend;
+        }
+        entry.position = node->Position();
+        return after[node] = entry;
+    };
+    std::map<const void*, Seen> enemies;
+    std::map<const void*, Seen> charges;
+    if (map)
+        for (Enemy* enemy : map->GetAllEnemiesOnStep()) {
+            Seen& seen = watch(seenEnemies_, enemy->GetNode(), enemies);
+            AgentController* agent = enemy->agentController.Get();
+            const float speed = agent ? agent->GetSpeed() : 0.0f;
+            seen.fullSpeed = std::max(seen.fullSpeed, speed);
+            const bool frozen = enemy->isAlive && enemy->isActive && speed <= 0.0f && !enemy->IsKilling();
+            if (!frozen)
+                seen.frozenSince = -1.0;
+            else if (seen.frozenSince < 0.0)
+                seen.frozenSince = now;
+        }
+    // A bomber's charge flies among the level's leftovers until it lands.
+    // Only one seen flying counts: a crate lying among them is no threat.
+    if (engine::Node* trash = level::Trash())
+        for (TNT* charge : trash->GetComponentsInChildren<TNT>())
+            if (!charge->boom) {
+                Seen& seen = watch(seenCharges_, charge->GetNode(), charges);
+                // Flying now: one that came to rest, or outlived any flight, no longer counts.
+                const bool flying = glm::length(seen.velocity) > kChargeSpeed * 0.5f &&
+                                    now - seen.firstSeen < kChargeFlight + kChargeOverdue;
+                seen.fullSpeed = flying ? std::max(seen.fullSpeed, glm::length(seen.velocity)) : 0.0f;
+            }
+    seenEnemies_ = std::move(enemies);
+    seenCharges_ = std::move(charges);
+}
+
+float AutoplayBot::Eta(const Enemy& enemy, float distance) const {
+    if (enemy.IsKilling()) return 0.0f;
+    const double now = engine::Time::GameTime();
+    auto found = seenEnemies_.find(enemy.GetNode());
+    const Seen* seen = found != seenEnemies_.end() ? &found->second : nullptr;
+    const AgentController* agent = enemy.agentController.Get();
+    const float speed = std::max(agent ? agent->GetSpeed() : 0.0f, seen ? seen->fullSpeed : 0.0f);
+    float eta = speed > 0.05f ? std::max(0.0f, distance - enemy.killRange) / speed : 1e9f;
+    if (seen && seen->frozenSince >= 0.0)
+        eta += std::max(0.0f, kFreezeSeconds - static_cast<float>(now - seen->frozenSince));
+    if (enemy.GetNode()->GetComponent<Bomber>()) {
+        float landing = kChargeFlight + kNextThrow;
+        for (const auto& [node, charge] : seenCharges_)
+            if (charge.fullSpeed > kChargeSpeed)
+                landing = std::min(landing, kChargeFlight - static_cast<float>(now - charge.firstSeen));
+        eta = std::min(eta, std::max(0.0f, landing));
+    }
+    return eta;
+}
+
+engine::Vec3 AutoplayBot::Intercept(const engine::Vec3& point, const engine::Vec3& velocity) const {
+    Player* rig = VDBehaviour::player();
+    Character* character = rig ? rig->GetCharacter() : nullptr;
+    if (!character) return point;
+    const engine::Vec3 from = character->GetNode()->Position();
+    engine::Vec3 aim = point;
+    // The power on its way out flies at its own speed; the next one is most likely a fire ball.
+    const std::string& flying = !code_.empty() ? code_ : rig->skillInCooldown ? lastCode_ : std::string("ABC");
+    const float speed = AutoplayTactics::FlightSpeed(flying);
+    for (int i = 0; i < 3; ++i) aim = point + velocity * (glm::length(aim - from) / speed);
+    return aim;
+}
+
+// A charge in the air that lands before its thrower can be struck down is shot down instead.
+bool AutoplayBot::ChargeToShoot(Game& game, engine::Vec3& point) const {
+    Player* rig = VDBehaviour::player();
+    Map* map = game.map.Get();
+    Character* character = rig ? rig->GetCharacter() : nullptr;
+    if (!map || !character || seenCharges_.empty()) return false;
+    const engine::Vec3 at = character->GetNode()->Position();
+    float strikeDown = 1e9f;
+    for (Enemy* enemy : map->GetAllEnemiesOnStep())
+        if (enemy->isAlive && enemy->GetNode()->GetComponent<Bomber>())
+            strikeDown = std::min(strikeDown, AutoplayTactics::SureCast(glm::length(enemy->GetNode()->Position() - at)) *
+                                                  (enemy->isArmor ? 2.0f : 1.0f));
+    if (strikeDown >= 1e9f) return false;  // thrown by the dead: harmless
+    const double now = engine::Time::GameTime();
+    const Seen* soonest = nullptr;
+    float soonestLanding = 1e9f;
+    for (const auto& [node, charge] : seenCharges_) {
+        const float landing = kChargeFlight - static_cast<float>(now - charge.firstSeen);
+        if (landing < soonestLanding && charge.node.Get() && charge.fullSpeed > kChargeSpeed) {
+            soonest = &charge;
+            soonestLanding = landing;
+        }
+    }
+    if (!soonest || soonestLanding > strikeDown + kChargeMargin || soonestLanding < kChargeLast) return false;
+    point = Intercept(soonest->position, soonest->velocity);
+    return true;
 }
 
 bool AutoplayBot::AimErrorAt(const engine::Vec3& point, float& yaw, float& pitch) const {
@@ -647,6 +847,8 @@ DestructibleObjet* AutoplayBot::PropToBreak(Game& game) const {
     float bestDistance = kPropReach;
     for (DestructibleObjet* prop : map->GetNode()->GetComponentsInChildren<DestructibleObjet>()) {
         if (prop->broken || prop->tntOnly || !Showing(prop->GetNode())) continue;
+        // A hostage breaks like a crate, and loses the level: never a prop to shoot, nor behind one.
+        if (prop->GetComponent<Hostage>() || HostageNear(game, prop->GetNode()->Position())) continue;
         auto tries = propTries_.find(prop);
         if (tries != propTries_.end() && tries->second >= kPropTries) continue;
         engine::Vec3 towards = prop->GetNode()->Position() - at;
@@ -682,6 +884,20 @@ AutoplayTactics::Situation AutoplayBot::Survey(Game& game, float reach) const {
         }
         if (Coming(*enemy)) situation.threat = std::min(situation.threat, distance);
     }
+    std::vector<AutoplayTactics::Threat> threats;
+    for (Enemy* enemy : map->GetAllEnemiesOnStep()) {
+        if (!enemy->isAlive) continue;
+        AutoplayTactics::Threat threat;
+        threat.distance = glm::length(enemy->GetNode()->Position() - at);
+        threat.eta = Eta(*enemy, threat.distance);
+        if (auto* boss = dynamic_cast<EnemyBoss*>(enemy))
+            threat.hits = boss->hps() + boss->armorHps();
+        else if (enemy->isArmor)
+            threat.hits = 2;
+        situation.coming += Coming(*enemy) ? 1 : 0;
+        threats.push_back(threat);
+    }
+    situation.slack = AutoplayTactics::Slack(threats);
     return situation;
 }
 
@@ -747,6 +963,11 @@ void AutoplayBot::WatchCast(Game& game) {
         if (!prop || prop->broken) hit = true;
     if (hit) {
         tactics_.Hit(watchedCode_);
+        // A hit while the boost quickens the ninja is the boost's too.
+        if (engine::Time::GameTime() < boostedUntil_) {
+            tactics_.Hit(kBoost);
+            boostedUntil_ = -1.0;  // once per boost
+        }
         watchedCode_.clear();
     } else if (engine::Time::GameTime() - watchedSince_ > kCastWatch) {
         watchedCode_.clear();
@@ -785,17 +1006,22 @@ void AutoplayBot::ContinueDrag(float realDt) {
 std::string AutoplayBot::ChooseCode(Game& game) {
     letters_ = Letters(game);
     AutoplayTactics::Situation situation = Survey(game, kCastReach);
-    // A bomber in the sights gets what flies straight and surely kills.
-    if (Enemy* target = Target(game); target && target->GetNode()->GetComponent<Bomber>()) return "ABC";
     double now = engine::Time::GameTime();
     situation.controlRecently = now - lastControl_ < kControlPause;
     situation.stalled = now - lastFall_ > kStall;
     std::string code = tactics_.Choose(situation, letters_);
+    // Unless the crowd is frozen first, a bomber in the sights, or its charge, gets what flies
+    // straight and surely kills.
+    engine::Vec3 charge{0.0f};
+    const bool freeze = code == "ACB";
+    if (!freeze && ChargeToShoot(game, charge)) code = "ABC";
+    if (Enemy* target = Target(game); !freeze && target && target->GetNode()->GetComponent<Bomber>()) code = "ABC";
     for (const AutoplayTactics::Code& known : AutoplayTactics::Codes())
         if (code == known.letters && known.role == AutoplayTactics::Role::Control) lastControl_ = now;
-    if (tracing_) std::fprintf(stderr, "bot: code %s (reach %d, nearest %.1f, coming %.1f%s%s)\n", code.c_str(),
-                               situation.inReach, situation.nearest, situation.threat, situation.boss ? ", boss" : "",
-                               situation.stalled ? ", stalled" : "");
+    if (tracing_)
+        std::fprintf(stderr, "bot: code %s (reach %d, nearest %.1f, coming %.1f, slack %.1f%s%s)\n", code.c_str(),
+                     situation.inReach, situation.nearest, situation.threat, situation.slack,
+                     situation.boss ? ", boss" : "", situation.stalled ? ", stalled" : "");
     return code;
 }
 
@@ -857,9 +1083,13 @@ void AutoplayBot::TapNextSign(Game& game) {
         // A fire ball at a crate says nothing about how well the code fights.
         if (!castAtProp_ && !ultimateCode_) {
             tactics_.Cast(code_);
-            StartWatching(game, code_);
+            if (code_ == kBoost)
+                boostedUntil_ = engine::Time::GameTime() + kBoostSeconds;
+            else
+                StartWatching(game, code_);
         }
         ultimateCode_ = false;
+        lastCode_ = code_;
         code_.clear();
         return;
     }

@@ -105,15 +105,25 @@ private:
     bool AimPoint(Game& game, engine::Vec3& point) const;
     bool AimingAtCage(Game& game) const;
     bool HostageInTheWay(Game& game) const;
+    bool HostageNear(Game& game, const engine::Vec3& point) const;
     bool TapUltimate(Game& game);
     bool UltimatePanelShowing(Game& game) const;
     std::string ChooseUltimateCode() const;
     // A breakable prop near the ninja and in front of it, while no enemy is close.
     DestructibleObjet* PropToBreak(Game& game) const;
     AutoplayTactics::Situation Survey(Game& game, float reach) const;
+    // What the bot has watched of each enemy and of each charge in flight, frame after frame.
+    void Observe(Game& game);
+    // Seconds before `enemy` can strike the ninja, or before a charge of it lands.
+    float Eta(const Enemy& enemy, float distance) const;
+    // Where a fire ball thrown now meets something at `point` moving at `velocity`.
+    engine::Vec3 Intercept(const engine::Vec3& point, const engine::Vec3& velocity) const;
+    // A flying charge that lands before its thrower can be struck down: it is shot instead.
+    bool ChargeToShoot(Game& game, engine::Vec3& point) const;
     std::string Letters(Game& game) const;
     // Whether anything of the stage changed since the last cast began: a hit.
     void WatchCast(Game& game);
+    bool WatchingTrial(Game& game) const;
     void StartWatching(Game& game, const std::string& code);
     void ReportLevel(Game& game);
     std::string LossCause(Game& game) const;
@@ -177,6 +187,19 @@ private:
     double lastFall_ = 0.0;        // game time an enemy last fell (or a stage began)
     int lastAlive_ = 0;
     int lastStage_ = -1;
+    struct Seen {
+        engine::Ref<engine::Node> node;
+        engine::Vec3 position{0.0f};
+        engine::Vec3 velocity{0.0f};
+        float fullSpeed = 0.0f;     // the fastest it was seen walking
+        double frozenSince = -1.0;  // game time it stopped under a freeze, or -1
+        double firstSeen = 0.0;
+    };
+    std::map<const void*, Seen> seenEnemies_;
+    std::map<const void*, Seen> seenCharges_;
+    double lastObserved_ = -1.0;
+    double boostedUntil_ = -1.0;  // game time the boost cast last wears off
+    mutable engine::Ref<Enemy> aimedEnemy_;  // the enemy the aim is on
     void NoteFalls(Game& game);
 
     bool askedForBonus_ = false;  // this home visit's offer was answered with a tap on a bonus
@@ -192,6 +215,7 @@ private:
     bool dragging_ = false;
     // The sign code being tapped and how many of its letters went in.
     std::string code_;
+    std::string lastCode_;  // the code last tapped in full: its power may still be on its way
     size_t codeTapped_ = 0;
     int codesCast_ = 0;
     int ultimatesCast_ = 0;

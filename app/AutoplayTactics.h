@@ -24,7 +24,28 @@ public:
         float threat = 1e9f;    // distance to the closest one still coming (not frozen)
         bool controlRecently = false;  // a freeze, a fear or a charm was cast a moment ago
         bool stalled = false;          // no enemy has fallen for a while
+        int coming = 0;                // enemies walking at the ninja (or striking)
+        // Seconds to spare if every enemy, most urgent first, is struck down with the fire ball:
+        // below zero one of them strikes (or a charge lands) first.
+        float slack = 1e9f;
     };
+
+    // One enemy as the bot sees it, for the slack.
+    struct Threat {
+        float eta = 1e9f;       // seconds before it can strike (or its charge lands)
+        float distance = 0.0f;
+        int hits = 1;           // fire balls it takes: two with armour, a boss's health bar
+    };
+
+    // Time enough to watch what a new code does before the next one.
+    static bool Unhurried(const Situation& situation);
+    // Metres a second the power of `code` flies at, to lead a moving target by; the fire ball's
+    // for one that does not fly.
+    static float FlightSpeed(const std::string& code);
+    // Seconds one fire ball takes from the first sign to a hit `distance` metres away.
+    static float SureCast(float distance);
+    // The slack of `threats`: each is struck down in turn, the most urgent first.
+    static float Slack(std::vector<Threat> threats);
 
     struct Code {
         const char* letters;
@@ -59,6 +80,8 @@ public:
     static bool Makeable(const std::string& code, const std::string& letters);
 
 private:
+    // Never seen to hit, and tried only a few times.
+    bool Untested(const std::string& code) const;
     int Score(const std::string& code, bool calm) const;
 
     std::map<std::string, Tally> tallies_;

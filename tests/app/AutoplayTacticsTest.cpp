@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -10,11 +11,14 @@ namespace {
 
 using Situation = AutoplayTactics::Situation;
 
-Situation Facing(int inReach, float nearest, float threat) {
+// `slack`: seconds to spare once every one of them is struck down with the fire ball.
+Situation Facing(int inReach, float nearest, float threat, float slack) {
     Situation situation;
     situation.inReach = inReach;
+    situation.coming = inReach;
     situation.nearest = nearest;
     situation.threat = threat;
+    situation.slack = slack;
     return situation;
 }
 
@@ -26,22 +30,29 @@ TEST(AutoplayTacticsTest, TheSituationPicksTheCode) {
         const char* letters;
         const char* code;
     };
-    Situation close = Facing(1, 5.0f, 5.0f);
-    Situation closeAfterFreeze = close;
-    closeAfterFreeze.controlRecently = true;
-    Situation crowd = Facing(4, 12.0f, 12.0f);
-    Situation armoured = Facing(1, 12.0f, 12.0f);
+    Situation two = Facing(2, 5.0f, 5.0f, 0.5f);
+    Situation twoAfterFreeze = two;
+    twoAfterFreeze.controlRecently = true;
+    Situation alone = Facing(1, 5.0f, 5.0f, 0.5f);
+    Situation crowd = Facing(4, 12.0f, 12.0f, -2.0f);
+    Situation tight = Facing(2, 12.0f, 12.0f, 2.0f);
+    Situation armoured = Facing(1, 12.0f, 12.0f, 3.0f);
     armoured.armored = 1;
     armoured.nearestArmored = true;
-    Situation boss = Facing(1, 14.0f, 14.0f);
+    Situation boss = Facing(1, 14.0f, 14.0f, 5.0f);
     boss.boss = true;
     boss.controlRecently = true;
+    Situation bossComing = boss;
+    bossComing.controlRecently = false;
     const Case cases[] = {
-        {"an enemy about to strike is frozen with the rest", close, "ABC", "ACB"},
-        {"frozen a moment ago: the fire ball", closeAfterFreeze, "ABC", "ABC"},
-        {"a crowd coming is frozen first", crowd, "ABCD", "ACB"},
+        {"two about to strike are frozen", two, "ABC", "ACB"},
+        {"frozen a moment ago: the fire ball", twoAfterFreeze, "ABC", "ABC"},
+        {"one alone about to strike: the fire ball", alone, "ABC", "ABC"},
+        {"a crowd that cannot all be shot in time is frozen first", crowd, "ABCD", "ACB"},
+        {"little time to spare: only the fire ball", tight, "ABCD", "ABC"},
         {"armour with time to spare: a piercing power", armoured, "ABC", "CAB"},
         {"armour, fourth sign: the first piercing power of the table", armoured, "ABCD", "CAB"},
+        {"a boss coming is frozen", bossComing, "ABC", "ACB"},
         {"a boss, frozen already: what strikes", boss, "ABC", "ABC"},
     };
     for (const Case& c : cases) {
@@ -54,7 +65,7 @@ TEST(AutoplayTacticsTest, TheSituationPicksTheCode) {
 // level does not show.
 TEST(AutoplayTacticsTest, CalmMomentsTryEveryCodeInTurn) {
     AutoplayTactics tactics;
-    Situation calm = Facing(2, 15.0f, 15.0f);
+    Situation calm = Facing(2, 15.0f, 15.0f, 8.0f);
     std::set<std::string> chosen;
     for (int cast = 0; cast < 10; ++cast) {
         std::string code = tactics.Choose(calm, "ABC");
@@ -63,7 +74,7 @@ TEST(AutoplayTacticsTest, CalmMomentsTryEveryCodeInTurn) {
         tactics.Cast(code);
         tactics.Hit(code);
     }
-    EXPECT_EQ(chosen, (std::set<std::string>{"ABC", "CBA", "ACB", "BAC", "BCA"}));
+    EXPECT_EQ(chosen, (std::set<std::string>{"ABC", "CBA", "ACB", "BAC", "CAB", "BCA"}));
 }
 
 // Under pressure the code that hit most often wins over one that keeps missing.
@@ -74,9 +85,39 @@ TEST(AutoplayTacticsTest, UnderPressureTheCodeThatHitsWins) {
         tactics.Cast("CBA");
         tactics.Hit("CBA");
     }
-    Situation pressed = Facing(2, 9.0f, 9.0f);
-    pressed.controlRecently = true;
-    EXPECT_EQ(tactics.Choose(pressed, "ABC"), "CBA");
+    Situation unhurried = Facing(2, 9.0f, 9.0f, 3.0f);
+    unhurried.controlRecently = true;
+    EXPECT_EQ(tactics.Choose(unhurried, "ABC"), "CBA");
+}
+
+// The slack: enemies struck down in turn, the most urgent first, each fire ball taking its time;
+// armour and a boss's health take more than one.
+TEST(AutoplayTacticsTest, TheSlackIsTheTimeToSpareOnceEveryEnemyIsShot) {
+    using Threat = AutoplayTactics::Threat;
+    const float near = AutoplayTactics::SureCast(9.0f);
+    EXPECT_GT(near, AutoplayTactics::SureCast(0.0f));
+    EXPECT_FLOAT_EQ(AutoplayTactics::Slack({}), 1e9f);
+    EXPECT_FLOAT_EQ(AutoplayTactics::Slack({Threat{10.0f, 9.0f, 1}}), 10.0f - near);
+    // The later one is shot second: its time counts both casts.
+    EXPECT_FLOAT_EQ(AutoplayTactics::Slack({Threat{20.0f, 9.0f, 1}, Threat{4.0f, 9.0f, 1}}),
+                    std::min(4.0f - near, 20.0f - 2.0f * near));
+    EXPECT_FLOAT_EQ(AutoplayTactics::Slack({Threat{10.0f, 9.0f, 2}}), 10.0f - 2.0f * near);
+    EXPECT_LT(AutoplayTactics::Slack({Threat{1.0f, 9.0f, 1}}), 0.0f);
+}
+
+// A code never seen to hit is tried in a calm moment even if it is not what the moment asks
+// for; once it hit, it waits for its kind of moment.
+TEST(AutoplayTacticsTest, CalmMomentsTryCodesNeverSeenToHit) {
+    AutoplayTactics tactics;
+    Situation calm = Facing(1, 15.0f, 15.0f, 8.0f);
+    for (const char* code : {"ABC", "CBA", "ACB", "BAC", "BCA"}) {
+        tactics.Cast(code);
+        tactics.Hit(code);
+    }
+    EXPECT_EQ(tactics.Choose(calm, "ABC"), "CAB");  // armour-piercing, with no armour in sight
+    tactics.Cast("CAB");
+    tactics.Hit("CAB");
+    EXPECT_NE(tactics.Choose(calm, "ABC"), "CAB");
 }
 
 TEST(AutoplayTacticsTest, TheReportNamesEachCodeAndWhatNeverWorked) {
