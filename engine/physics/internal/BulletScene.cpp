@@ -219,6 +219,7 @@ void BulletScene::RemoveBody(Rigidbody* rigidbody) {
     for (JointEntry& joint : joints_)
         if (joint.live && (joint.bodyA == slot || joint.bodyB == slot)) DropJointConstraint(joint);
     BodyEntry& body = bodies_[slot];
+    bool unarmed = body.unarmed;
     RemoveBodyFromWorld(body);
     for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
         ColliderEntry& entry = colliders_[i];
@@ -232,6 +233,7 @@ void BulletScene::RemoveBody(Rigidbody* rigidbody) {
     rigidbody->world_ = nullptr;
     rigidbody->slot_ = kNoSlot;
     Node* node = rigidbody->GetNode();
+    if (unarmed && !node->IsDestroying()) node->LocalToWorld();  // its colliders stay watched
     Unwatch(node, kNoSlot, slot);
     if (auto it = bodyNodes_.find(node); it != bodyNodes_.end() && it->second == slot) {
         bodyNodes_.erase(it);
@@ -307,6 +309,7 @@ void BulletScene::Sync(float dt, bool stepInputs) {
         RebuildReceivers();
     }
     CheckDrawnMeshes();
+    CheckWrittenNodes();
     SyncChangedColliders();
     SyncChangedBodies();
     if (anyDirty_) RebuildDirty();
@@ -436,7 +439,9 @@ void BulletScene::RebuildReceivers() {
 // ---- change tracking ----
 
 void BulletScene::ColliderChanged(int slot) {
-    if (slot != kNoSlot) QueueCollider(slot);
+    if (slot == kNoSlot) return;
+    colliders_[slot].fieldsChanged = true;
+    QueueCollider(slot);
 }
 
 void BulletScene::BodyChanged(int slot) {
@@ -446,6 +451,7 @@ void BulletScene::BodyChanged(int slot) {
 }
 
 void BulletScene::NodeChanged(Node& node) {
+    if (&node == writing_) return;
     auto it = watched_.find(&node);
     if (it == watched_.end()) return;
     for (int slot : it->second.colliders) QueueCollider(slot);
@@ -479,7 +485,7 @@ void BulletScene::Unwatch(Node* node, int collider, int body) {
     if (it == watched_.end()) return;
     NodeWatch& watch = it->second;
     auto drop = [](std::vector<int>& slots, int slot) {
-        if (slot != kNoSlot) slots.erase(std::find(slots.begin(), slots.end(), slot));
+        slots.erase(std::remove(slots.begin(), slots.end(), slot), slots.end());
     };
     drop(watch.colliders, collider);
     drop(watch.bodies, body);
@@ -495,7 +501,7 @@ void BulletScene::SetFollower(ColliderEntry& entry, bool follower) {
     if (follower)
         followers_.push_back(slot);
     else
-        followers_.erase(std::find(followers_.begin(), followers_.end(), slot));
+        followers_.erase(std::remove(followers_.begin(), followers_.end(), slot), followers_.end());
 }
 
 void BulletScene::CheckDrawnMeshes() {
@@ -503,7 +509,7 @@ void BulletScene::CheckDrawnMeshes() {
     for (int slot : followers_) {
         const ColliderEntry& entry = colliders_[slot];
         const auto* mesh = static_cast<const MeshCollider*>(entry.collider);
-        if (mesh->DrawnMeshKey() != entry.meshKey) QueueCollider(slot);
+        if (mesh->DrawnMeshKey() != entry.meshKey) ColliderChanged(slot);
     }
 }
 
@@ -524,9 +530,14 @@ void BulletScene::SyncCollider(int slot) {
     ColliderEntry& entry = colliders_[slot];
     const Collider* collider = entry.collider;
     const Node* node = entry.node;
+    // Most calls are moves, many of them the bodies' own poses written back after the last step.
+    bool fields = entry.fieldsChanged;
+    entry.fieldsChanged = false;
+    uint64_t version = node->TransformVersion();
+    if (!fields && version == entry.syncedVersion && node->Layer() == entry.layer) return;
     bool attachedSolid = entry.body != kNoSlot && !entry.trigger;
 
-    if (collider->IsTrigger() != entry.trigger) {
+    if (fields && collider->IsTrigger() != entry.trigger) {
         entry.trigger = collider->IsTrigger();
         if (entry.body != kNoSlot) MarkBodyDirty(entry.body);
         entry.objectDirty = true;
@@ -539,33 +550,21 @@ void BulletScene::SyncCollider(int slot) {
         else
             entry.objectDirty = true;
     }
-    if (const auto* mesh = ComponentCast<MeshCollider>::Of(entry.collider)) {
-        SetFollower(entry, mesh->FollowsDrawnMesh());
-        entry.meshKey = mesh->DrawnMeshKey();
-    }
-    ColliderShape shape = collider->Shape();
-    bool meshChanged = shape.kind == ColliderShape::Kind::ConvexMesh && shape.points &&
-                       *shape.points != entry.points;
-    if (!shape.SameAs(entry.desc) || meshChanged) {
-        entry.desc = shape;
-        if (shape.points) entry.points = *shape.points;
-        entry.desc.points = &entry.points;
-        entry.shapeDirty = true;
-    }
-    if (collider->Center() != entry.center) {
+    if (fields && collider->Center() != entry.center) {
         entry.center = collider->Center();
         entry.moved = true;
     }
-    uint64_t version = node->TransformVersion();
     if (version != entry.syncedVersion) {
         entry.syncedVersion = version;
         Vec3 scale = node->LossyScale();
         if (scale != entry.scale) {
             entry.scale = scale;
             entry.shapeDirty = true;
+            fields = true;  // a mesh may stop or start being a round primitive
         }
         entry.moved = true;
     }
+    if (fields) SyncShape(entry);
     if (entry.shapeDirty) {
         if (attachedSolid)
             MarkBodyDirty(entry.body);
@@ -581,6 +580,39 @@ void BulletScene::SyncCollider(int slot) {
         entry.moved = false;
     }
     if (entry.moved) movedColliders_.push_back(slot);
+}
+
+void BulletScene::SyncShape(ColliderEntry& entry) {
+    if (const auto* mesh = ComponentCast<MeshCollider>::Of(entry.collider)) {
+        SetFollower(entry, mesh->FollowsDrawnMesh());
+        entry.meshKey = mesh->DrawnMeshKey();
+    }
+    ColliderShape shape = entry.collider->Shape();
+    bool meshChanged = shape.kind == ColliderShape::Kind::ConvexMesh && shape.points &&
+                       *shape.points != entry.points;
+    if (!shape.SameAs(entry.desc) || meshChanged) {
+        entry.desc = shape;
+        if (shape.points) entry.points = *shape.points;
+        entry.desc.points = &entry.points;
+        entry.shapeDirty = true;
+    }
+}
+
+void BulletScene::CheckWrittenNodes() {
+    size_t kept = 0;
+    for (int slot : written_) {
+        BodyEntry& body = bodies_[slot];
+        if (!body.live || !body.unarmed) continue;
+        Node* node = body.rigidbody->GetNode();
+        if (node->TransformVersion() != body.syncedVersion) NodeChanged(*node);  // moved since: synced and read
+        if (body.written) {
+            written_[kept++] = slot;  // likely written again after this step
+        } else {
+            body.unarmed = false;
+            node->LocalToWorld();  // at rest: its next change calls again
+        }
+    }
+    written_.resize(kept);
 }
 
 void BulletScene::SyncChangedBodies() {
@@ -1019,8 +1051,15 @@ void BulletScene::WriteBack() {
         body.wasActive = active;
         if (!write) continue;
         btTransform pose = body.body->getWorldTransform() * body.shapeOffset.inverse();
-        body.rigidbody->GetNode()->SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
+        Node* node = body.rigidbody->GetNode();
+        writing_ = node;
+        node->SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
+        writing_ = nullptr;
         body.written = true;
+        if (!body.unarmed) {
+            body.unarmed = true;
+            written_.push_back(slot);
+        }
     }
     // The versions just written are ours: only later changes count as moves.
     for (int slot : writeOrder_) {

@@ -97,7 +97,9 @@ private:
     void RebuildReceivers();
     void SyncChangedColliders();
     void SyncCollider(int slot);
+    void SyncShape(ColliderEntry& entry);
     void CheckDrawnMeshes();
+    void CheckWrittenNodes();
     void SyncChangedBodies();
     void SyncBody(int slot);
     void RebuildDirty();
@@ -161,6 +163,10 @@ private:
     std::vector<int> changedBodies_;
     std::vector<int> movedColliders_;  // to place at this sync
     std::vector<int> followers_;  // mesh colliders following the drawn mesh
+    // Bodies whose nodes we wrote back. Those nodes stay dirty until someone reads their world
+    // matrix, so their next change would not call: their version is compared instead.
+    std::vector<int> written_;
+    const Node* writing_ = nullptr;  // the node being written back, whose call is ours
     std::vector<int> writeOrder_;  // bodies, parents before children
     std::vector<int> woken_;  // own objects awake for the coming step only
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed at the end of a sync

@@ -50,6 +50,7 @@ struct ColliderEntry {
     bool objectDirty = true;
     bool moved = true;
     bool queued = false;      // in the list of colliders to sync at the next step
+    bool fieldsChanged = false;  // a setter was called (else only the node changed)
     bool follower = false;    // a mesh collider whose hull comes from the drawn mesh
     uint64_t meshKey = 0;     // the drawn mesh it was last synced with
     int objectBody = kNoSlot;  // the body whose trigger list holds its own object
@@ -84,6 +85,7 @@ struct BodyEntry {
     bool triggersMoved = false;  // a trigger's offset changed: its pose must be worked out again
     std::vector<int> triggers;   // colliders riding on it with own objects
     bool queued = false;         // in the list of bodies to sync at the next step
+    bool unarmed = false;        // its node is dirty from our write: checked by version until read
     bool settingsChanged = false;
 };
 

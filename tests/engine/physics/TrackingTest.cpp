@@ -205,6 +205,29 @@ TEST_F(PhysicsTrackingTest, EveryMoveOfANodeReachesTheSimulation) {
     EXPECT_TRUE(World().Raycast({0, 10, 0}, {0, -1, 0})) << "queries after SyncTransforms see the move";
 }
 
+TEST_F(PhysicsTrackingTest, ATeleportRightAfterTheWriteBackIsTaken) {
+    // The body's node was written by the world after the step and read by nobody since.
+    Ground();
+    Node* ball = MakeNode("ball", {0, 5, 0});
+    AddSphere(ball, 0.5f);
+    AddBody(ball);
+    for (float x : {4.0f, -4.0f}) {
+        Steps(3);
+        ball->SetPosition({x, 8, 0});
+        Steps(1);
+        EXPECT_NEAR(ball->Position().x, x, 1e-4f);
+        EXPECT_GT(ball->Position().y, 7.5f);
+        auto hit = World().Raycast({x, 20, 0}, {0, -1, 0});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->GetNode(), ball) << "its collider went along";
+    }
+    Steps(200);  // at rest, asleep, no longer written back
+    ball->SetPosition({2, 6, 0});
+    Steps(1);
+    EXPECT_NEAR(ball->Position().x, 2.0f, 1e-4f);
+    EXPECT_GT(ball->Position().y, 5.5f);
+}
+
 TEST_F(PhysicsTrackingTest, ChangesWhileOutOfTheWorldAreTakenOnReturn) {
     Ground();
     Node* wall = MakeNode("wall", {0, 0, 0});
