@@ -54,7 +54,7 @@ std::unique_ptr<Node> MakeMap() {
         auto box = Node::CreateDetached(name);
         box->SetLayer(engine::Layers::NameToLayer(layer));
         box->SetLocalPosition(center);
-        box->AddComponent<engine::BoxCollider>()->size = size;
+        box->AddComponent<engine::BoxCollider>()->SetSize(size);
         map->AdoptChild(std::move(box));
     };
     addBox("Floor", "Ground", {0, -0.5f, 0}, {100, 1, 100});

@@ -73,25 +73,25 @@ struct EngineScene {
         engine::Scene& scene = engine->GetScene();
         engine::Node* ground = scene.CreateNode("ground");
         ground->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<engine::BoxCollider>()->size = {60, 1, 60};
+        ground->AddComponent<engine::BoxCollider>()->SetSize({60, 1, 60});
         for (int i = 0; i < kTriggers; ++i) {
             engine::Node* node = scene.CreateNode("trigger");
             btVector3 p = TriggerPosition(i);
             node->SetPosition({p.x(), p.y(), p.z()});
             auto* box = node->AddComponent<engine::BoxCollider>();
-            box->size = engine::Vec3{1.0f};
-            box->isTrigger = true;
+            box->SetSize(engine::Vec3{1.0f});
+            box->SetTrigger(true);
             counters.push_back(node->AddComponent<TriggerCounter>());
         }
         for (const Placement& placement : BodyPlacements()) {
             engine::Node* node = scene.CreateNode("body");
             node->SetPosition({placement.position.x(), placement.position.y(), placement.position.z()});
             if (placement.sphere)
-                node->AddComponent<engine::SphereCollider>()->radius = kSphereRadius;
+                node->AddComponent<engine::SphereCollider>()->SetRadius(kSphereRadius);
             else
-                node->AddComponent<engine::BoxCollider>()->size = engine::Vec3{0.8f};
+                node->AddComponent<engine::BoxCollider>()->SetSize(engine::Vec3{0.8f});
             auto* body = node->AddComponent<engine::Rigidbody>();
-            body->angularDrag = 0.0f;
+            body->SetAngularDrag(0.0f);
         }
         engine->Step(0.0f);  // scripts start; no physics step yet
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/NodeWatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Script.h"
 #include "engine/core/TypeRegistry.h"
@@ -24,7 +25,12 @@ std::unique_ptr<Node> Node::CreateDetached(std::string name) {
 
 void Node::SetName(std::string name) { Object::SetName(std::move(name)); }
 
-void Node::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void Node::SetLayer(int layer) {
+    layer = std::clamp(layer, 0, 31);
+    if (layer == layer_) return;
+    layer_ = layer;
+    if (watcher_) watcher_->NodeChanged(*this);
+}
 
 void Node::SetLayerRecursively(int layer) {
     Visit([layer](Node& node) {
@@ -324,6 +330,7 @@ void Node::MarkWorldDirty() {
     // A dirty node's subtree is dirty already: the walk stops there.
     if (worldDirty_) return;
     worldDirty_ = true;
+    if (watcher_) watcher_->NodeChanged(*this);
     for (auto& child : children_) child->MarkWorldDirty();
 }
 

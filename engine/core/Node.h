@@ -11,6 +11,7 @@
 namespace engine {
 
 class Component;
+class NodeWatcher;
 class Scene;
 class TypeInfo;
 
@@ -98,6 +99,9 @@ public:
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3{0, 1, 0});
     // Changes whenever the world transform may have changed (own writes, a parent's, reparenting).
     uint64_t TransformVersion() const;
+    // One watcher a node (the physics world), told of transform and layer changes; null for none.
+    void SetWatcher(NodeWatcher* watcher) { watcher_ = watcher; }
+    NodeWatcher* Watcher() const { return watcher_; }
 
     // Components.
     template <class T, class... Args>
@@ -164,6 +168,7 @@ private:
     mutable int siblingIndex_ = 0;
     mutable bool childIndicesStale_ = false;  // the children's siblingIndex_ need counting again
     uint64_t transformVersion_ = 1;
+    NodeWatcher* watcher_ = nullptr;
 };
 
 }  // namespace engine

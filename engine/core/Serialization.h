@@ -432,6 +432,30 @@ public:
         return *this;
     }
 
+    // A field read and written through the component's accessors, so that content, copies and
+    // animation tracks go through its setter (and the component hears of the change).
+    template <class C, class G, class S>
+    TypeBuilder& Field(const char* name, G (C::*getter)() const, void (C::*setter)(S)) {
+        static_assert(std::is_base_of_v<C, T>);
+        using M = std::decay_t<G>;
+        info_.AddField({name,
+                        [getter, setter](Component& component, const Json& json, LoadContext& context,
+                                         const std::string& path) {
+                            T& self = static_cast<T&>(component);
+                            M value = (self.*getter)();
+                            FieldCodec<M>::Read(json, value, context, path);
+                            (self.*setter)(std::move(value));
+                        },
+                        [getter, setter](const Component& from, Component& to, const CloneMap& map) {
+                            T& self = static_cast<T&>(to);
+                            M value = (self.*getter)();
+                            FieldCodec<M>::Copy((static_cast<const T&>(from).*getter)(), value, map);
+                            (self.*setter)(std::move(value));
+                        },
+                        ValueKindOf<M>(), SetterWriter<M>(setter)});
+        return *this;
+    }
+
     template <class C, class R>
     TypeBuilder& Operation(const char* name, R (C::*method)()) {
         info_.AddOperation({name, [method](Component& component, const OperationArg&) {
@@ -475,6 +499,22 @@ private:
             return [member](Component& c, const float* v) { static_cast<T&>(c).*member = Color{v[0], v[1], v[2], v[3]}; };
         else if constexpr (std::is_same_v<M, Vec3>)
             return [member](Component& c, const float* v) { static_cast<T&>(c).*member = Vec3{v[0], v[1], v[2]}; };
+        else
+            return {};
+    }
+
+    template <class M, class C, class S>
+    static std::function<void(Component&, const float*)> SetterWriter(void (C::*setter)(S)) {
+        if constexpr (std::is_same_v<M, float>)
+            return [setter](Component& c, const float* v) { (static_cast<T&>(c).*setter)(v[0]); };
+        else if constexpr (std::is_same_v<M, Color>)
+            return [setter](Component& c, const float* v) {
+                (static_cast<T&>(c).*setter)(Color{v[0], v[1], v[2], v[3]});
+            };
+        else if constexpr (std::is_same_v<M, Vec3>)
+            return [setter](Component& c, const float* v) {
+                (static_cast<T&>(c).*setter)(Vec3{v[0], v[1], v[2]});
+            };
         else
             return {};
     }

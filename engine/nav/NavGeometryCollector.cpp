@@ -28,12 +28,12 @@ void AddCollider(NavGeometry& geometry, const Collider& collider, NavGeometry::S
     Vec3 scale = glm::abs(node.LossyScale());
     switch (shape.kind) {
         case ColliderShape::Kind::Box:
-            geometry.AddBox(node.LocalToWorld(), collider.center, shape.size, surface);
+            geometry.AddBox(node.LocalToWorld(), collider.Center(), shape.size, surface);
             break;
         case ColliderShape::Kind::Sphere: {
             // Spheres and capsules are rarely walked on: their bounding boxes do as obstacles.
             float r = shape.radius * std::max({scale.x, scale.y, scale.z});
-            AddOrientedBox(geometry, node, collider.center, Vec3(r), surface);
+            AddOrientedBox(geometry, node, collider.Center(), Vec3(r), surface);
             break;
         }
         case ColliderShape::Kind::Capsule: {
@@ -41,13 +41,13 @@ void AddCollider(NavGeometry& geometry, const Collider& collider, NavGeometry::S
             float r = shape.radius * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
             Vec3 half(r);
             half[axis] = std::max(shape.height * scale[axis] * 0.5f, r);
-            AddOrientedBox(geometry, node, collider.center, half, surface);
+            AddOrientedBox(geometry, node, collider.Center(), half, surface);
             break;
         }
         case ColliderShape::Kind::ConvexMesh: {
             if (!shape.points || shape.points->empty()) break;
             std::vector<Vec3> points = *shape.points;
-            for (Vec3& p : points) p += collider.center;
+            for (Vec3& p : points) p += collider.Center();
             geometry.AddConvexHull(node.LocalToWorld(), points, surface);
             break;
         }
@@ -84,7 +84,7 @@ NavGeometryCollector::Result NavGeometryCollector::Collect(const Node& root, con
             bool blocker = !ground && (blockers & (1u << node.Layer()));
             if (!ground && !blocker) return true;
             for (Collider* collider : node.GetComponents<Collider>()) {
-                if (!collider->Enabled() || collider->isTrigger) continue;
+                if (!collider->Enabled() || collider->IsTrigger()) continue;
                 AddCollider(result.geometry, *collider,
                             ground ? NavGeometry::Surface::Walkable : NavGeometry::Surface::Blocker);
                 ++(ground ? result.walkableColliders : result.blockerColliders);

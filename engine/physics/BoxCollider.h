@@ -6,9 +6,13 @@ namespace engine {
 // A box of `size` around `center`, scaled by the node's scale.
 class BoxCollider : public Collider {
 public:
-    Vec3 size{1.0f};
+    const Vec3& Size() const { return size_; }
+    void SetSize(const Vec3& size);
 
     ColliderShape Shape() const override;
+
+private:
+    Vec3 size_{1.0f};
 };
 
 }  // namespace engine

@@ -7,11 +7,19 @@ namespace engine {
 // The height scales with that axis of the node's scale, the radius with the larger of the other two.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    float Radius() const { return radius_; }
+    void SetRadius(float radius);
+    float Height() const { return height_; }
+    void SetHeight(float height);
+    int Direction() const { return direction_; }
+    void SetDirection(int direction);
 
     ColliderShape Shape() const override;
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
 };
 
 }  // namespace engine

@@ -18,7 +18,7 @@ namespace {
 PlacedShape Place(const Collider& collider) {
     const Node* node = collider.GetNode();
     ColliderShape shape = collider.Shape();
-    return {ScaleShape(shape, node->LossyScale()), node->TransformPoint(collider.center), node->Rotation()};
+    return {ScaleShape(shape, node->LossyScale()), node->TransformPoint(collider.Center()), node->Rotation()};
 }
 
 Vec3 ClosestPointOnHull(const PlacedShape& placed, const btConvexShape& hull, const Vec3& position) {
@@ -45,6 +45,22 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (world_) world_->Internals().RemoveCollider(this);  // may run exit calls: touch nothing after
+}
+
+void Collider::SetCenter(const Vec3& center) {
+    if (center == center_) return;
+    center_ = center;
+    MarkChanged();
+}
+
+void Collider::SetTrigger(bool isTrigger) {
+    if (isTrigger == isTrigger_) return;
+    isTrigger_ = isTrigger;
+    MarkChanged();
+}
+
+void Collider::MarkChanged() {
+    if (world_) world_->Internals().ColliderChanged(slot_);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
@@ -83,7 +99,9 @@ bool ColliderShape::SameAs(const ColliderShape& other) const {
 }
 
 KUJI_REGISTER_COMPONENT(Collider) {
-    type.Base<Component>().Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger);
+    type.Base<Component>()
+        .Field("center", &Collider::Center, &Collider::SetCenter)
+        .Field("isTrigger", &Collider::IsTrigger, &Collider::SetTrigger);
 }
 
 }  // namespace engine

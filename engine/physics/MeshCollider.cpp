@@ -13,16 +13,18 @@
 
 namespace engine {
 
-const std::vector<Vec3>& MeshCollider::HullPoints() const {
-    if (!points.empty()) return points;
+void MeshCollider::SetPoints(const std::vector<Vec3>& points) {
+    if (points == points_) return;
+    points_ = points;
+    MarkChanged();
+}
+
+void MeshCollider::SetConvex(bool convex) { convex_ = convex; }  // the hull is convex either way
+
+uint64_t MeshCollider::DrawnMeshKey() const {
 #ifdef KUJI_PHYSICS_WITH_RENDER
     const ShapeRenderer* renderer = GetNode() ? GetNode()->GetComponent<ShapeRenderer>() : nullptr;
-    if (!renderer) {
-        meshPoints_.clear();
-        meshKey_ = 0;
-        return meshPoints_;
-    }
-    // Rebuilt only when the drawn shape changes.
+    if (!renderer) return 0;
     MeshShape shape = renderer->Shape();
     uint64_t key = 1469598103934665603ull;
     auto mix = [&key](const void* data, size_t size) {
@@ -33,11 +35,23 @@ const std::vector<Vec3>& MeshCollider::HullPoints() const {
     mix(&kind, sizeof kind);
     mix(&shape.size, sizeof shape.size);
     mix(&shape.segments, sizeof shape.segments);
-    key |= 1;  // never 0, the empty key
-    if (key != meshKey_) {
-        meshPoints_ = ProceduralMesh::HullPoints(shape);
-        meshKey_ = key;
+    return key | 1;  // never 0, the empty key
+#else
+    return 0;
+#endif
+}
+
+const std::vector<Vec3>& MeshCollider::HullPoints() const {
+    if (!points_.empty()) return points_;
+#ifdef KUJI_PHYSICS_WITH_RENDER
+    // Rebuilt only when the drawn shape changes.
+    uint64_t key = DrawnMeshKey();
+    if (key == 0) {
+        meshPoints_.clear();
+    } else if (key != meshKey_) {
+        meshPoints_ = ProceduralMesh::HullPoints(GetNode()->GetComponent<ShapeRenderer>()->Shape());
     }
+    meshKey_ = key;
 #endif
     return meshPoints_;
 }
@@ -53,7 +67,7 @@ bool Uniform(const Vec3& v) {
 
 #ifdef KUJI_PHYSICS_WITH_RENDER
 bool MeshCollider::PrimitiveOfMesh(ColliderShape& out) const {
-    if (!points.empty() || !GetNode()) return false;
+    if (!points_.empty() || !GetNode()) return false;
     const ShapeRenderer* renderer = GetNode()->GetComponent<ShapeRenderer>();
     if (!renderer) return false;
     MeshShape mesh = renderer->Shape();
@@ -94,7 +108,9 @@ ColliderShape MeshCollider::Shape() const {
 }
 
 KUJI_REGISTER_COMPONENT(MeshCollider) {
-    type.Base<Collider>().Field("points", &MeshCollider::points).Field("convex", &MeshCollider::convex);
+    type.Base<Collider>()
+        .Field("points", &MeshCollider::Points, &MeshCollider::SetPoints)
+        .Field("convex", &MeshCollider::Convex, &MeshCollider::SetConvex);
 }
 
 }  // namespace engine

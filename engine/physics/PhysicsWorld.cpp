@@ -33,5 +33,7 @@ size_t PhysicsWorld::ColliderCount() const { return scene_->ColliderCount(); }
 size_t PhysicsWorld::BodyCount() const { return scene_->BodyCount(); }
 size_t PhysicsWorld::TouchingPairCount() const { return scene_->TouchingPairCount(); }
 uint64_t PhysicsWorld::StepCount() const { return scene_->StepCount(); }
+uint64_t PhysicsWorld::ColliderSyncCount() const { return scene_->ColliderSyncCount(); }
+uint64_t PhysicsWorld::BodySyncCount() const { return scene_->BodySyncCount(); }
 
 }  // namespace engine

@@ -62,6 +62,9 @@ public:
     size_t BodyCount() const;
     size_t TouchingPairCount() const;
     uint64_t StepCount() const;
+    // Colliders and bodies synced into the simulation so far: only those that changed are.
+    uint64_t ColliderSyncCount() const;
+    uint64_t BodySyncCount() const;
 
     BulletScene& Internals() { return *scene_; }
 

@@ -37,6 +37,52 @@ void Rigidbody::OnDisable() {
     hasPendingForces_ = hasMovePosition_ = hasMoveRotation_ = false;
 }
 
+void Rigidbody::SetMass(float mass) {
+    if (mass == mass_) return;
+    mass_ = mass;
+    MarkChanged();
+}
+
+void Rigidbody::SetDrag(float drag) {
+    if (drag == drag_) return;
+    drag_ = drag;
+    MarkChanged();
+}
+
+void Rigidbody::SetAngularDrag(float angularDrag) {
+    if (angularDrag == angularDrag_) return;
+    angularDrag_ = angularDrag;
+    MarkChanged();
+}
+
+void Rigidbody::SetUseGravity(bool useGravity) {
+    if (useGravity == useGravity_) return;
+    useGravity_ = useGravity;
+    MarkChanged();
+}
+
+void Rigidbody::SetKinematic(bool isKinematic) {
+    if (isKinematic == isKinematic_) return;
+    isKinematic_ = isKinematic;
+    MarkChanged();
+}
+
+void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
+    if (constraints == constraints_) return;
+    constraints_ = constraints;
+    MarkChanged();
+}
+
+void Rigidbody::SetCollisionDetection(CollisionDetectionMode mode) {
+    if (mode == collisionDetection_) return;
+    collisionDetection_ = mode;
+    MarkChanged();
+}
+
+void Rigidbody::MarkChanged() {
+    if (world_) world_->Internals().BodyChanged(slot_);
+}
+
 Vec3 Rigidbody::Velocity() const {
     if (btRigidBody* body = SimulatedBody(world_, this)) return ToVec(body->getLinearVelocity());
     return velocity_;
@@ -76,9 +122,9 @@ Quat Rigidbody::Rotation() const { return GetNode()->Rotation(); }
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     if (!world_) return;
     switch (mode) {
-        case ForceMode::Force: pendingAcceleration_ += force / SafeMass(mass); break;
+        case ForceMode::Force: pendingAcceleration_ += force / SafeMass(mass_); break;
         case ForceMode::Acceleration: pendingAcceleration_ += force; break;
-        case ForceMode::Impulse: pendingDeltaV_ += force / SafeMass(mass); break;
+        case ForceMode::Impulse: pendingDeltaV_ += force / SafeMass(mass_); break;
         case ForceMode::VelocityChange: pendingDeltaV_ += force; break;
     }
     hasPendingForces_ = true;
@@ -166,13 +212,13 @@ KUJI_REGISTER_COMPONENT(Rigidbody) {
     RegisterEnum<CollisionDetectionMode>(
         {{"Discrete", CollisionDetectionMode::Discrete}, {"Continuous", CollisionDetectionMode::Continuous}});
     type.Base<Component>()
-        .Field("mass", &Rigidbody::mass)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
-        .Field("useGravity", &Rigidbody::useGravity)
-        .Field("isKinematic", &Rigidbody::isKinematic)
-        .Field("constraints", &Rigidbody::constraints)
-        .Field("collisionDetection", &Rigidbody::collisionDetection)
+        .Field("mass", &Rigidbody::Mass, &Rigidbody::SetMass)
+        .Field("drag", &Rigidbody::Drag, &Rigidbody::SetDrag)
+        .Field("angularDrag", &Rigidbody::AngularDrag, &Rigidbody::SetAngularDrag)
+        .Field("useGravity", &Rigidbody::UseGravity, &Rigidbody::SetUseGravity)
+        .Field("isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetKinematic)
+        .Field("constraints", &Rigidbody::Constraints, &Rigidbody::SetConstraints)
+        .Field("collisionDetection", &Rigidbody::CollisionDetection, &Rigidbody::SetCollisionDetection)
         .Operation("Sleep", &Rigidbody::Sleep)
         .Operation("WakeUp", &Rigidbody::WakeUp);
 }

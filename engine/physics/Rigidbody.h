@@ -35,18 +35,28 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 enum class CollisionDetectionMode { Discrete, Continuous };
 
 // A simulated body. Its colliders are those on its node and on child nodes without a nearer body.
-// Field changes take effect at the next physics step. Gravity is (0, -9.81, 0).
+// Changes made through the setters take effect at the next physics step; the world syncs only the
+// bodies that told it of a change. Gravity is (0, -9.81, 0).
 class Rigidbody : public Component {
 public:
     ~Rigidbody() override;
 
-    float mass = 1.0f;
-    float drag = 0.0f;         // linear: the velocity loses drag·dt of itself per step (about)
-    float angularDrag = 0.05f;
-    bool useGravity = true;
-    bool isKinematic = false;  // moved only by MovePosition/MoveRotation and transform writes
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    CollisionDetectionMode collisionDetection = CollisionDetectionMode::Discrete;
+    float Mass() const { return mass_; }
+    void SetMass(float mass);
+    // Linear: the velocity loses drag·dt of itself per step (about).
+    float Drag() const { return drag_; }
+    void SetDrag(float drag);
+    float AngularDrag() const { return angularDrag_; }
+    void SetAngularDrag(float angularDrag);
+    bool UseGravity() const { return useGravity_; }
+    void SetUseGravity(bool useGravity);
+    // Moved only by MovePosition/MoveRotation and transform writes.
+    bool IsKinematic() const { return isKinematic_; }
+    void SetKinematic(bool isKinematic);
+    RigidbodyConstraints Constraints() const { return constraints_; }
+    void SetConstraints(RigidbodyConstraints constraints);
+    CollisionDetectionMode CollisionDetection() const { return collisionDetection_; }
+    void SetCollisionDetection(CollisionDetectionMode mode);
 
     // World velocity (units/s) and angular velocity (radians/s). Writes wake the body; frozen
     // axes stay zero. A kinematic body reports the velocity of its last move.
@@ -86,8 +96,18 @@ protected:
 
 private:
     friend class BulletScene;
+    void MarkChanged();
+
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;
+
+    float mass_ = 1.0f;
+    float drag_ = 0.0f;
+    float angularDrag_ = 0.05f;
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+    CollisionDetectionMode collisionDetection_ = CollisionDetectionMode::Discrete;
 
     // Pending changes, applied at the next step.
     Vec3 pendingDeltaV_{0.0f};         // impulses and velocity changes

@@ -34,7 +34,7 @@ void Bug::Start() {
 // fell at every step and the agent would restart from there.
 void Bug::SetNavMesh() {
     if (engine::NavMeshAgent* agent = _navMeshAgent.Get()) agent->Warp(GetNode()->Position());
-    if (auto* body = GetComponent<engine::Rigidbody>()) body->isKinematic = true;
+    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
     _navMeshSet = true;
 }
 
@@ -87,8 +87,8 @@ void Bug::OnTriggerEnter(engine::Collider* other) {
 void Bug::EatingMode() {
     _eatingModeStart = true;
     if (engine::NavMeshAgent* agent = _navMeshAgent.Get()) agent->SetEnabled(false);
-    if (auto* body = GetComponent<engine::Rigidbody>()) body->useGravity = false;
-    if (auto* collider = GetComponent<engine::Collider>()) collider->isTrigger = true;
+    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetUseGravity(false);
+    if (auto* collider = GetComponent<engine::Collider>()) collider->SetTrigger(true);
     MoveToEat();
 }
 

@@ -98,14 +98,14 @@ void Bomber::LaunchToThrow() {
     engine::Node* charge = engine::Instantiate(*hand, hand->Position(), hand->Rotation(), level::Trash());
     charge->SetLocalScale(hand->LocalScale() * GetNode()->LocalScale().y);
     SetInnerCollidersEnabled(*charge, true);
-    if (auto* body = charge->GetComponent<engine::Rigidbody>()) body->isKinematic = false;
+    if (auto* body = charge->GetComponent<engine::Rigidbody>()) body->SetKinematic(false);
     engine::tween::Kill(hand);  // a release before the hand has finished growing
     hand->SetLocalScale(engine::Vec3{0.0f});
     // Solid in flight, and growing so that it gets easier to hit.
     if (auto* box = charge->GetComponent<engine::BoxCollider>()) {
-        box->isTrigger = false;
+        box->SetTrigger(false);
         engine::tween::To(
-            box, [box] { return box->size; }, [box](const engine::Vec3& size) { box->size = size; },
+            box, [box] { return box->Size(); }, [box](const engine::Vec3& size) { box->SetSize(size); },
             engine::Vec3{FLIGHT_COLLIDER_SIZE}, travelTime);
     }
     engine::Ref<engine::Node> flying = charge;

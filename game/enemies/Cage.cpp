@@ -124,11 +124,11 @@ void Cage::BreakLock() {
         Node& part = *parts[i]->GetNode();
         auto* hull = part.GetComponent<engine::MeshCollider>();
         if (!hull) hull = part.AddComponent<engine::MeshCollider>();
-        hull->convex = true;
+        hull->SetConvex(true);
         auto* body = part.GetComponent<engine::Rigidbody>();
         if (!body) body = part.AddComponent<engine::Rigidbody>();
-        body->isKinematic = false;
-        body->useGravity = true;
+        body->SetKinematic(false);
+        body->SetUseGravity(true);
         const float sideways = static_cast<float>(engine::Random::Range(PART_PUSH_MIN, PART_PUSH_MAX));
         const float ahead = static_cast<float>(engine::Random::Range(PART_PUSH_MIN, PART_PUSH_MAX));
         body->AddForce({sideways, PART_LIFT, ahead});

@@ -32,7 +32,7 @@ void FlyToPlayer(const engine::Ref<Node>& thrown) {
     Node* flying = thrown.Get();
     Node* character = level::PlayerCharacter();
     if (!flying || !character) return;
-    if (auto* body = flying->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
+    if (auto* body = flying->GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
     engine::tween::Jump(flying, character->Position(), CoinGenerator::JUMP_HEIGHT, 1, CoinGenerator::JUMP_DURATION)
         .SetDelay(CoinGenerator::JUMP_WAIT)
         .SetEase(engine::tween::Ease::Linear)

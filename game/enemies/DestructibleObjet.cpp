@@ -89,8 +89,8 @@ void DestructibleObjet::DropLooseParts() {
         if (!part) continue;
         engine::Rigidbody& body = BodyOf(*part);
         if (Node* trash = level::Trash()) part->SetParent(trash);
-        body.useGravity = true;
-        body.isKinematic = false;
+        body.SetUseGravity(true);
+        body.SetKinematic(false);
     }
 }
 
@@ -110,11 +110,11 @@ void DestructibleObjet::ScatterPieces() {
 void DestructibleObjet::ThrowPiece(Node& piece) {
     auto* hull = piece.GetComponent<engine::MeshCollider>();
     if (!hull) hull = piece.AddComponent<engine::MeshCollider>();
-    hull->convex = true;
-    hull->isTrigger = tntOnly;
+    hull->SetConvex(true);
+    hull->SetTrigger(tntOnly);
     engine::Rigidbody& body = BodyOf(piece);
-    body.useGravity = true;
-    body.isKinematic = false;
+    body.SetUseGravity(true);
+    body.SetKinematic(false);
     const float sideways = static_cast<float>(engine::Random::Range(PIECE_PUSH_MIN, PIECE_PUSH_MAX));
     const float ahead = static_cast<float>(engine::Random::Range(PIECE_PUSH_MIN, PIECE_PUSH_MAX));
     body.AddForce({sideways, PIECE_LIFT, ahead});

@@ -71,8 +71,8 @@ engine::Rigidbody& BodyOf(Node& item) {
 engine::Rigidbody& Loosen(Node& item) {
     engine::Rigidbody& body = BodyOf(item);
     if (Node* trash = level::Trash()) item.SetParent(trash);
-    body.useGravity = true;
-    body.isKinematic = false;
+    body.SetUseGravity(true);
+    body.SetKinematic(false);
     return body;
 }
 
@@ -218,7 +218,7 @@ void Enemy::BreakArmor() {
         Node* piece = entry.Get();
         if (!piece) continue;
         piece->SetActive(true);
-        if (!piece->GetComponent<engine::MeshCollider>()) piece->AddComponent<engine::MeshCollider>()->convex = true;
+        if (!piece->GetComponent<engine::MeshCollider>()) piece->AddComponent<engine::MeshCollider>()->SetConvex(true);
         BodyOf(*piece);
         if (Node* trash = level::Trash()) piece->SetParent(trash);
     }
@@ -229,7 +229,7 @@ bool Enemy::Die(bool setKinematic) {
     if (!isAlive) return false;
     _stopped = true;
     if (AgentController* controller = agentController.Get()) controller->Disable();
-    if (engine::Rigidbody* body = _rigidbody.Get()) body->isKinematic = setKinematic;
+    if (engine::Rigidbody* body = _rigidbody.Get()) body->SetKinematic(setKinematic);
     if (engine::Animator* animator = _animator.Get()) animator->SetBool("Attacked", true);
     return true;
 }
@@ -330,9 +330,9 @@ void Enemy::ShowSkeleton() {
 
 void Enemy::IsBumped() {
     Die(false);
-    if (auto* collider = GetComponent<engine::Collider>()) collider->isTrigger = false;
+    if (auto* collider = GetComponent<engine::Collider>()) collider->SetTrigger(false);
     if (engine::Rigidbody* body = _rigidbody.Get()) {
-        body->useGravity = true;
+        body->SetUseGravity(true);
         body->AddForce(GetNode()->Forward() * -kBumpBack + GetNode()->Up() * kBumpUp);
     }
     isPunched = true;

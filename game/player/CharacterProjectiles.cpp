@@ -149,7 +149,7 @@ void PushBubble(engine::Node* object, const SkillDatas& record, int level) {
 
 template <class ColliderType>
 void SetFirstRadius(engine::Node* object, float radius) {
-    if (ColliderType* collider = object->GetComponentInChildren<ColliderType>()) collider->radius = radius;
+    if (ColliderType* collider = object->GetComponentInChildren<ColliderType>()) collider->SetRadius(radius);
 }
 
 // From `from` toward the enemy under the view's centre, else toward the point `kPistolMeet` ahead of
@@ -285,7 +285,7 @@ void Character::FadeParticles(engine::Node* parent) {
     if (!parent) return;
     for (engine::ParticleSystem* system : parent->GetComponentsInChildren<engine::ParticleSystem>(true))
         system->looping = false;
-    if (engine::Rigidbody* body = parent->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
+    if (engine::Rigidbody* body = parent->GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
     if (engine::Collider* collider = parent->GetComponentInChildren<engine::Collider>())
         collider->SetEnabled(false);
 }

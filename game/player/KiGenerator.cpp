@@ -52,7 +52,7 @@ void KiGenerator::FlyToPlayer(const engine::Ref<Node>& orb, float wait) {
     Node* flying = orb.Get();
     Node* character = level::PlayerCharacter();
     if (!flying || !character) return;
-    if (auto* body = flying->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
+    if (auto* body = flying->GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
     engine::Ref<Node> held = orb;
     engine::tween::Jump(flying, character->Position(), JUMP_HEIGHT, 1, JUMP_DURATION)
         .SetDelay(wait)

@@ -96,7 +96,7 @@ void SpecialSkills::ThrowMeteor() {
     if (engine::Animator* animator = PlayerAnimator()) animator->Rebind();
     if (auto* collider = meteor->GetComponent<engine::Collider>()) collider->SetEnabled(true);
     auto* body = meteor->GetComponent<engine::Rigidbody>();
-    if (body) body->isKinematic = false;
+    if (body) body->SetKinematic(false);
     engine::Node* model = character->GetNode();
     meteor->SetPosition(model->Position() + model->Forward() * 8.5f + kUp * 20.0f);
     ScaleTree(*meteor, 0.5f);

@@ -41,7 +41,7 @@ void BlackHole::Pull(engine::Collider& collider) const {
 
 void BlackHole::PullEnemy(engine::Rigidbody& body) const {
     engine::Vec3 velocity = GetNode()->Position() - body.Position();
-    if (!body.isKinematic) {
+    if (!body.IsKinematic()) {
         body.SetVelocity(velocity);
         return;
     }

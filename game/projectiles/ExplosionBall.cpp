@@ -25,10 +25,10 @@ void ExplosionBall::Start() {
 
 void ExplosionBall::OnCollisionEnter(const engine::Collision& collision) {
     engine::Rigidbody* body = rb.Get();
-    if (body && !body->isKinematic) {
+    if (body && !body->IsKinematic()) {
         if (SoundCharacter* cues = level::Cues()) cues->PlayExplosionSound();
     }
-    if (body) body->isKinematic = true;
+    if (body) body->SetKinematic(true);
     ShowBlast();
     if (Enemy* enemy = ContactTarget::Find<Enemy>(collision))
         enemy->Damage(SkillInfos::SkillType::None, collision.thisCollider);

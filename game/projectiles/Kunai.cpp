@@ -19,7 +19,7 @@ void Kunai::OnCollisionEnter(const engine::Collision& collision) {
         return;
     }
     if (SoundCharacter* cues = level::Cues()) cues->PlayKunaiImpact();
-    if (engine::Rigidbody* body = GetNode()->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
+    if (engine::Rigidbody* body = GetNode()->GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
 }
 
 void Kunai::Update() {

@@ -31,7 +31,7 @@ void LaserUpgrade::Awake() {
             beam->GetNode()->SetLocalScale(scale);
         }
     if (engine::CapsuleCollider* capsule = GetNode()->GetComponentInChildren<engine::CapsuleCollider>(true))
-        if (const float* radius = Entry(record.colliderSize, level)) capsule->radius = *radius;
+        if (const float* radius = Entry(record.colliderSize, level)) capsule->SetRadius(*radius);
 }
 
 KUJI_REGISTER_COMPONENT(LaserUpgrade) { type.Base<VDBehaviour>(); }

@@ -15,7 +15,8 @@ void LineBumper::Awake() {
     if (!sphere) return;
     engine::Node* owner = GetNode()->Parent();
     tween::To(
-        sphere, [sphere] { return sphere->center.z; }, [sphere](float z) { sphere->center.z = z; }, kSweepEnd,
+        sphere, [sphere] { return sphere->Center().z; },
+        [sphere](float z) { sphere->SetCenter({sphere->Center().x, sphere->Center().y, z}); }, kSweepEnd,
         kSweepDuration)
         .SetEase(tween::Ease::Linear)
         .OnComplete([owner = engine::Ref<engine::Node>(owner)] {

@@ -15,7 +15,7 @@ void MutationUpgrade::Awake() {
     for (int step = 0; step < StoredSkillLevel("Mutation"); ++step) {
         line->widthMultiplier += 0.5f;
         line->SetPosition(1, line->GetPosition(1) * 1.5f);
-        if (capsule) capsule->radius *= 1.25f;
+        if (capsule) capsule->SetRadius(capsule->Radius() * 1.25f);
     }
     if (engine::Node* impact = hit.Get()) impact->SetLocalPosition(line->GetPosition(1));
 }

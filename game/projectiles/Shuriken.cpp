@@ -35,11 +35,11 @@ void Shuriken::OnCollisionEnter(const engine::Collision& collision) {
 
 void Shuriken::StickTo(engine::Node& target) {
     engine::Rigidbody* body = rb.Get();
-    if (body && !body->isKinematic) {
+    if (body && !body->IsKinematic()) {
         if (SoundCharacter* cues = level::Cues()) cues->PlayShurikensImpactSound();
     }
     hit = true;
-    if (body) body->isKinematic = true;
+    if (body) body->SetKinematic(true);
     GetNode()->SetParent(&target);
 }
 

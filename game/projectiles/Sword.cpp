@@ -21,7 +21,7 @@ void Sword::Start() {
 
 void Sword::Fall() {
     if (engine::Rigidbody* body = GetNode()->GetComponent<engine::Rigidbody>()) {
-        body->useGravity = true;
+        body->SetUseGravity(true);
         body->AddForce(engine::math::kDown * kFallSpeed, engine::ForceMode::VelocityChange);
     }
     Invoke("Destroy", kLifeAfterFall);
@@ -38,7 +38,7 @@ void Sword::OnCollisionEnter(const engine::Collision& collision) {
         return;
     }
     if (SoundCharacter* cues = level::Cues()) cues->PlaySwordImpact();
-    if (engine::Rigidbody* body = GetNode()->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
+    if (engine::Rigidbody* body = GetNode()->GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
 }
 
 void Sword::OnDestroyNotQuitting() { tween::Kill(GetNode()); }

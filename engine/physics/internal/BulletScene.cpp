@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/core/Layers.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletConvert.h"
@@ -100,6 +101,7 @@ BulletScene::BulletScene(Engine& engine) : engine_(engine) {
 }
 
 BulletScene::~BulletScene() {
+    for (auto& [node, watch] : watched_) node->SetWatcher(nullptr);
     for (JointEntry& joint : joints_) {
         if (!joint.live) continue;
         DropJointConstraint(joint);
@@ -138,17 +140,22 @@ void BulletScene::AddCollider(Collider* collider) {
     ColliderEntry& entry = colliders_[slot];
     entry = ColliderEntry{};
     entry.collider = collider;
+    entry.node = collider->GetNode();
     entry.handle = collider->Handle();
     entry.live = true;
-    entry.trigger = collider->isTrigger;
-    entry.layer = collider->GetNode()->Layer();
-    entry.center = collider->center;
-    entry.scale = collider->GetNode()->LossyScale();
-    entry.syncedVersion = collider->GetNode()->TransformVersion();
+    entry.trigger = collider->IsTrigger();
+    entry.layer = entry.node->Layer();
+    entry.center = collider->Center();
+    entry.scale = entry.node->LossyScale();
+    entry.syncedVersion = entry.node->TransformVersion();
     entry.desc = collider->Shape();
     if (entry.desc.points) entry.points = *entry.desc.points;
     entry.desc.points = &entry.points;
     collider->slot_ = slot;
+    Watch(entry.node, slot, kNoSlot);
+    const auto* mesh = ComponentCast<MeshCollider>::Of(collider);
+    SetFollower(entry, mesh && mesh->FollowsDrawnMesh());
+    if (entry.follower) entry.meshKey = mesh->DrawnMeshKey();
     ++liveColliders_;
     ownersDirty_ = true;
     anyDirty_ = true;
@@ -171,6 +178,8 @@ void BulletScene::RemoveCollider(Collider* collider, bool notify) {
     }
     DestroyOwnObject(entry);
     if (entry.shape) retiredShapes_.push_back(std::move(entry.shape));
+    SetFollower(entry, false);
+    Unwatch(entry.node, slot, kNoSlot);
     entry = ColliderEntry{};
     freeColliders_.push_back(slot);
     collider->world_ = nullptr;
@@ -198,6 +207,7 @@ void BulletScene::AddBody(Rigidbody* rigidbody) {
     body.live = true;
     rigidbody->slot_ = slot;
     bodyNodes_.emplace(rigidbody->GetNode(), slot);  // a second body on one node stays unused
+    Watch(rigidbody->GetNode(), kNoSlot, slot);
     ++liveBodies_;
     ownersDirty_ = true;
     anyDirty_ = true;
@@ -209,6 +219,7 @@ void BulletScene::RemoveBody(Rigidbody* rigidbody) {
     for (JointEntry& joint : joints_)
         if (joint.live && (joint.bodyA == slot || joint.bodyB == slot)) DropJointConstraint(joint);
     BodyEntry& body = bodies_[slot];
+    bool unarmed = body.unarmed;
     RemoveBodyFromWorld(body);
     for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
         ColliderEntry& entry = colliders_[i];
@@ -221,7 +232,9 @@ void BulletScene::RemoveBody(Rigidbody* rigidbody) {
     freeBodies_.push_back(slot);
     rigidbody->world_ = nullptr;
     rigidbody->slot_ = kNoSlot;
-    const Node* node = rigidbody->GetNode();
+    Node* node = rigidbody->GetNode();
+    if (unarmed && !node->IsDestroying()) node->LocalToWorld();  // its colliders stay watched
+    Unwatch(node, kNoSlot, slot);
     if (auto it = bodyNodes_.find(node); it != bodyNodes_.end() && it->second == slot) {
         bodyNodes_.erase(it);
         for (size_t i = 0; i < node->ComponentCount(); ++i)
@@ -295,8 +308,10 @@ void BulletScene::Sync(float dt, bool stepInputs) {
         ResolveOwners();
         RebuildReceivers();
     }
-    PollColliders();
-    PollBodies();
+    CheckDrawnMeshes();
+    CheckWrittenNodes();
+    SyncChangedColliders();
+    SyncChangedBodies();
     if (anyDirty_) RebuildDirty();
     PlaceObjects();
     if (stepInputs) ApplyMovesAndForces(dt);
@@ -307,17 +322,21 @@ void BulletScene::Sync(float dt, bool stepInputs) {
 
 void BulletScene::FollowBodies() {
     // Triggers of bodies follow their bodies; one that did not move stays asleep.
-    for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
-        ColliderEntry& entry = colliders_[i];
-        if (!entry.live || !entry.object || entry.body == kNoSlot) continue;
-        const BodyEntry& body = bodies_[entry.body];
-        if (!body.body) continue;
-        if (body.followedValid && !entry.offsetChanged && body.body->getWorldTransform() == body.followed) continue;
-        entry.offsetChanged = false;
-        btTransform pose = body.body->getWorldTransform() * body.shapeOffset.inverse() * entry.offset;
-        if (NearlySame(pose, entry.object->getWorldTransform())) continue;
-        entry.object->setWorldTransform(pose);
-        WakeForOneStep(i);
+    for (BodyEntry& body : bodies_) {
+        if (!body.live || !body.body || body.triggers.empty()) continue;
+        const btTransform& now = body.body->getWorldTransform();
+        bool bodyMoved = !body.followedValid || !(now == body.followed);
+        if (!bodyMoved && !body.triggersMoved) continue;
+        body.triggersMoved = false;
+        for (int slot : body.triggers) {
+            ColliderEntry& entry = colliders_[slot];
+            if (!bodyMoved && !entry.offsetChanged) continue;
+            entry.offsetChanged = false;
+            btTransform pose = now * body.shapeOffset.inverse() * entry.offset;
+            if (NearlySame(pose, entry.object->getWorldTransform())) continue;
+            entry.object->setWorldTransform(pose);
+            WakeForOneStep(slot);
+        }
     }
     for (BodyEntry& body : bodies_) {
         if (!body.live || !body.body) continue;
@@ -417,83 +436,211 @@ void BulletScene::RebuildReceivers() {
     }
 }
 
-void BulletScene::PollColliders() {
-    for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
-        ColliderEntry& entry = colliders_[i];
-        if (!entry.live) continue;
-        const Collider* collider = entry.collider;
-        const Node* node = collider->GetNode();
-        bool attachedSolid = entry.body != kNoSlot && !entry.trigger;
+// ---- change tracking ----
 
-        if (collider->isTrigger != entry.trigger) {
-            entry.trigger = collider->isTrigger;
-            if (entry.body != kNoSlot) MarkBodyDirty(entry.body);
-            entry.objectDirty = true;
-            attachedSolid = entry.body != kNoSlot && !entry.trigger;
-        }
-        if (node->Layer() != entry.layer) {
-            entry.layer = node->Layer();
-            if (attachedSolid)
-                MarkBodyDirty(entry.body);
-            else
-                entry.objectDirty = true;
-        }
-        ColliderShape shape = collider->Shape();
-        bool meshChanged = shape.kind == ColliderShape::Kind::ConvexMesh && shape.points &&
-                           *shape.points != entry.points;
-        if (!shape.SameAs(entry.desc) || meshChanged) {
-            entry.desc = shape;
-            if (shape.points) entry.points = *shape.points;
-            entry.desc.points = &entry.points;
-            entry.shapeDirty = true;
-        }
-        if (collider->center != entry.center) {
-            entry.center = collider->center;
-            entry.moved = true;
-        }
-        uint64_t version = node->TransformVersion();
-        if (version != entry.syncedVersion) {
-            entry.syncedVersion = version;
-            Vec3 scale = node->LossyScale();
-            if (scale != entry.scale) {
-                entry.scale = scale;
-                entry.shapeDirty = true;
-            }
-            entry.moved = true;
-        }
-        if (entry.shapeDirty) {
-            if (attachedSolid)
-                MarkBodyDirty(entry.body);
-            else
-                entry.objectDirty = true;
-        }
-        if (entry.objectDirty) anyDirty_ = true;
-        // A solid part that moved against its body: the body is rebuilt around it.
-        if (entry.moved && attachedSolid && !bodies_[entry.body].dirty) {
-            const Node* bodyNode = bodies_[entry.body].rigidbody->GetNode();
-            btTransform relative = NodeFrame(*bodyNode).inverse() * ColliderWorld(entry);
-            if (!NearlySame(relative, entry.offset)) MarkBodyDirty(entry.body);
-            entry.moved = false;
-        }
+void BulletScene::ColliderChanged(int slot) {
+    if (slot == kNoSlot) return;
+    colliders_[slot].fieldsChanged = true;
+    QueueCollider(slot);
+}
+
+void BulletScene::BodyChanged(int slot) {
+    if (slot == kNoSlot) return;
+    bodies_[slot].settingsChanged = true;
+    QueueBody(slot);
+}
+
+void BulletScene::NodeChanged(Node& node) {
+    if (&node == writing_) return;
+    auto it = watched_.find(&node);
+    if (it == watched_.end()) return;
+    for (int slot : it->second.colliders) QueueCollider(slot);
+    for (int slot : it->second.bodies) QueueBody(slot);
+}
+
+void BulletScene::QueueCollider(int slot) {
+    ColliderEntry& entry = colliders_[slot];
+    if (!entry.live || entry.queued) return;
+    entry.queued = true;
+    changedColliders_.push_back(slot);
+}
+
+void BulletScene::QueueBody(int slot) {
+    BodyEntry& body = bodies_[slot];
+    if (!body.live || body.queued) return;
+    body.queued = true;
+    changedBodies_.push_back(slot);
+}
+
+void BulletScene::Watch(Node* node, int collider, int body) {
+    NodeWatch& watch = watched_[node];
+    if (collider != kNoSlot) watch.colliders.push_back(collider);
+    if (body != kNoSlot) watch.bodies.push_back(body);
+    node->SetWatcher(this);
+    node->LocalToWorld();  // clean, so that its next change calls
+}
+
+void BulletScene::Unwatch(Node* node, int collider, int body) {
+    auto it = watched_.find(node);
+    if (it == watched_.end()) return;
+    NodeWatch& watch = it->second;
+    auto drop = [](std::vector<int>& slots, int slot) {
+        slots.erase(std::remove(slots.begin(), slots.end(), slot), slots.end());
+    };
+    drop(watch.colliders, collider);
+    drop(watch.bodies, body);
+    if (!watch.colliders.empty() || !watch.bodies.empty()) return;
+    node->SetWatcher(nullptr);
+    watched_.erase(it);
+}
+
+void BulletScene::SetFollower(ColliderEntry& entry, bool follower) {
+    if (follower == entry.follower) return;
+    entry.follower = follower;
+    int slot = static_cast<int>(&entry - colliders_.data());
+    if (follower)
+        followers_.push_back(slot);
+    else
+        followers_.erase(std::remove(followers_.begin(), followers_.end(), slot), followers_.end());
+}
+
+void BulletScene::CheckDrawnMeshes() {
+    // The drawn mesh tells nobody when it changes: its key is compared here, for these colliders only.
+    for (int slot : followers_) {
+        const ColliderEntry& entry = colliders_[slot];
+        const auto* mesh = static_cast<const MeshCollider*>(entry.collider);
+        if (mesh->DrawnMeshKey() != entry.meshKey) ColliderChanged(slot);
     }
 }
 
-void BulletScene::PollBodies() {
-    for (BodyEntry& body : bodies_) {
-        if (!body.live) continue;
-        const Rigidbody* rb = body.rigidbody;
-        if (rb->isKinematic != body.kinematic) {
-            body.dirty = true;
-            anyDirty_ = true;
-            // Its triggers change their tags with it.
-            for (ColliderEntry& entry : colliders_)
-                if (entry.live && entry.trigger && entry.body == rb->slot_) entry.objectDirty = true;
+void BulletScene::SyncChangedColliders() {
+    for (size_t i = 0; i < changedColliders_.size(); ++i) {
+        int slot = changedColliders_[i];
+        ColliderEntry& entry = colliders_[slot];
+        if (!entry.live || !entry.queued) continue;
+        entry.queued = false;
+        ++colliderSyncs_;
+        SyncCollider(slot);
+        entry.node->LocalToWorld();  // taken in: the node's next change calls again
+    }
+    changedColliders_.clear();
+}
+
+void BulletScene::SyncCollider(int slot) {
+    ColliderEntry& entry = colliders_[slot];
+    const Collider* collider = entry.collider;
+    const Node* node = entry.node;
+    // Most calls are moves, many of them the bodies' own poses written back after the last step.
+    bool fields = entry.fieldsChanged;
+    entry.fieldsChanged = false;
+    uint64_t version = node->TransformVersion();
+    if (!fields && version == entry.syncedVersion && node->Layer() == entry.layer) return;
+    bool attachedSolid = entry.body != kNoSlot && !entry.trigger;
+
+    if (fields && collider->IsTrigger() != entry.trigger) {
+        entry.trigger = collider->IsTrigger();
+        if (entry.body != kNoSlot) MarkBodyDirty(entry.body);
+        entry.objectDirty = true;
+        attachedSolid = entry.body != kNoSlot && !entry.trigger;
+    }
+    if (node->Layer() != entry.layer) {
+        entry.layer = node->Layer();
+        if (attachedSolid)
+            MarkBodyDirty(entry.body);
+        else
+            entry.objectDirty = true;
+    }
+    if (fields && collider->Center() != entry.center) {
+        entry.center = collider->Center();
+        entry.moved = true;
+    }
+    if (version != entry.syncedVersion) {
+        entry.syncedVersion = version;
+        Vec3 scale = node->LossyScale();
+        if (scale != entry.scale) {
+            entry.scale = scale;
+            entry.shapeDirty = true;
+            fields = true;  // a mesh may stop or start being a round primitive
         }
-        uint64_t version = rb->GetNode()->TransformVersion();
-        if (version != body.syncedVersion) {
-            body.syncedVersion = version;
-            body.teleport = true;
+        entry.moved = true;
+    }
+    if (fields) SyncShape(entry);
+    if (entry.shapeDirty) {
+        if (attachedSolid)
+            MarkBodyDirty(entry.body);
+        else
+            entry.objectDirty = true;
+    }
+    if (entry.objectDirty) anyDirty_ = true;
+    // A solid part that moved against its body: the body is rebuilt around it.
+    if (entry.moved && attachedSolid && !bodies_[entry.body].dirty) {
+        const Node* bodyNode = bodies_[entry.body].rigidbody->GetNode();
+        btTransform relative = NodeFrame(*bodyNode).inverse() * ColliderWorld(entry);
+        if (!NearlySame(relative, entry.offset)) MarkBodyDirty(entry.body);
+        entry.moved = false;
+    }
+    if (entry.moved) movedColliders_.push_back(slot);
+}
+
+void BulletScene::SyncShape(ColliderEntry& entry) {
+    if (const auto* mesh = ComponentCast<MeshCollider>::Of(entry.collider)) {
+        SetFollower(entry, mesh->FollowsDrawnMesh());
+        entry.meshKey = mesh->DrawnMeshKey();
+    }
+    ColliderShape shape = entry.collider->Shape();
+    bool meshChanged = shape.kind == ColliderShape::Kind::ConvexMesh && shape.points &&
+                       *shape.points != entry.points;
+    if (!shape.SameAs(entry.desc) || meshChanged) {
+        entry.desc = shape;
+        if (shape.points) entry.points = *shape.points;
+        entry.desc.points = &entry.points;
+        entry.shapeDirty = true;
+    }
+}
+
+void BulletScene::CheckWrittenNodes() {
+    size_t kept = 0;
+    for (int slot : written_) {
+        BodyEntry& body = bodies_[slot];
+        if (!body.live || !body.unarmed) continue;
+        Node* node = body.rigidbody->GetNode();
+        if (node->TransformVersion() != body.syncedVersion) NodeChanged(*node);  // moved since: synced and read
+        if (body.written) {
+            written_[kept++] = slot;  // likely written again after this step
+        } else {
+            body.unarmed = false;
+            node->LocalToWorld();  // at rest: its next change calls again
         }
+    }
+    written_.resize(kept);
+}
+
+void BulletScene::SyncChangedBodies() {
+    for (size_t i = 0; i < changedBodies_.size(); ++i) {
+        int slot = changedBodies_[i];
+        BodyEntry& body = bodies_[slot];
+        if (!body.live || !body.queued) continue;
+        body.queued = false;
+        ++bodySyncs_;
+        SyncBody(slot);
+        body.rigidbody->GetNode()->LocalToWorld();  // taken in: the node's next change calls again
+    }
+    changedBodies_.clear();
+}
+
+void BulletScene::SyncBody(int slot) {
+    BodyEntry& body = bodies_[slot];
+    const Rigidbody* rb = body.rigidbody;
+    if (rb->IsKinematic() != body.kinematic) {
+        body.dirty = true;
+        anyDirty_ = true;
+        // Its triggers change their tags with it.
+        for (int trigger : body.triggers) colliders_[trigger].objectDirty = true;
+    }
+    uint64_t version = rb->GetNode()->TransformVersion();
+    if (version != body.syncedVersion) {
+        body.syncedVersion = version;
+        body.teleport = true;
     }
 }
 
@@ -611,7 +758,7 @@ void BulletScene::BuildBody(int slot) {
     body.body->setUserIndex2(slot + 1);
 
     // Settings, then into the world.
-    body.kinematic = rb->isKinematic;
+    body.kinematic = rb->IsKinematic();
     int flags = body.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (body.kinematic) {
         body.body->setMassProps(0.0f, btVector3(0, 0, 0));
@@ -638,37 +785,38 @@ void BulletScene::BuildBody(int slot) {
 
 void BulletScene::ApplySettings(BodyEntry& body) {
     const Rigidbody* rb = body.rigidbody;
+    body.settingsChanged = false;
     btRigidBody* b = body.body.get();
-    if (rb->mass != body.mass) {
-        body.mass = rb->mass;
+    if (rb->Mass() != body.mass) {
+        body.mass = rb->Mass();
         if (!body.kinematic) {
-            float mass = ClampMass(rb->mass);
+            float mass = ClampMass(rb->Mass());
             btVector3 inertia(mass / 6.0f, mass / 6.0f, mass / 6.0f);
             if (!body.solids.empty()) b->getCollisionShape()->calculateLocalInertia(mass, inertia);
             b->setMassProps(mass, inertia);
             b->updateInertiaTensor();
         }
     }
-    if (rb->drag != body.drag || rb->angularDrag != body.angularDrag) {
-        body.drag = rb->drag;
-        body.angularDrag = rb->angularDrag;
-        b->setDamping(DragToDamping(rb->drag, fixedDt_), DragToDamping(rb->angularDrag, fixedDt_));
+    if (rb->Drag() != body.drag || rb->AngularDrag() != body.angularDrag) {
+        body.drag = rb->Drag();
+        body.angularDrag = rb->AngularDrag();
+        b->setDamping(DragToDamping(rb->Drag(), fixedDt_), DragToDamping(rb->AngularDrag(), fixedDt_));
     }
-    body.useGravity = rb->useGravity;
+    body.useGravity = rb->UseGravity();
     int flags = b->getFlags();
-    b->setFlags(rb->useGravity ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY);
-    b->setGravity(rb->useGravity && !body.kinematic ? world_->getGravity() : btVector3(0, 0, 0));
-    body.constraints = rb->constraints;
+    b->setFlags(rb->UseGravity() ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY);
+    b->setGravity(rb->UseGravity() && !body.kinematic ? world_->getGravity() : btVector3(0, 0, 0));
+    body.constraints = rb->Constraints();
     using C = RigidbodyConstraints;
-    auto axis = [&](C flag) { return HasFlag(rb->constraints, flag) ? 0.0f : 1.0f; };
+    auto axis = [&](C flag) { return HasFlag(rb->Constraints(), flag) ? 0.0f : 1.0f; };
     btVector3 linear(axis(C::FreezePositionX), axis(C::FreezePositionY), axis(C::FreezePositionZ));
     btVector3 angular(axis(C::FreezeRotationX), axis(C::FreezeRotationY), axis(C::FreezeRotationZ));
     b->setLinearFactor(linear);
     b->setAngularFactor(angular);
     b->setLinearVelocity(b->getLinearVelocity() * linear);  // frozen axes stop at once
     b->setAngularVelocity(b->getAngularVelocity() * angular);
-    body.detection = rb->collisionDetection;
-    if (rb->collisionDetection == CollisionDetectionMode::Continuous && !body.solids.empty()) {
+    body.detection = rb->CollisionDetection();
+    if (rb->CollisionDetection() == CollisionDetectionMode::Continuous && !body.solids.empty()) {
         btVector3 centre;
         btScalar radius;
         b->getCollisionShape()->getBoundingSphere(centre, radius);
@@ -698,7 +846,6 @@ void BulletScene::BuildOwnObject(int slot) {
         const BodyEntry& body = bodies_[entry.body];
         object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         entry.offset = NodeFrame(*body.rigidbody->GetNode()).inverse() * ColliderWorld(entry);
-        entry.offsetChanged = true;
         pose = body.body ? body.body->getWorldTransform() * body.shapeOffset.inverse() * entry.offset
                          : ColliderWorld(entry);
         if (!body.kinematic) tags |= kDynamicTag;
@@ -716,16 +863,32 @@ void BulletScene::BuildOwnObject(int slot) {
     object->forceActivationState(ISLAND_SLEEPING);
     entry.moved = false;
     entry.object = std::move(object);
-    if (entry.body != kNoSlot)
+    if (entry.body != kNoSlot) {
+        std::vector<int>& triggers = bodies_[entry.body].triggers;
+        if (std::find(triggers.begin(), triggers.end(), slot) == triggers.end()) triggers.push_back(slot);
+        entry.objectBody = entry.body;
+        MarkOffsetChanged(entry);
         WakeForOneStep(slot);
-    else
+    } else {
         WakeBodyTriggersAround(*entry.object);
+    }
 }
 
 void BulletScene::DestroyOwnObject(ColliderEntry& entry) {
     if (!entry.object) return;
+    if (entry.objectBody != kNoSlot) {
+        std::vector<int>& triggers = bodies_[entry.objectBody].triggers;
+        int slot = static_cast<int>(&entry - colliders_.data());
+        triggers.erase(std::remove(triggers.begin(), triggers.end(), slot), triggers.end());
+        entry.objectBody = kNoSlot;
+    }
     world_->removeCollisionObject(entry.object.get());
     entry.object.reset();
+}
+
+void BulletScene::MarkOffsetChanged(ColliderEntry& entry) {
+    entry.offsetChanged = true;
+    bodies_[entry.body].triggersMoved = true;
 }
 
 void BulletScene::RemoveBodyFromWorld(BodyEntry& body) {
@@ -747,7 +910,8 @@ void BulletScene::PlaceObjects() {
         world_->updateSingleAabb(body.body.get());
         if (!body.kinematic) body.body->activate(true);
     }
-    for (ColliderEntry& entry : colliders_) {
+    for (int slot : movedColliders_) {
+        ColliderEntry& entry = colliders_[slot];
         if (!entry.live || !entry.moved) continue;
         entry.moved = false;
         if (!entry.object) continue;
@@ -756,12 +920,13 @@ void BulletScene::PlaceObjects() {
             entry.object->setWorldTransform(pose);
             entry.object->setInterpolationWorldTransform(pose);
             world_->updateSingleAabb(entry.object.get());
-            WakeForOneStep(static_cast<int>(&entry - colliders_.data()));
+            WakeForOneStep(slot);
         } else {
             entry.offset = NodeFrame(*bodies_[entry.body].rigidbody->GetNode()).inverse() * ColliderWorld(entry);
-            entry.offsetChanged = true;
+            MarkOffsetChanged(entry);
         }
     }
+    movedColliders_.clear();
 }
 
 void BulletScene::ApplyMovesAndForces(float dt) {
@@ -769,10 +934,7 @@ void BulletScene::ApplyMovesAndForces(float dt) {
         if (!body.live || !body.inWorld) continue;
         Rigidbody* rb = body.rigidbody;
         btRigidBody* b = body.body.get();
-        if (rb->mass != body.mass || rb->drag != body.drag || rb->angularDrag != body.angularDrag ||
-            rb->useGravity != body.useGravity || rb->constraints != body.constraints ||
-            rb->collisionDetection != body.detection)
-            ApplySettings(body);
+        if (body.settingsChanged) ApplySettings(body);
 
         body.moved = false;
         if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
@@ -889,17 +1051,30 @@ void BulletScene::WriteBack() {
         body.wasActive = active;
         if (!write) continue;
         btTransform pose = body.body->getWorldTransform() * body.shapeOffset.inverse();
-        body.rigidbody->GetNode()->SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
+        Node* node = body.rigidbody->GetNode();
+        writing_ = node;
+        node->SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
+        writing_ = nullptr;
         body.written = true;
+        if (!body.unarmed) {
+            body.unarmed = true;
+            written_.push_back(slot);
+        }
     }
     // The versions just written are ours: only later changes count as moves.
     for (int slot : writeOrder_) {
         BodyEntry& body = bodies_[slot];
         if (body.written) body.syncedVersion = body.rigidbody->GetNode()->TransformVersion();
     }
-    for (ColliderEntry& entry : colliders_)
-        if (entry.live && entry.body != kNoSlot && bodies_[entry.body].written)
-            entry.syncedVersion = entry.collider->GetNode()->TransformVersion();
+    for (int slot : writeOrder_) {
+        BodyEntry& body = bodies_[slot];
+        if (!body.written) continue;
+        auto taken = [this](int collider) {
+            if (collider != kNoSlot) colliders_[collider].syncedVersion = colliders_[collider].node->TransformVersion();
+        };
+        for (int solid : body.solids) taken(solid);
+        for (int trigger : body.triggers) taken(trigger);
+    }
 }
 
 // ---- state for the components' accessors ----

@@ -1,8 +1,10 @@
 #pragma once
 // The simulation behind PhysicsWorld: membership (colliders, bodies and joints joining and
 // leaving) and the sync of nodes and components into Bullet before each step and of bodies back
-// after it. Contacts (BulletContacts) and queries (BulletQueries) work on its tables
-// (BulletTables). Internal to the physics module: includes Bullet.
+// after it. Only what told the scene of a change is synced: the components' setters and the
+// watched nodes (transform, layer) put their slots in the change lists. Contacts (BulletContacts)
+// and queries (BulletQueries) work on its tables (BulletTables). Internal to the physics module:
+// includes Bullet.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/NodeWatcher.h"
 #include "engine/core/Object.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/Collision.h"
@@ -29,7 +32,7 @@ class Node;
 class Rigidbody;
 class Script;
 
-class BulletScene {
+class BulletScene : public NodeWatcher {
 public:
     explicit BulletScene(Engine& engine);
     ~BulletScene();
@@ -44,6 +47,11 @@ public:
     void RemoveBody(Rigidbody* body);
     void AddJoint(FixedJoint* joint);
     void RemoveJoint(FixedJoint* joint);
+
+    // Changes, from the components' setters and the watched nodes.
+    void ColliderChanged(int slot);
+    void BodyChanged(int slot);
+    void NodeChanged(Node& node) override;
 
     void Step(float dt);
     void SyncTransforms();
@@ -67,6 +75,8 @@ public:
     size_t BodyCount() const { return liveBodies_; }
     size_t TouchingPairCount() const;
     uint64_t StepCount() const { return stepCount_; }
+    uint64_t ColliderSyncCount() const { return colliderSyncs_; }
+    uint64_t BodySyncCount() const { return bodySyncs_; }
 
     // The collider slot behind a collision object (and compound child), or -1.
     int ColliderOf(const btCollisionObject* object, int childIndex) const;
@@ -85,8 +95,13 @@ private:
     void Sync(float dt, bool stepInputs);
     void ResolveOwners();
     void RebuildReceivers();
-    void PollColliders();
-    void PollBodies();
+    void SyncChangedColliders();
+    void SyncCollider(int slot);
+    void SyncShape(ColliderEntry& entry);
+    void CheckDrawnMeshes();
+    void CheckWrittenNodes();
+    void SyncChangedBodies();
+    void SyncBody(int slot);
     void RebuildDirty();
     void BuildColliderShape(ColliderEntry& entry);
     void BuildOwnObject(int slot);
@@ -105,6 +120,12 @@ private:
 
     // Helpers.
     int FindOwner(const Collider* collider) const;
+    void QueueCollider(int slot);
+    void QueueBody(int slot);
+    void Watch(Node* node, int collider, int body);
+    void Unwatch(Node* node, int collider, int body);
+    void SetFollower(ColliderEntry& entry, bool follower);
+    void MarkOffsetChanged(ColliderEntry& entry);
     void DestroyOwnObject(ColliderEntry& entry);
     void RemoveBodyFromWorld(BodyEntry& body);
     void DropJointConstraint(JointEntry& joint);
@@ -133,6 +154,19 @@ private:
     size_t liveBodies_ = 0;
 
     std::unordered_map<const Node*, int> bodyNodes_;  // nodes carrying a body in the world
+    struct NodeWatch {
+        std::vector<int> colliders;
+        std::vector<int> bodies;
+    };
+    std::unordered_map<Node*, NodeWatch> watched_;  // nodes of the colliders and bodies
+    std::vector<int> changedColliders_;
+    std::vector<int> changedBodies_;
+    std::vector<int> movedColliders_;  // to place at this sync
+    std::vector<int> followers_;  // mesh colliders following the drawn mesh
+    // Bodies whose nodes we wrote back. Those nodes stay dirty until someone reads their world
+    // matrix, so their next change would not call: their version is compared instead.
+    std::vector<int> written_;
+    const Node* writing_ = nullptr;  // the node being written back, whose call is ours
     std::vector<int> writeOrder_;  // bodies, parents before children
     std::vector<int> woken_;  // own objects awake for the coming step only
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed at the end of a sync
@@ -142,6 +176,8 @@ private:
     bool ownersDirty_ = true;
     bool anyDirty_ = true;
     uint64_t stepCount_ = 0;
+    uint64_t colliderSyncs_ = 0;
+    uint64_t bodySyncs_ = 0;
     float fixedDt_ = 0.02f;
 };
 

@@ -18,6 +18,7 @@ namespace engine {
 
 class Collider;
 class FixedJoint;
+class Node;
 struct RaycastHit;
 
 namespace bullet {
@@ -26,6 +27,7 @@ constexpr int kNoSlot = -1;
 
 struct ColliderEntry {
     Collider* collider = nullptr;
+    Node* node = nullptr;  // the collider's node, watched for moves and layer changes
     ObjectHandle handle;
     bool live = false;
     int body = kNoSlot;  // owner body
@@ -47,6 +49,11 @@ struct ColliderEntry {
     bool shapeDirty = true;
     bool objectDirty = true;
     bool moved = true;
+    bool queued = false;      // in the list of colliders to sync at the next step
+    bool fieldsChanged = false;  // a setter was called (else only the node changed)
+    bool follower = false;    // a mesh collider whose hull comes from the drawn mesh
+    uint64_t meshKey = 0;     // the drawn mesh it was last synced with
+    int objectBody = kNoSlot;  // the body whose trigger list holds its own object
 };
 
 struct BodyEntry {
@@ -75,6 +82,11 @@ struct BodyEntry {
     bool built = false;
     btTransform followed = btTransform::getIdentity();  // the pose its triggers were last placed from
     bool followedValid = false;
+    bool triggersMoved = false;  // a trigger's offset changed: its pose must be worked out again
+    std::vector<int> triggers;   // colliders riding on it with own objects
+    bool queued = false;         // in the list of bodies to sync at the next step
+    bool unarmed = false;        // its node is dirty from our write: checked by version until read
+    bool settingsChanged = false;
 };
 
 struct JointEntry {

@@ -49,7 +49,7 @@ public:  // map makers, for tables and helpers outside the fixture too
         auto box = Node::CreateDetached(name);
         box->SetLayer(Layer(layer));
         box->SetLocalPosition(center);
-        box->AddComponent<engine::BoxCollider>()->size = size;
+        box->AddComponent<engine::BoxCollider>()->SetSize(size);
         return parent.AdoptChild(std::move(box));
     }
 

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         GroundCase{"OnWalkableLayer", [](Node&) {}, true},
         GroundCase{"OnDefaultLayer", [](Node& n) { n.SetLayer(0); }, false},
         GroundCase{"OnObstacleLayer", [](Node& n) { n.SetLayer(test::Layer("Walls")); }, false},
-        GroundCase{"Trigger", [](Node& n) { n.GetComponent<engine::BoxCollider>()->isTrigger = true; }, false},
+        GroundCase{"Trigger", [](Node& n) { n.GetComponent<engine::BoxCollider>()->SetTrigger(true); }, false},
         GroundCase{"ColliderDisabled", [](Node& n) { n.GetComponent<engine::BoxCollider>()->SetEnabled(false); }, false},
         GroundCase{"NodeInactive", [](Node& n) { n.SetActive(false); }, false},
         GroundCase{"UnderAnInactiveParent",
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         GroundCase{"ScaledAndTurned",
                    [](Node& n) {
-                       n.GetComponent<engine::BoxCollider>()->size = {3, 0.5f, 3};
+                       n.GetComponent<engine::BoxCollider>()->SetSize({3, 0.5f, 3});
                        n.SetLocalScale({2, 2, 2});
                        n.SetLocalEulerAngles({0, 45, 0});
                    },

@@ -34,16 +34,16 @@ TEST_P(PhysicsFieldChangeTest, TakesEffectAtTheNextStep) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, PhysicsFieldChangeTest,
     ::testing::Values(
-        ChangeCase{"Radius", [](Node* zone) { zone->GetComponent<engine::SphereCollider>()->radius = 2.6f; }},
-        ChangeCase{"Center", [](Node* zone) { zone->GetComponent<engine::SphereCollider>()->center = {2, 0, 0}; }},
+        ChangeCase{"Radius", [](Node* zone) { zone->GetComponent<engine::SphereCollider>()->SetRadius(2.6f); }},
+        ChangeCase{"Center", [](Node* zone) { zone->GetComponent<engine::SphereCollider>()->SetCenter({2, 0, 0}); }},
         ChangeCase{"Scale", [](Node* zone) { zone->SetLocalScale({6, 1, 1}); }},
         ChangeCase{"Position", [](Node* zone) { zone->SetPosition({2.5f, 0, 0}); }},
         ChangeCase{"ReplacedByBox",
                    [](Node* zone) {
                        zone->GetComponent<engine::SphereCollider>()->SetEnabled(false);
                        auto* box = zone->AddComponent<engine::BoxCollider>();
-                       box->size = {6, 1, 1};
-                       box->isTrigger = true;
+                       box->SetSize({6, 1, 1});
+                       box->SetTrigger(true);
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -55,7 +55,7 @@ TEST_F(PhysicsChangesTest, TriggerFlagSwitchesBetweenTouchAndPassThrough) {
     AddLog(ball, "ball");
     Steps(60);
     ASSERT_NEAR(ball->Position().y, 0.5f, 0.05f);
-    sphere->isTrigger = true;  // what the bumped enemy does the other way round
+    sphere->SetTrigger(true);  // what the bumped enemy does the other way round
     Steps(1);
     EXPECT_EQ(journal.back(), "ball.TriggerEnter(ground)");
     EXPECT_EQ(Count(journal, "ball.CollisionExit(ground)"), 1);
@@ -116,11 +116,11 @@ TEST_F(PhysicsChangesTest, KinematicFlagAtRunTime) {
     AddSphere(ball, 0.5f);
     Rigidbody* body = AddBody(ball);
     Steps(10);
-    body->isKinematic = true;  // what fading a power does
+    body->SetKinematic(true);  // what fading a power does
     float y = ball->Position().y;
     Steps(20);
     EXPECT_EQ(ball->Position().y, y);
-    body->isKinematic = false;
+    body->SetKinematic(false);
     Steps(5);
     EXPECT_LT(ball->Position().y, y);
 }
@@ -128,35 +128,35 @@ TEST_F(PhysicsChangesTest, KinematicFlagAtRunTime) {
 TEST_F(PhysicsChangesTest, InstantiateCopiesEveryPhysicsField) {
     auto prefab = Node::CreateDetached("orb");
     auto* sphere = prefab->AddComponent<engine::SphereCollider>();
-    sphere->radius = 1.5f;
-    sphere->center = {0, 1, 0};
-    sphere->isTrigger = true;
+    sphere->SetRadius(1.5f);
+    sphere->SetCenter({0, 1, 0});
+    sphere->SetTrigger(true);
     auto* capsule = prefab->AddComponent<engine::CapsuleCollider>();
-    capsule->height = 5;
-    capsule->direction = 2;
+    capsule->SetHeight(5);
+    capsule->SetDirection(2);
     auto* body = prefab->AddComponent<Rigidbody>();
-    body->mass = 3;
-    body->drag = 0.5f;
-    body->useGravity = false;
-    body->isKinematic = true;
-    body->constraints = engine::RigidbodyConstraints::FreezeRotation;
-    body->collisionDetection = engine::CollisionDetectionMode::Continuous;
+    body->SetMass(3);
+    body->SetDrag(0.5f);
+    body->SetUseGravity(false);
+    body->SetKinematic(true);
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    body->SetCollisionDetection(engine::CollisionDetectionMode::Continuous);
 
     Node* copy = Scene().Instantiate(*prefab, Vec3{4, 0, 0}, engine::math::kIdentity);
     auto* s = copy->GetComponent<engine::SphereCollider>();
-    EXPECT_EQ(s->radius, 1.5f);
-    EXPECT_EQ(s->center, Vec3(0, 1, 0));
-    EXPECT_TRUE(s->isTrigger);
+    EXPECT_EQ(s->Radius(), 1.5f);
+    EXPECT_EQ(s->Center(), Vec3(0, 1, 0));
+    EXPECT_TRUE(s->IsTrigger());
     auto* c = copy->GetComponent<engine::CapsuleCollider>();
-    EXPECT_EQ(c->height, 5);
-    EXPECT_EQ(c->direction, 2);
+    EXPECT_EQ(c->Height(), 5);
+    EXPECT_EQ(c->Direction(), 2);
     auto* b = copy->GetComponent<Rigidbody>();
-    EXPECT_EQ(b->mass, 3);
-    EXPECT_EQ(b->drag, 0.5f);
-    EXPECT_FALSE(b->useGravity);
-    EXPECT_TRUE(b->isKinematic);
-    EXPECT_EQ(b->constraints, engine::RigidbodyConstraints::FreezeRotation);
-    EXPECT_EQ(b->collisionDetection, engine::CollisionDetectionMode::Continuous);
+    EXPECT_EQ(b->Mass(), 3);
+    EXPECT_EQ(b->Drag(), 0.5f);
+    EXPECT_FALSE(b->UseGravity());
+    EXPECT_TRUE(b->IsKinematic());
+    EXPECT_EQ(b->Constraints(), engine::RigidbodyConstraints::FreezeRotation);
+    EXPECT_EQ(b->CollisionDetection(), engine::CollisionDetectionMode::Continuous);
     Steps(1);
     EXPECT_EQ(World().ColliderCount(), 2u) << "the copy is in the world, the template is not";
     EXPECT_TRUE(World().Raycast({4, 5, 0}, {0, -1, 0}));
@@ -174,9 +174,9 @@ TEST_F(PhysicsChangesTest, ContentReadsPhysicsFieldsByName) {
                                              "collisionDetection": "Continuous"})"),
                      context, "/components/0");
     EXPECT_TRUE(context.errors.empty());
-    EXPECT_EQ(body->mass, 2);
-    EXPECT_TRUE(body->isKinematic);
-    EXPECT_EQ(body->constraints, engine::RigidbodyConstraints::FreezePosition);
+    EXPECT_EQ(body->Mass(), 2);
+    EXPECT_TRUE(body->IsKinematic());
+    EXPECT_EQ(body->Constraints(), engine::RigidbodyConstraints::FreezePosition);
     for (const char* name : {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider", "FixedJoint"})
         EXPECT_NE(engine::TypeRegistry::Find(name), nullptr) << name;
     EXPECT_TRUE(engine::TypeRegistry::Find("SphereCollider")->FindField("isTrigger"));
@@ -188,10 +188,10 @@ TEST_F(PhysicsChangesTest, TearingDownTheEngineWithContactsIsQuiet) {
     {
         engine::Scene& scene = owned->GetScene();
         Node* zone = scene.CreateNode("zone");
-        zone->AddComponent<engine::BoxCollider>()->isTrigger = true;
+        zone->AddComponent<engine::BoxCollider>()->SetTrigger(true);
         Node* ball = scene.CreateNode("ball");
         ball->AddComponent<engine::SphereCollider>();
-        ball->AddComponent<Rigidbody>()->useGravity = false;
+        ball->AddComponent<Rigidbody>()->SetUseGravity(false);
         auto log = std::make_unique<ContactLog>();
         log->journal = &calls;
         log->label = "ball";

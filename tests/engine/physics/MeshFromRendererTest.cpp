@@ -25,7 +25,7 @@ TEST_F(PhysicsMeshFromRendererTest, HullFollowsTheDrawnMesh) {
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 7.0f, 0.02f);
 
-    collider->points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // its own points win
+    collider->SetPoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});  // its own points win
     Steps(1);
     hit = World().Raycast({0.2f, 10, 0.2f}, {0, -1, 0});
     ASSERT_TRUE(hit);
@@ -40,7 +40,7 @@ TEST_F(PhysicsMeshFromRendererTest, FracturePieceFallsWithItsConvexHull) {
     renderer->mesh = engine::MeshKind::Cylinder;
     renderer->size = {1, 1, 1};
     Steps(1);
-    piece->AddComponent<engine::MeshCollider>()->convex = true;
+    piece->AddComponent<engine::MeshCollider>()->SetConvex(true);
     AddBody(piece);
     Steps(100);
     EXPECT_NEAR(piece->Position().y, 0.5f, 0.05f);

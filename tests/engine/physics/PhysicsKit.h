@@ -95,21 +95,21 @@ protected:
     }
     engine::BoxCollider* AddBox(Node* node, const Vec3& size, bool trigger = false) {
         auto* box = node->AddComponent<engine::BoxCollider>();
-        box->size = size;
-        box->isTrigger = trigger;
+        box->SetSize(size);
+        box->SetTrigger(trigger);
         return box;
     }
     engine::SphereCollider* AddSphere(Node* node, float radius, bool trigger = false) {
         auto* sphere = node->AddComponent<engine::SphereCollider>();
-        sphere->radius = radius;
-        sphere->isTrigger = trigger;
+        sphere->SetRadius(radius);
+        sphere->SetTrigger(trigger);
         return sphere;
     }
     Rigidbody* AddBody(Node* node, float mass = 1.0f, bool kinematic = false, bool gravity = true) {
         auto* body = node->AddComponent<Rigidbody>();
-        body->mass = mass;
-        body->isKinematic = kinematic;
-        body->useGravity = gravity;
+        body->SetMass(mass);
+        body->SetKinematic(kinematic);
+        body->SetUseGravity(gravity);
         return body;
     }
     ContactLog* AddLog(Node* node, const std::string& label) {

@@ -164,9 +164,9 @@ TEST_F(PhysicsQueriesTest, OverlapTestsTheShapeNotItsBounds) {
     AddBox(box, {2, 2, 2});
     Node* capsule = MakeNode("capsule", {10, 0, 0});
     auto* c = capsule->AddComponent<engine::CapsuleCollider>();
-    c->radius = 0.5f;
-    c->height = 4.0f;
-    c->direction = 0;
+    c->SetRadius(0.5f);
+    c->SetHeight(4.0f);
+    c->SetDirection(0);
     Steps(1);
     Collider* buffer[4];
     // Just off the rotated box's corner region but inside its bounds.
@@ -194,7 +194,7 @@ TEST_F(PhysicsQueriesTest, OverlapAllocatesNothing) {
         Node* node = MakeNode("n" + std::to_string(i), {static_cast<float>(i % 10), 0, static_cast<float>(i / 10)});
         if (i % 3 == 0) {
             auto* mesh = node->AddComponent<engine::MeshCollider>();
-            mesh->points = {{-0.3f, -0.3f, -0.3f}, {0.3f, -0.3f, -0.3f}, {0, 0.3f, 0}, {0, -0.3f, 0.3f}};
+            mesh->SetPoints({{-0.3f, -0.3f, -0.3f}, {0.3f, -0.3f, -0.3f}, {0, 0.3f, 0}, {0, -0.3f, 0.3f}});
         } else {
             AddSphere(node, 0.4f);
         }
@@ -243,25 +243,25 @@ TEST_P(PhysicsClosestPointTest, PointAndBounds) {
 
 Collider* MakeBox(Node* node) {
     auto* box = node->AddComponent<engine::BoxCollider>();
-    box->size = {2, 4, 2};
-    box->center = {1, 0, 0};
+    box->SetSize({2, 4, 2});
+    box->SetCenter({1, 0, 0});
     return box;
 }
 Collider* MakeSphere(Node* node) {
     auto* sphere = node->AddComponent<engine::SphereCollider>();
-    sphere->radius = 1.0f;
+    sphere->SetRadius(1.0f);
     return sphere;
 }
 Collider* MakeCapsule(Node* node) {
     auto* capsule = node->AddComponent<engine::CapsuleCollider>();
-    capsule->radius = 0.5f;
-    capsule->height = 3.0f;
-    capsule->direction = 2;
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(3.0f);
+    capsule->SetDirection(2);
     return capsule;
 }
 Collider* MakeMesh(Node* node) {
     auto* mesh = node->AddComponent<engine::MeshCollider>();
-    mesh->points = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {-1, 1, 1}, {1, 1, 1}};
+    mesh->SetPoints({{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {-1, 1, 1}, {1, 1, 1}});
     return mesh;
 }
 

@@ -50,7 +50,7 @@ TEST_P(PhysicsTorqueModeTest, OneCallChangesSpinByItsRule) {
     Node* node = MakeNode("ball", {0, 5, 0});
     AddSphere(node, 0.5f);
     Rigidbody* body = AddBody(node, 2.0f, false, false);
-    body->angularDrag = 0.0f;
+    body->SetAngularDrag(0.0f);
     Steps(1);
     node->SetRotation(engine::math::Euler(0, 90, 0));  // relative torque about local z is world x
     body->AddRelativeTorque({0, 0, 1}, GetParam().mode);
@@ -114,8 +114,8 @@ TEST_F(PhysicsRigidbodyTest, GravityAndItsSwitch) {
     EXPECT_NEAR(falling->Position().y, 100 - 0.5f * 9.81f, 0.2f);
     EXPECT_EQ(b->Velocity(), Vec3(0.0f));
     EXPECT_EQ(floating->Position().y, 100.0f);
-    b->useGravity = true;
-    a->useGravity = false;
+    b->SetUseGravity(true);
+    a->SetUseGravity(false);
     Steps(50);
     EXPECT_NEAR(b->Velocity().y, -9.81f, 1e-3f);
     EXPECT_NEAR(a->Velocity().y, -9.81f, 1e-3f) << "keeps its speed, gains no more";
@@ -143,7 +143,7 @@ TEST_F(PhysicsRigidbodyTest, DragSlowsByAboutDragTimesDtPerStep) {
     Node* node = MakeNode("puck", {0, 0, 0});
     AddSphere(node, 0.5f);
     Rigidbody* body = AddBody(node, 1, false, false);
-    body->drag = 2.0f;
+    body->SetDrag(2.0f);
     body->SetVelocity({10, 0, 0});
     Steps(1);
     EXPECT_NEAR(body->Velocity().x, 10.0f / (1.0f + 2.0f * 0.02f), 1e-3f);
@@ -217,8 +217,8 @@ TEST_P(PhysicsFreezeTest, FrozenAxesStayStill) {
     Node* node = MakeNode("box", {0, 10, 0});
     AddBox(node, {1, 1, 1});
     Rigidbody* body = AddBody(node, 1, false, false);
-    body->angularDrag = 0;
-    body->constraints = GetParam().constraints;
+    body->SetAngularDrag(0);
+    body->SetConstraints(GetParam().constraints);
     body->SetVelocity({1, 2, 3});
     body->SetAngularVelocity({1, 2, 3});
     body->AddForce({1, 2, 3}, engine::ForceMode::VelocityChange);
@@ -247,7 +247,7 @@ TEST_F(PhysicsRigidbodyTest, MassChangeTakesEffectAtTheNextStep) {
     AddBox(node, {1, 1, 1});
     Rigidbody* body = AddBody(node, 1, false, false);
     Steps(1);
-    body->mass = 4.0f;
+    body->SetMass(4.0f);
     body->AddForce({8, 0, 0}, engine::ForceMode::Impulse);  // converted with the mass at the call
     Steps(1);
     EXPECT_NEAR(body->Velocity().x, 2.0f, 1e-4f);

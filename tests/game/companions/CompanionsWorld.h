@@ -92,8 +92,8 @@ private:
                                                     : root->AddComponent<kuji::AnimalBehaviour>();
         behaviour->animal = kind;
         auto* box = root->AddComponent<engine::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {0.8f, 1.0f, 1.0f};
+        box->SetTrigger(true);
+        box->SetSize({0.8f, 1.0f, 1.0f});
         if (kamikaze) {
             Node* charge = root->AdoptChild(Node::CreateDetached("Charge"));
             charge->AddComponent<kuji::TNT>()->unbreakable = true;
@@ -115,11 +115,11 @@ private:
         Node* root = Template("MonkeyProjectile");
         root->SetTag("PlayerSkill");
         auto* body = root->AddComponent<engine::Rigidbody>();
-        body->useGravity = false;
-        body->mass = 1.0f;
+        body->SetUseGravity(false);
+        body->SetMass(1.0f);
         auto* sphere = root->AddComponent<engine::SphereCollider>();
-        sphere->isTrigger = true;
-        sphere->radius = 0.1f;
+        sphere->SetTrigger(true);
+        sphere->SetRadius(0.1f);
         root->AddComponent<kuji::SkillInfos>();
         root->AddComponent<kuji::MonkeyDart>();
         catalogue->prefabs.push_back({"MonkeyProjectile", root});

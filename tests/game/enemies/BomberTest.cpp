@@ -30,10 +30,10 @@ public:
         hand->SetLocalPosition({0.4f, 1.4f, 0});
         hand->AddComponent<TNT>();
         auto* body = hand->AddComponent<engine::Rigidbody>();
-        body->isKinematic = true;
+        body->SetKinematic(true);
         auto* box = hand->AddComponent<engine::BoxCollider>();
-        box->isTrigger = true;
-        box->size = Vec3{0.5f};
+        box->SetTrigger(true);
+        box->SetSize(Vec3{0.5f});
         bomber->_pfToThrow = hand;
         Node* placed = engine.GetScene().Adopt(std::move(root), game->map->runningStep->GetNode());
         Frames(1);
@@ -108,12 +108,12 @@ TEST_P(BomberLanding, ALandingChargeLosesOnlyWhileItsThrowerLives) {
     ASSERT_EQ(world.Thrown().size(), 1u);
     engine::Ref<TNT> charge = world.Thrown().front();
     auto* box = charge->GetComponent<engine::BoxCollider>();
-    EXPECT_FALSE(box->isTrigger);
-    EXPECT_FALSE(charge->GetComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_FALSE(box->IsTrigger());
+    EXPECT_FALSE(charge->GetComponent<engine::Rigidbody>()->IsKinematic());
 
     world.RunFor(2.5f);
-    EXPECT_GT(box->size.x, 0.5f);
-    EXPECT_LT(box->size.x, 2.0f);
+    EXPECT_GT(box->Size().x, 0.5f);
+    EXPECT_LT(box->Size().x, 2.0f);
     if (c.setOffInFlight) charge->Explode();
     if (c.throwerDies) engine::Destroy(bomber->GetNode());
     world.RunFor(2.4f);
@@ -121,7 +121,7 @@ TEST_P(BomberLanding, ALandingChargeLosesOnlyWhileItsThrowerLives) {
     if (!c.setOffInFlight) {
         ASSERT_TRUE(charge);
         EXPECT_FALSE(charge->boom);
-        EXPECT_NEAR(box->size.x, 2.0f, 0.05f);
+        EXPECT_NEAR(box->Size().x, 2.0f, 0.05f);
     }
     world.RunFor(0.2f);
     if (!c.setOffInFlight) {

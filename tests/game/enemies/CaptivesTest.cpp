@@ -69,11 +69,11 @@ protected:
         power->SetLayer(engine::Layers::NameToLayer("PlayerSkill"));
         power->SetPosition(position);
         auto* body = power->AddComponent<engine::Rigidbody>();
-        body->isKinematic = true;
-        body->useGravity = false;
+        body->SetKinematic(true);
+        body->SetUseGravity(false);
         auto* sphere = power->AddComponent<engine::SphereCollider>();
-        sphere->radius = 0.5f;
-        sphere->isTrigger = true;
+        sphere->SetRadius(0.5f);
+        sphere->SetTrigger(true);
         if (spareHostages) power->AddComponent<kuji::SkillInfos>()->notKillHostage = true;
         return power;
     }

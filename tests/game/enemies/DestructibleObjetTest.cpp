@@ -109,8 +109,8 @@ TEST_P(PropBreakPieces, HidesTheBodyThrowsAThirdOfThePiecesAndGoesAfterTwoAndAHa
     shown->SetActive(false);
     prop->objectsToActivate = {shown};
     Node* lantern = world.engine.GetScene().CreateNode("Lantern", crate);
-    lantern->AddComponent<engine::Rigidbody>()->isKinematic = true;
-    lantern->GetComponent<engine::Rigidbody>()->useGravity = false;
+    lantern->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+    lantern->GetComponent<engine::Rigidbody>()->SetUseGravity(false);
     prop->objectsToFall = {lantern};
     auto* skin = crate->AddComponent<engine::SkinnedMeshRenderer>();
     prop->skinMeshs = {skin};
@@ -127,8 +127,8 @@ TEST_P(PropBreakPieces, HidesTheBodyThrowsAThirdOfThePiecesAndGoesAfterTwoAndAHa
     EXPECT_TRUE(shown->ActiveSelf());
     EXPECT_TRUE(crate->Child(0)->ActiveSelf());
     EXPECT_EQ(lantern->Parent(), world.trash);
-    EXPECT_TRUE(lantern->GetComponent<engine::Rigidbody>()->useGravity);
-    EXPECT_FALSE(lantern->GetComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_TRUE(lantern->GetComponent<engine::Rigidbody>()->UseGravity());
+    EXPECT_FALSE(lantern->GetComponent<engine::Rigidbody>()->IsKinematic());
     std::vector<flow::PlayedEffect> sounds = world.EffectsStartingWith("CrateBreak");
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0].channel, "CrateBreak");
@@ -144,11 +144,11 @@ TEST_P(PropBreakPieces, HidesTheBodyThrowsAThirdOfThePiecesAndGoesAfterTwoAndAHa
         Node* piece = pieces->Child(i);
         auto* hull = piece->GetComponent<engine::MeshCollider>();
         ASSERT_NE(hull, nullptr);
-        EXPECT_TRUE(hull->convex);
-        EXPECT_EQ(hull->isTrigger, tntOnly);
+        EXPECT_TRUE(hull->Convex());
+        EXPECT_EQ(hull->IsTrigger(), tntOnly);
         auto* body = piece->GetComponent<engine::Rigidbody>();
         ASSERT_NE(body, nullptr);
-        EXPECT_TRUE(body->useGravity);
+        EXPECT_TRUE(body->UseGravity());
         // 300 up and at most 200 aside, as a force over one 0.02 s step of a unit mass.
         EXPECT_GT(body->Velocity().y, 5.0f);
         EXPECT_LE(std::abs(body->Velocity().x), 4.05f);

@@ -85,11 +85,11 @@ TEST(EnemyBoss, AHeldBeamCostsAPointEveryHalfSecond) {
     Node* beam = world.engine.GetScene().Adopt(Node::CreateDetached("Beam"), world.trash);
     beam->SetPosition(boss->GetNode()->Position() + Vec3{0, 1.2f, 0});
     auto* body = beam->AddComponent<engine::Rigidbody>();
-    body->isKinematic = true;
-    body->useGravity = false;
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
     auto* sphere = beam->AddComponent<engine::SphereCollider>();
-    sphere->isTrigger = true;
-    sphere->radius = 0.5f;
+    sphere->SetTrigger(true);
+    sphere->SetRadius(0.5f);
     beam->AddComponent<kuji::SkillInfos>()->type = SkillType::Thunder;
 
     world.RunFor(2.2f);
@@ -131,9 +131,9 @@ TEST(EnemyBoss, TheLastPointTakenByABubbleFloatsItAwayAndBreaksItLater) {
     Node* bubble = world.engine.GetScene().CreateNode("Bubble", world.trash);
     bubble->SetPosition(boss->GetNode()->Position() + Vec3{0, 1, -1});
     auto* sphere = bubble->AddComponent<engine::SphereCollider>();
-    sphere->isTrigger = true;
+    sphere->SetTrigger(true);
     auto* body = bubble->AddComponent<engine::Rigidbody>();
-    body->useGravity = false;
+    body->SetUseGravity(false);
 
     boss->Damage(SkillType::Bubble, sphere);
     EXPECT_EQ(boss->armorHps(), 0) << "a bubble does not pierce a boss's armour points";

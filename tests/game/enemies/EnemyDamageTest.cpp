@@ -23,8 +23,8 @@ engine::Collider* SkillCollider(EnemyWorld& world, const Vec3& position, SkillTy
     node->SetPosition(position);
     node->AddComponent<kuji::SkillInfos>()->type = kind;
     auto* sphere = node->AddComponent<engine::SphereCollider>();
-    sphere->radius = 0.3f;
-    sphere->isTrigger = true;
+    sphere->SetRadius(0.3f);
+    sphere->SetTrigger(true);
     return sphere;
 }
 
@@ -165,7 +165,7 @@ TEST_P(EnemyBreak, ThrowsItsFragmentsUnderTheTrash) {
         EXPECT_EQ(fragment->Parent(), world.trash);
         auto* rigidbody = fragment->GetComponent<engine::Rigidbody>();
         ASSERT_NE(rigidbody, nullptr);
-        EXPECT_FALSE(rigidbody->isKinematic);
+        EXPECT_FALSE(rigidbody->IsKinematic());
         Vec3 velocity = rigidbody->Velocity();
         float sideways = glm::length(Vec3{velocity.x, 0, velocity.z});
         if (hit.withCollider)
@@ -204,10 +204,10 @@ TEST(EnemyDamage, ASkillColliderEnteringTheTriggerHitsWhatAPlainOneDoesNot) {
         if (hurts) ball->AddComponent<kuji::SkillInfos>()->type = SkillType::Fire;
         Node* shape = world.engine.GetScene().CreateNode("Shape", ball);
         auto* body = ball->AddComponent<engine::Rigidbody>();
-        body->useGravity = false;
+        body->SetUseGravity(false);
         auto* sphere = shape->AddComponent<engine::SphereCollider>();
-        sphere->radius = 0.3f;
-        sphere->isTrigger = true;
+        sphere->SetRadius(0.3f);
+        sphere->SetTrigger(true);
         body->SetVelocity({0, 0, 15});
     };
     throwAt(false);

@@ -89,11 +89,11 @@ TEST_P(EnemyBubbled, FloatsAwayInTheBubbleAndBreaksThreeSecondsLater) {
     Node* bubble = world.engine.GetScene().CreateNode("Bubble", world.trash);
     bubble->SetPosition({0, 1, 7});
     auto* sphere = bubble->AddComponent<engine::SphereCollider>();
-    sphere->isTrigger = true;
+    sphere->SetTrigger(true);
     engine::Rigidbody* body = nullptr;
     if (GetParam().withBody) {
         body = bubble->AddComponent<engine::Rigidbody>();
-        body->useGravity = false;
+        body->SetUseGravity(false);
         body->SetVelocity({0, 0, 6});
     }
     Vec3 standing = enemy->GetNode()->Position();

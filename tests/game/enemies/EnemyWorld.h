@@ -88,7 +88,7 @@ public:
         Node* box = parent.AdoptChild(Node::CreateDetached(name));
         box->SetLayer(engine::Layers::NameToLayer(layer));
         box->SetLocalPosition(center);
-        box->AddComponent<engine::BoxCollider>()->size = size;
+        box->AddComponent<engine::BoxCollider>()->SetSize(size);
         return box;
     }
 
@@ -114,21 +114,21 @@ public:
         }
         root->AddComponent<engine::Animator>()->SetController(controller_.get());
         auto* body = root->AddComponent<engine::Rigidbody>();
-        body->isKinematic = true;
-        body->useGravity = false;
-        body->mass = options.mass;
+        body->SetKinematic(true);
+        body->SetUseGravity(false);
+        body->SetMass(options.mass);
         auto* capsule = root->AddComponent<engine::CapsuleCollider>();
-        capsule->isTrigger = true;
-        capsule->radius = 0.4f;
-        capsule->height = 1.7f;
-        capsule->center = {0, 1.05f, 0};  // clear of the floor: a bumped body first leaves the ground
+        capsule->SetTrigger(true);
+        capsule->SetRadius(0.4f);
+        capsule->SetHeight(1.7f);
+        capsule->SetCenter({0, 1.05f, 0});  // clear of the floor: a bumped body first leaves the ground
 
         Node* hips = Child(*root, "mixamorig:Hips", {0, 0.95f, 0});
         enemy->objectsToHide = {hips};
         Node* pieces = Child(*root, "Fracture", {0, 0, 0});
         for (int i = 0; i < 2; ++i) {
             Node* fragment = Child(*pieces, "Frag" + std::to_string(i), {i == 0 ? -0.2f : 0.2f, 1.0f, 0});
-            fragment->AddComponent<engine::BoxCollider>()->size = Vec3{0.3f};
+            fragment->AddComponent<engine::BoxCollider>()->SetSize(Vec3{0.3f});
             fragment->SetActive(false);
             enemy->objectsToShow.push_back(fragment);
         }

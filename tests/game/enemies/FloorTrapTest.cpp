@@ -22,7 +22,7 @@ struct ButtonWorld : PropWorld {
         for (int i = 0; i < 2; ++i) {
             Node* spike = engine.GetScene().CreateNode("Spike" + std::to_string(i), trapNode);
             spike->SetLocalPosition({static_cast<float>(i), -2.0f, 0});
-            spike->AddComponent<engine::CapsuleCollider>()->isTrigger = true;
+            spike->AddComponent<engine::CapsuleCollider>()->SetTrigger(true);
         }
         engine.GetScene().CreateNode("Grate", trapNode);  // no capsule: not a spike
         trap = trapNode->AddComponent<kuji::Spike>();  // it finds its spikes when created
@@ -31,8 +31,8 @@ struct ButtonWorld : PropWorld {
         plate->SetPosition({0, 0, 5});
         button = plate->AddComponent<kuji::Btn>();
         auto* trigger = plate->AddComponent<engine::BoxCollider>();
-        trigger->size = {1.4f, 2.0f, 1.4f};
-        trigger->isTrigger = true;
+        trigger->SetSize({1.4f, 2.0f, 1.4f});
+        trigger->SetTrigger(true);
         scaler = engine.GetScene().CreateNode("Scaler", plate);
         scaler->SetLocalScale({1, 1.8f, 1});
         cap = engine.GetScene().CreateNode("Cap", scaler)->AddComponent<engine::MeshRenderer>();

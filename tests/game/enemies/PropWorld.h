@@ -46,7 +46,7 @@ public:
         crate->SetPosition(position);
         auto* breaker = crate->AddComponent<kuji::DestructibleObjet>();
         breaker->tntOnly = tntOnly;
-        crate->AddComponent<engine::BoxCollider>()->size = Vec3{1.0f};
+        crate->AddComponent<engine::BoxCollider>()->SetSize(Vec3{1.0f});
         Node* cut = engine.GetScene().CreateNode("Pieces", crate);
         for (int i = 0; i < pieces; ++i) {
             Node* piece = engine.GetScene().CreateNode("Piece" + std::to_string(i), cut);
@@ -67,11 +67,11 @@ public:
         power->SetLayer(engine::Layers::NameToLayer("PlayerSkill"));
         power->SetPosition(position);
         auto* body = power->AddComponent<engine::Rigidbody>();
-        body->isKinematic = true;
-        body->useGravity = false;
+        body->SetKinematic(true);
+        body->SetUseGravity(false);
         auto* sphere = power->AddComponent<engine::SphereCollider>();
-        sphere->radius = 0.5f;
-        sphere->isTrigger = true;
+        sphere->SetRadius(0.5f);
+        sphere->SetTrigger(true);
         return power;
     }
     static engine::Collider* ColliderOf(Node* node) { return node->GetComponent<engine::Collider>(); }
@@ -81,7 +81,7 @@ public:
         Node* charge = engine.GetScene().CreateNode("TNT");
         charge->SetPosition(position);
         auto* tnt = charge->AddComponent<kuji::TNT>();
-        charge->AddComponent<engine::BoxCollider>()->size = Vec3{1.0f};
+        charge->AddComponent<engine::BoxCollider>()->SetSize(Vec3{1.0f});
         return tnt;
     }
 
@@ -90,7 +90,7 @@ public:
     Node* CoinTemplate() {
         if (!coin_) {
             coin_ = Node::CreateDetached("Coin");
-            coin_->AddComponent<engine::Rigidbody>()->mass = 1.0f;
+            coin_->AddComponent<engine::Rigidbody>()->SetMass(1.0f);
         }
         return coin_.get();
     }

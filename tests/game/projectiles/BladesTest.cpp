@@ -48,7 +48,7 @@ TEST(ShurikenTest, SpinsThreeDegreesAFrameUntilItSticksToTheBodyItHits) {
 
     ASSERT_GT(world.TimeWhen([&] { return star->hit; }, 2.0f), 0.0);
     EXPECT_EQ(star->GetNode()->Parent(), crate->GetNode());
-    EXPECT_TRUE(star->rb->isKinematic);
+    EXPECT_TRUE(star->rb->IsKinematic());
     EXPECT_EQ(world.Count("ShurikenImpact"), 1);
     float yaw = star->GetNode()->LocalEulerAngles().y;
     world.Frames(5);
@@ -79,12 +79,12 @@ TEST(ShurikenTest, AStarThatHitsAnotherStarNeitherSticksNorRings) {
     kuji::Shuriken* stuck = world.Star({0, 1, 3}, 0.0f);
     stuck->hit = true;
     world.Frames(1);
-    stuck->rb->isKinematic = true;
+    stuck->rb->SetKinematic(true);
     kuji::Shuriken* star = world.Star({0, 1, 0});
     world.RunFor(1.0f);
     EXPECT_FALSE(star->hit);
     EXPECT_EQ(star->GetNode()->Parent(), nullptr);
-    EXPECT_FALSE(star->rb->isKinematic);
+    EXPECT_FALSE(star->rb->IsKinematic());
     EXPECT_LT(star->rb->Velocity().z, 0.0f) << "it should have bounced off the other star";
     EXPECT_EQ(world.Count("ShurikenImpact"), 0);
 }
@@ -94,7 +94,7 @@ public:
     KunaiRain() {
         knife_ = engine::Node::CreateDetached("Knife");
         auto* body = knife_->AddComponent<engine::Rigidbody>();
-        body->useGravity = false;
+        body->SetUseGravity(false);
         knife_->AddComponent<kuji::Kunai>();
         engine::Node* node = BodyKit::Create("KunaiRain", {0, 4, 0});
         node->SetEulerAngles({0, 90, 0});
@@ -151,7 +151,7 @@ TEST(KunaiTest, PinnedToABodyItFallsFreeTheFrameAfterTheBodyIsGone) {
     ASSERT_GT(world.TimeWhen([&] { return kunai->_joint.Get() != nullptr; }, 2.0f), 0.0);
     EXPECT_EQ(kunai->_joint->connectedBody.Get(), fragment);
     EXPECT_EQ(world.Count("ShurikenImpact"), 0) << "a pinned knife makes no impact sound";
-    knife->useGravity = true;
+    knife->SetUseGravity(true);
     world.RunFor(0.3f);
     EXPECT_GT(knife->GetNode()->Position().y, 0.8f) << "the joint holds the knife up";
 
@@ -171,8 +171,8 @@ TEST(KunaiTest, OnStillGroundItRingsAndStaysPlanted) {
     BodyKit::Ground(0.0f, "Default");
     engine::Rigidbody* knife = BodyKit::Ball("Kunai", {0, 2, 0}, 0.1f);
     knife->GetNode()->AddComponent<kuji::Kunai>();
-    knife->useGravity = true;
-    ASSERT_GT(world.TimeWhen([&] { return knife->isKinematic; }, 2.0f), 0.0);
+    knife->SetUseGravity(true);
+    ASSERT_GT(world.TimeWhen([&] { return knife->IsKinematic(); }, 2.0f), 0.0);
     EXPECT_EQ(world.Count("ShurikenImpact"), 1);
     Vec3 planted = knife->GetNode()->Position();
     world.RunFor(0.5f);
@@ -187,13 +187,13 @@ TEST(SwordTest, TremblesForASecondFallsPinsIntoTheGroundAndShrinksAwayFiveSecond
     engine::Ref<engine::Node> sword = blade->GetNode();
     world.RunFor(0.5f);
     EXPECT_NEAR(sword->Position().y, 10.0f, 1e-3f) << "it hangs still while it trembles";
-    EXPECT_FALSE(blade->useGravity);
-    double fell = world.TimeWhen([&] { return blade->useGravity; }, 1.0f);
+    EXPECT_FALSE(blade->UseGravity());
+    double fell = world.TimeWhen([&] { return blade->UseGravity(); }, 1.0f);
     EXPECT_NEAR(fell - 0.5, 0.5, 0.05);
     world.Frames(2);
     EXPECT_LT(blade->Velocity().y, -24.0f);
 
-    ASSERT_GT(world.TimeWhen([&] { return blade->isKinematic; }, 2.0f), 0.0);
+    ASSERT_GT(world.TimeWhen([&] { return blade->IsKinematic(); }, 2.0f), 0.0);
     EXPECT_EQ(world.Count("SwordClash"), 1);
     Vec3 planted = sword->Position();
     world.RunFor(1.0f);
@@ -212,7 +212,7 @@ TEST(SwordTest, CarriedAlongByTheBodyItHits) {
     auto* joint = blade->GetNode()->GetComponent<engine::FixedJoint>();
     ASSERT_NE(joint, nullptr);
     EXPECT_EQ(joint->connectedBody.Get(), crate);
-    EXPECT_FALSE(blade->isKinematic);
+    EXPECT_FALSE(blade->IsKinematic());
     EXPECT_EQ(world.Count("SwordClash"), 0);
 }
 

@@ -23,7 +23,7 @@ struct BodyKit {
     static engine::Node* Ground(float height = 0.0f, const std::string& layer = "Ground") {
         engine::Node* ground = Create("Ground", {0.0f, height - 0.5f, 0.0f});
         ground->SetLayer(engine::Layers::NameToLayer(layer));
-        ground->AddComponent<engine::BoxCollider>()->size = {200.0f, 1.0f, 200.0f};
+        ground->AddComponent<engine::BoxCollider>()->SetSize({200.0f, 1.0f, 200.0f});
         return ground;
     }
 
@@ -31,11 +31,11 @@ struct BodyKit {
     static engine::Rigidbody* Box(const std::string& name, const engine::Vec3& position, bool kinematic = false,
                                   float mass = 1.0f, const engine::Vec3& size = {1.0f, 1.0f, 1.0f}) {
         engine::Node* node = Create(name, position);
-        node->AddComponent<engine::BoxCollider>()->size = size;
+        node->AddComponent<engine::BoxCollider>()->SetSize(size);
         auto* body = node->AddComponent<engine::Rigidbody>();
-        body->useGravity = false;
-        body->isKinematic = kinematic;
-        body->mass = mass;
+        body->SetUseGravity(false);
+        body->SetKinematic(kinematic);
+        body->SetMass(mass);
         return body;
     }
 
@@ -43,19 +43,19 @@ struct BodyKit {
     static kuji::Enemy* SolidEnemy(const engine::Vec3& position, engine::Node* parent = nullptr) {
         engine::Node* node = Create("Enemy", position, parent);
         node->SetLayer(engine::Layers::NameToLayer("Enemy"));
-        node->AddComponent<engine::BoxCollider>()->size = {1.0f, 2.0f, 1.0f};
+        node->AddComponent<engine::BoxCollider>()->SetSize({1.0f, 2.0f, 1.0f});
         auto* body = node->AddComponent<engine::Rigidbody>();
-        body->useGravity = false;
-        body->isKinematic = true;
+        body->SetUseGravity(false);
+        body->SetKinematic(true);
         return node->AddComponent<kuji::Enemy>();
     }
 
     // A free sphere on the default layer.
     static engine::Rigidbody* Ball(const std::string& name, const engine::Vec3& position, float radius = 0.3f) {
         engine::Node* node = Create(name, position);
-        node->AddComponent<engine::SphereCollider>()->radius = radius;
+        node->AddComponent<engine::SphereCollider>()->SetRadius(radius);
         auto* body = node->AddComponent<engine::Rigidbody>();
-        body->useGravity = false;
+        body->SetUseGravity(false);
         return body;
     }
 };

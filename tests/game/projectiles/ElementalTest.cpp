@@ -29,7 +29,7 @@ TEST(BubbleTest, PopsIntoViewAndFloatsStraightAtItsLaunchVelocity) {
     skills::SkillsWorld world;
     engine::Node* node = BodyKit::Create("Bubble", {0, 2, 0});
     node->SetLocalScale(Vec3{2.0f});
-    node->AddComponent<engine::SphereCollider>()->isTrigger = true;
+    node->AddComponent<engine::SphereCollider>()->SetTrigger(true);
     auto* body = node->AddComponent<engine::Rigidbody>();  // mass 1, gravity on
     node->AddComponent<kuji::Bubble>();
     world.Frames(1);
@@ -52,7 +52,7 @@ public:
     // An enemy with a free body (no gravity) at `position`.
     kuji::Enemy* FreeEnemy(const Vec3& position, engine::Node* parent = nullptr) {
         kuji::Enemy* enemy = BodyKit::SolidEnemy(position, parent);
-        enemy->GetNode()->GetComponent<engine::Rigidbody>()->isKinematic = false;
+        enemy->GetNode()->GetComponent<engine::Rigidbody>()->SetKinematic(false);
         return enemy;
     }
     static engine::Rigidbody* BodyOf(const kuji::Enemy* enemy) {
@@ -143,9 +143,9 @@ public:
     Bomb() {
         NewEffects();
         engine::Node* node = BodyKit::Create("ShootingBall", {0, 1, 0});
-        node->AddComponent<engine::SphereCollider>()->radius = 0.3f;
+        node->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
         body = node->AddComponent<engine::Rigidbody>();
-        body->useGravity = false;
+        body->SetUseGravity(false);
         ball = node->AddComponent<kuji::ExplosionBall>();
         ball->fx = BodyKit::Create("fx", {0, 1, 0}, node);
         ball->fx->SetActive(false);
@@ -171,7 +171,7 @@ TEST(ExplosionBallTest, BurstsOnceAtItsFirstHitAndGoesAboutASecondLater) {
     EXPECT_NEAR(world.body->Velocity().z, 800.0f * 0.02f, 1e-2f);
     EXPECT_NEAR(world.body->Velocity().y, 50.0f * 0.02f, 1e-2f);
     engine::Ref<engine::Node> fx = world.ball->fx;
-    double hit = world.TimeWhen([&] { return world.body->isKinematic; }, 2.0f);
+    double hit = world.TimeWhen([&] { return world.body->IsKinematic(); }, 2.0f);
     ASSERT_GT(hit, 0.0);
     EXPECT_TRUE(fx->ActiveSelf());
     EXPECT_EQ(fx->Parent(), world.trash) << "the blast stays in the world";
@@ -188,7 +188,7 @@ TEST(ExplosionBallTest, AnEnemyItHitsBreaks) {
     Bomb world;
     kuji::Enemy* enemy = BodyKit::SolidEnemy({0, 1, 4});
     engine::Ref<engine::Node> target = enemy->GetNode();
-    ASSERT_GT(world.TimeWhen([&] { return world.body->isKinematic; }, 2.0f), 0.0);
+    ASSERT_GT(world.TimeWhen([&] { return world.body->IsKinematic(); }, 2.0f), 0.0);
     world.Frames(1);
     EXPECT_FALSE(target);
     EXPECT_EQ(world.Blasts(), 1);
@@ -256,17 +256,17 @@ TEST(LineBumperTest, SweepsItsColliderForwardThenClearsItsRowASecondLater) {
     auto row = engine::Node::CreateDetached("LineBumper0");
     engine::Node* pad = row->AdoptChild(engine::Node::CreateDetached("Bumper"));
     auto* sphere = pad->AddComponent<engine::SphereCollider>();
-    sphere->isTrigger = true;
-    sphere->center = {0, 0.5f, -1};
+    sphere->SetTrigger(true);
+    sphere->SetCenter({0, 0.5f, -1});
     pad->AddComponent<kuji::LineBumper>()->sphereCollider = sphere;
     engine::Node* copy = engine::Instantiate(*row, world.trash);
     double start = world.Now();
     engine::Ref<engine::Node> placed = copy;
     auto* swept = copy->Child(0)->GetComponent<engine::SphereCollider>();
     world.RunFor(0.1f);
-    EXPECT_NEAR(swept->center.z, 0.0f, 0.05f);  // linear from -1 to 1 over 0.2 s
+    EXPECT_NEAR(swept->Center().z, 0.0f, 0.05f);  // linear from -1 to 1 over 0.2 s
     world.RunFor(0.12f);
-    EXPECT_FLOAT_EQ(swept->center.z, 1.0f);
+    EXPECT_FLOAT_EQ(swept->Center().z, 1.0f);
     double gone = world.TimeWhen([&] { return !placed; }, 2.0f);
     EXPECT_NEAR(gone - start, 0.2 + 1.0, 0.05);
 }

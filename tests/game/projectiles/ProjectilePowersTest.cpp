@@ -115,9 +115,9 @@ TEST_P(ThrowTable, SpawnsItsLevelObjectAtItsOffsetAndLaunchesIt) {
     EXPECT_TRUE(SameRotation(object->Rotation(), expectedRotation));
     const kuji::SkillDatas& record = world.Record(c.skill);
     const float sized = record.colliderSize[2], untouched = 0.5f;
-    EXPECT_FLOAT_EQ(object->GetComponent<engine::SphereCollider>()->radius,
+    EXPECT_FLOAT_EQ(object->GetComponent<engine::SphereCollider>()->Radius(),
                     c.shape == Shape::Sphere ? sized : untouched);
-    EXPECT_FLOAT_EQ(object->GetComponentInChildren<engine::CapsuleCollider>()->radius,
+    EXPECT_FLOAT_EQ(object->GetComponentInChildren<engine::CapsuleCollider>()->Radius(),
                     c.shape == Shape::Capsule ? sized : untouched);
 
     Vec3 expectedVelocity = c.launched ? self.Forward() * record.shootingSpeed[2] : Vec3{0.0f};
@@ -370,7 +370,7 @@ TEST_P(EndOfLife, FadesOrExplodesByLevel) {
     EXPECT_TRUE(blasts.empty());
     ASSERT_TRUE(ball);
     EXPECT_FALSE(glow->looping);
-    EXPECT_TRUE(ball->GetComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_TRUE(ball->GetComponent<engine::Rigidbody>()->IsKinematic());
     EXPECT_FALSE(ball->GetComponent<engine::SphereCollider>()->Enabled());
     EXPECT_TRUE(
         ball->FindDeep("Shape")->GetComponent<engine::CapsuleCollider>()->Enabled());  // only the first

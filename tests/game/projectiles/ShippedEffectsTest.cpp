@@ -66,7 +66,7 @@ protected:
         engine::Node* ground = engine.GetScene().CreateNode("TestGround");
         ground->SetLayer(engine::Layers::NameToLayer("Ground"));
         ground->SetPosition(character->GetNode()->Position() - engine::Vec3{0, 0.5f, 0});
-        ground->AddComponent<engine::BoxCollider>()->size = {200, 1, 200};
+        ground->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
     }
 
     // The shipped ninja enemy `distance` ahead of the ninja, facing it. A reference: what is left
@@ -127,7 +127,7 @@ TEST_F(ShippedEffects, TheSwordPackFallsOnTheStageAndClearsAway) {
     for (auto& blade : blades) {
         ASSERT_TRUE(blade);
         // Pinned in the ground, or carried by a piece of the enemy it broke.
-        bool pinned = blade->GetNode()->GetComponent<engine::Rigidbody>()->isKinematic ||
+        bool pinned = blade->GetNode()->GetComponent<engine::Rigidbody>()->IsKinematic() ||
                       blade->GetNode()->GetComponent<engine::FixedJoint>();
         EXPECT_TRUE(pinned) << blade->GetNode()->Name();
     }
@@ -164,7 +164,7 @@ TEST(ShippedShurikens, AFanOfFiveSticksWhereItLandsAhead) {
     engine::Node* ground = engine.GetScene().CreateNode("TestGround");
     ground->SetLayer(engine::Layers::NameToLayer("Ground"));
     ground->SetPosition(character->GetNode()->Position() - engine::Vec3{0, 0.5f, 0});
-    ground->AddComponent<engine::BoxCollider>()->size = {200, 1, 200};
+    ground->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
     kuji::VDBehaviour::dataManager()->SetSkillLevel("Shurikens", 2);
     ASSERT_TRUE(character->CallOperation("InvokeShuriken"));
     engine::Node* trash = kuji::VDBehaviour::game()->trash.Get();
@@ -177,7 +177,7 @@ TEST(ShippedShurikens, AFanOfFiveSticksWhereItLandsAhead) {
         EXPECT_TRUE(star->hit);
         // Stuck in the ground, or in whatever the stage holds there (pieces of the enemies it broke).
         EXPECT_NE(star->GetNode()->Parent(), trash);
-        EXPECT_TRUE(star->rb->isKinematic);
+        EXPECT_TRUE(star->rb->IsKinematic());
     }
     engine::Layers::Reset();
 }

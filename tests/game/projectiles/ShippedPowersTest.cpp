@@ -67,7 +67,7 @@ protected:
         wall->SetPosition(ray.GetPoint(12.0f));
         wall->SetForward(ray.direction);
         wall->SetLayer(engine::Layers::NameToLayer("Enemy"));
-        wall->AddComponent<engine::BoxCollider>()->size = {20.0f, 20.0f, 0.2f};
+        wall->AddComponent<engine::BoxCollider>()->SetSize({20.0f, 20.0f, 0.2f});
         engine.RunFor(0.05f);
     }
 

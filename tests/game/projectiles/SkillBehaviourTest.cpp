@@ -38,10 +38,10 @@ struct ShotWorld : SkillsWorld {
         engine::Node* node = engine::Engine::Current().GetScene().CreateNode("Projectile", trash);
         node->SetPosition(position);
         if (options.physical) {
-            node->AddComponent<engine::Rigidbody>()->useGravity = false;
+            node->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
             auto* sphere = node->AddComponent<engine::SphereCollider>();
-            sphere->radius = 0.3f;
-            sphere->isTrigger = options.trigger;
+            sphere->SetRadius(0.3f);
+            sphere->SetTrigger(options.trigger);
         }
         auto* shot = node->AddComponent<kuji::SkillBehaviour>();
         shot->explosionName = options.explosion;

@@ -75,10 +75,10 @@ public:
         auto found = templates_.find(name);
         if (found != templates_.end()) return found->second.get();
         auto root = engine::Node::CreateDetached(name);
-        root->AddComponent<engine::Rigidbody>()->useGravity = false;
-        root->AddComponent<engine::SphereCollider>()->isTrigger = true;
+        root->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        root->AddComponent<engine::SphereCollider>()->SetTrigger(true);
         engine::Node* shape = root->AdoptChild(engine::Node::CreateDetached("Shape"));
-        shape->AddComponent<engine::CapsuleCollider>()->isTrigger = true;
+        shape->AddComponent<engine::CapsuleCollider>()->SetTrigger(true);
         engine::Node* glow = root->AdoptChild(engine::Node::CreateDetached("Glow"));
         glow->AddComponent<engine::ParticleSystem>();
         engine::Node* node = root.get();
@@ -110,7 +110,7 @@ public:
         engine::Node* wall = engine::Engine::Current().GetScene().CreateNode(name);
         wall->SetPosition(position);
         wall->SetLayer(engine::Layers::NameToLayer(layer));
-        wall->AddComponent<engine::BoxCollider>()->size = Vec3{4.0f, 4.0f, 0.5f};
+        wall->AddComponent<engine::BoxCollider>()->SetSize(Vec3{4.0f, 4.0f, 0.5f});
         return wall;
     }
 

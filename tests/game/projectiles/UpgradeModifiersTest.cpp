@@ -62,13 +62,13 @@ TEST_F(UpgradeModifiers, TheShippedMutationBeamAndLaserReachFartherAndHitWiderAt
         auto* line = mutation->GetComponentInChildren<engine::LineRenderer>();
         EXPECT_NEAR(line->GetPosition(1).z, level == 2 ? 12.0f * 2.25f : 12.0f, 1e-3f);
         EXPECT_NEAR(mutation->Find("Beam/Impact")->LocalPosition().z, line->GetPosition(1).z, 1e-3f);
-        EXPECT_NEAR(mutation->GetComponentInChildren<engine::CapsuleCollider>()->radius,
+        EXPECT_NEAR(mutation->GetComponentInChildren<engine::CapsuleCollider>()->Radius(),
                     level == 2 ? 0.45f * 1.5625f : 0.45f, 1e-4f);
 
         engine::Node* laser = Made("Powers/Power2", "Laser", level);
         ASSERT_NE(laser, nullptr);
         EXPECT_FLOAT_EQ(laser->Find("Beam")->LocalScale().z, level == 2 ? 1.5f : 1.0f);
-        EXPECT_FLOAT_EQ(laser->GetComponentInChildren<engine::CapsuleCollider>()->radius, level == 2 ? 0.4f : 0.3f);
+        EXPECT_FLOAT_EQ(laser->GetComponentInChildren<engine::CapsuleCollider>()->Radius(), level == 2 ? 0.4f : 0.3f);
     }
 }
 

@@ -27,16 +27,16 @@ public:
         root->SetPosition(position);
         root->SetLayer(engine::Layers::NameToLayer("PlayerSkill"));
         auto* body = root->AddComponent<engine::Rigidbody>();
-        body->constraints = engine::RigidbodyConstraints::FreezeRotation;
+        body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
         auto* shape = root->AddComponent<engine::SphereCollider>();
-        shape->radius = 0.15f;
-        shape->center = {0, 0.15f, 0};
+        shape->SetRadius(0.15f);
+        shape->SetCenter({0, 0.15f, 0});
         root->AddComponent<engine::NavMeshAgent>()->speed = 6.0f;
         root->AddComponent<kuji::SkillInfos>()->type = kuji::SkillInfos::SkillType::Bug;
         root->AddComponent<Bug>()->randomTarget = randomTarget;
         Node* bite = root->AdoptChild(Node::CreateDetached("Bite"));
         bite->SetLayer(root->Layer());
-        bite->AddComponent<engine::SphereCollider>()->isTrigger = true;
+        bite->AddComponent<engine::SphereCollider>()->SetTrigger(true);
         Node* placed = engine.GetScene().Adopt(std::move(root), MapNode());
         return placed->GetComponent<Bug>();
     }
@@ -145,8 +145,8 @@ TEST(BugTest, FeedsOnAPieceOnceItsTimerReachesAQuarterSecond) {
     EXPECT_FLOAT_EQ(bug->_timer, 0.0f);
     EXPECT_TRUE(bug->_eatingModeStart);
     EXPECT_FALSE(bug->_navMeshAgent->Enabled());
-    EXPECT_FALSE(bug->GetComponent<engine::Rigidbody>()->useGravity);
-    EXPECT_TRUE(bug->GetComponent<engine::Collider>()->isTrigger);
+    EXPECT_FALSE(bug->GetComponent<engine::Rigidbody>()->UseGravity());
+    EXPECT_TRUE(bug->GetComponent<engine::Collider>()->IsTrigger());
 }
 
 TEST(BugTest, FeedingHopsBetweenItsEnemysEatingPoints) {

@@ -23,8 +23,8 @@ public:
         auto root = Node::CreateDetached("Moskito");
         root->SetPosition(position);
         auto* body = root->AddComponent<engine::Rigidbody>();
-        body->useGravity = false;
-        root->AddComponent<engine::SphereCollider>()->isTrigger = true;
+        body->SetUseGravity(false);
+        root->AddComponent<engine::SphereCollider>()->SetTrigger(true);
         auto* moskito = root->AddComponent<Moskito>();
         moskito->range = {1, 2, 1};
         Node* model = root->AdoptChild(Node::CreateDetached("Model"));
@@ -34,7 +34,7 @@ public:
         Node* sparkle = root->AdoptChild(Node::CreateDetached("Coins"));
         moskito->particles = sparkle;
         Node* coin = root->AdoptChild(Node::CreateDetached("Coin"));
-        coin->AddComponent<engine::Rigidbody>()->useGravity = false;
+        coin->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
         coin->SetActive(false);
         moskito->coin = coin;
         Node* placed = engine.GetScene().Adopt(std::move(root), trash);
@@ -45,8 +45,8 @@ public:
         Node* power = engine.GetScene().CreateNode("Power");
         power->SetPosition(where);
         auto* shape = power->AddComponent<engine::SphereCollider>();
-        shape->isTrigger = true;
-        shape->radius = radius;
+        shape->SetTrigger(true);
+        shape->SetRadius(radius);
         power->AddComponent<kuji::SkillInfos>();
         return power;
     }

@@ -94,8 +94,8 @@ TEST_F(ShippedSummons, TheMosquitoHoversAheadAndPaysOutCoins) {
     engine::Node* power = engine.GetScene().CreateNode("Power", game()->trash.Get());
     power->SetPosition(moskito->GetNode()->Position());
     auto* shape = power->AddComponent<engine::SphereCollider>();
-    shape->isTrigger = true;
-    shape->radius = 0.5f;
+    shape->SetTrigger(true);
+    shape->SetRadius(0.5f);
     power->AddComponent<kuji::SkillInfos>();
     Frames(3);
     engine::DestroyImmediate(power);

@@ -73,7 +73,7 @@ public:
         entry.name = "InvokeBugs";
         for (int level = 0; level < 3; ++level) {
             Node* swarm = Template("InvokeBugs" + std::to_string(level));
-            if (!swarm->GetComponent<engine::SphereCollider>()) swarm->AddComponent<engine::SphereCollider>()->isTrigger = true;
+            if (!swarm->GetComponent<engine::SphereCollider>()) swarm->AddComponent<engine::SphereCollider>()->SetTrigger(true);
             entry.element.fxPrefab.emplace_back(swarm);
             entry.element.lifeDuration.push_back(kSwarmLife);
             entry.element.prices.push_back(0);
