@@ -1,7 +1,6 @@
 #include "engine/physics/internal/BulletScene.h"
 
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
-#include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 
 #include <algorithm>
@@ -39,27 +38,6 @@ btTransform NodeFrame(const Node& node) { return MakeTransform(node.Position(), 
 bool NearlySame(const btTransform& a, const btTransform& b) {
     if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
     return std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
-}
-
-// Hulls of more points than this are cut down to Bullet's hull of support points.
-constexpr int kMaxHullPoints = 42;
-
-std::unique_ptr<btConvexHullShape> ReducedHull(const std::vector<Vec3>& points, const Vec3& scale) {
-    auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vec3& point : points) hull->addPoint(ToBt(point * scale), false);
-    hull->recalcLocalAabb();
-    hull->setMargin(0.0f);
-    if (hull->getNumPoints() > kMaxHullPoints) {
-        btShapeHull reducer(hull.get());
-        if (reducer.buildHull(0.0f) && reducer.numVertices() >= 4) {
-            auto reduced = std::make_unique<btConvexHullShape>();
-            for (int i = 0; i < reducer.numVertices(); ++i) reduced->addPoint(reducer.getVertexPointer()[i], false);
-            reduced->recalcLocalAabb();
-            hull = std::move(reduced);
-        }
-    }
-    hull->setMargin(0.01f);
-    return hull;
 }
 
 // Pairs reach the narrow phase only when they can report something: not two parts of one body,
@@ -692,7 +670,7 @@ void BulletScene::BuildColliderShape(ColliderEntry& entry) {
                 shape = std::make_unique<btSphereShape>(kMinShapeSize);
                 break;
             }
-            shape = ReducedHull(entry.points, entry.scale);
+            shape = hulls_.Build(entry.points, entry.scale);
             break;
         }
     }

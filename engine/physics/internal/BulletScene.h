@@ -21,6 +21,7 @@
 #include "engine/physics/internal/BulletContacts.h"
 #include "engine/physics/internal/BulletQueries.h"
 #include "engine/physics/internal/BulletTables.h"
+#include "engine/physics/internal/HullBuilder.h"
 #include "engine/physics/internal/ShapeMath.h"
 
 namespace engine {
@@ -170,6 +171,7 @@ private:
     std::vector<int> writeOrder_;  // bodies, parents before children
     std::vector<int> woken_;  // own objects awake for the coming step only
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed at the end of a sync
+    HullBuilder hulls_;
 
     uint64_t structureVersion_ = 0;
     uint64_t layersVersion_ = 0;
