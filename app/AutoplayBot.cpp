@@ -460,6 +460,8 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
         TapNextSign(game);
         return;
     }
+    // The ultimate's clip may play before anything is in reach: its code waits for a target.
+    if (rig->skillName.empty() && !rig->skillInCooldown && rig->IsControllable() && TapUltimate(game)) return;
     float yaw = 0.0f;
     float pitch = 0.0f;
     DestructibleObjet* prop = UltimatePanelShowing(game) ? nullptr : PropToBreak(game);
@@ -482,8 +484,9 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
     if (rig->skillInCooldown || !rig->IsControllable() || (!prop && !InReach(game))) return;
     if (!prop && rig->skillName.empty() && HostageInTheWay(game)) return;
     if (!prop && rig->skillName.empty() && WatchingTrial(game)) return;
-    if (!prop && rig->skillName.empty() && TapUltimate(game)) return;
     if (!prop && rig->skillName.empty() && TapBonusSkill(game)) return;
+    // No sign shows while the ultimate's clip plays: nothing to tap yet.
+    if (!UltimatePanelShowing(game) && Letters(game).empty()) return;
     // A code left half tapped (a tap that missed its frame) is finished rather than left to block.
     castAtProp_ = prop != nullptr;
     if (UltimatePanelShowing(game) && rig->skillName.empty()) {
@@ -555,9 +558,9 @@ void AutoplayBot::TraceLevel(Game& game) const {
         if (charge.fullSpeed > kChargeSpeed) std::fprintf(stderr, "bot:   charge at (%.1f, %.1f, %.1f), %.1f s in the air\n", charge.position.x,
                      charge.position.y, charge.position.z, engine::Time::GameTime() - charge.firstSeen);
     if (MenuGame* menu = game.menuGame.Get(); menu && menu->kiBar)
-        std::fprintf(stderr, "bot:   ki=%.2f%s panels=%d/%d\n", menu->kiBar->fillAmount,
+        std::fprintf(stderr, "bot:   ki=%.2f%s panels=%d/%d slack=%.1f\n", menu->kiBar->fillAmount,
                      menu->activeUltimate ? " ultimate" : "", Showing(menu->iPanel.Get()) ? 1 : 0,
-                     Showing(menu->iPanelUltimate.Get()) ? 1 : 0);
+                     Showing(menu->iPanelUltimate.Get()) ? 1 : 0, Survey(game, kCastReach).slack);
 }
 
 // A bonus skill button the level shows is tapped now and then, between sign codes.
@@ -1031,6 +1034,7 @@ bool AutoplayBot::TapUltimate(Game& game) {
     KiBar* gauge = menu ? menu->kiBar.Get() : nullptr;
     engine::Button* button = menu ? Pressable(menu->bKiPower) : nullptr;
     if (!button || !gauge || menu->activeUltimate || gauge->fillAmount < 1.0f) return false;
+    if (!AutoplayTactics::UltimateAffordable(Survey(game, kCastReach))) return false;
     engine::Input::ClickButton(button);
     return true;
 }
