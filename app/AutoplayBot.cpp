@@ -1,6 +1,7 @@
 #include "app/AutoplayBot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "game/framework/DataManager.h"
 #include "game/menus/CoinDisplay.h"
 #include "game/bonuses/Bonuses.h"
+#include "game/bonuses/Bug.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
 #include "game/menus/MenuChest.h"
@@ -86,6 +88,7 @@ constexpr float kChargeLast = 0.6f;         // a charge this close to landing is
 constexpr const char* kBoost = "BAD";      // quickens the ninja: it strikes nothing itself
 constexpr double kBoostSeconds = 8.0;
 constexpr float kTargetHysteresis = 0.5f;   // seconds of urgency another enemy needs to take the aim
+constexpr float kBugOnEnemy = 1.5f;         // metres: a summoned insect this close to an enemy is at it
 
 bool Showing(const engine::Node* node) { return node && node->ActiveInHierarchy(); }
 
@@ -164,6 +167,7 @@ void AutoplayBot::AfterFrame(float realDt) {
     if (done_) return;
     Screen screen = Look(*game);
     if (!watchedCode_.empty()) WatchCast(*game);
+    if (!summonCode_.empty()) WatchSummon(*game);
     if (screen != lastScreen_) {
         if (tracing_) std::fprintf(stderr, "bot: %s\n", ToString(screen));
         onScreenFor_ = 0.0f;
@@ -977,6 +981,53 @@ void AutoplayBot::WatchCast(Game& game) {
     }
 }
 
+// A summon never seen to hit is watched on its own: its insects take seconds to land and run to
+// an enemy, and the next cast must not hide what they do.
+void AutoplayBot::StartWatchingSummon(const std::string& code) {
+    auto tally = tactics_.Tallies().find(code);
+    if (tally != tactics_.Tallies().end() && tally->second.hit > 0) return;
+    for (const AutoplayTactics::Code& known : AutoplayTactics::Codes())
+        if (code == known.letters && std::string(known.skill).rfind("InvokeBug", 0) == 0) {
+            summonCode_ = code;
+            summonSkill_ = known.skill;
+            summonSince_ = engine::Time::GameTime();
+        }
+}
+
+bool AutoplayBot::SummonedBy(const engine::Node& insect, const std::string& skill) {
+    for (const engine::Node* node = &insect; node; node = node->Parent())
+        if (node->Name().rfind(skill, 0) == 0 &&
+            (node->Name().size() == skill.size() || !std::isalpha(static_cast<unsigned char>(node->Name()[skill.size()]))))
+            return true;
+    return false;
+}
+
+// The summon hit once one of its insects is seen at a live enemy.
+void AutoplayBot::WatchSummon(Game& game) {
+    Map* map = game.map.Get();
+    auto tally = tactics_.Tallies().find(summonCode_);
+    const bool hitAlready = tally != tactics_.Tallies().end() && tally->second.hit > 0;
+    if (!map || hitAlready || engine::Time::GameTime() - summonSince_ > kCastWatch) {
+        summonCode_.clear();
+        return;
+    }
+    for (Bug* insect : map->GetNode()->GetComponentsInChildren<Bug>()) {
+        if (!SummonedBy(*insect->GetNode(), summonSkill_)) continue;
+        const engine::Vec3 at = insect->GetNode()->Position();
+        for (Enemy* enemy : map->GetAllEnemiesOnStep()) {
+            engine::Vec3 apart = enemy->GetNode()->Position() - at;
+            apart.y = 0.0f;
+            if (!enemy->isAlive || glm::length(apart) > kBugOnEnemy) continue;
+            tactics_.Hit(summonCode_);
+            if (tracing_)
+                std::fprintf(stderr, "bot: %s seen at %s after %.1f s\n", summonCode_.c_str(),
+                             enemy->GetNode()->Name().c_str(), engine::Time::GameTime() - summonSince_);
+            summonCode_.clear();
+            return;
+        }
+    }
+}
+
 // The rig turns by 0.1 degree per reference pixel of drag: yaw with horizontal movement, pitch
 // against vertical movement. Long turns take several drags; each one is re-aimed.
 void AutoplayBot::Drag(float yaw, float pitch) {
@@ -1091,6 +1142,7 @@ void AutoplayBot::TapNextSign(Game& game) {
                 boostedUntil_ = engine::Time::GameTime() + kBoostSeconds;
             else
                 StartWatching(game, code_);
+            StartWatchingSummon(code_);
         }
         ultimateCode_ = false;
         lastCode_ = code_;

@@ -125,6 +125,10 @@ private:
     void WatchCast(Game& game);
     bool WatchingTrial(Game& game) const;
     void StartWatching(Game& game, const std::string& code);
+    void StartWatchingSummon(const std::string& code);
+    void WatchSummon(Game& game);
+    // Whether `insect` (or a group it is in) was summoned by `skill`.
+    static bool SummonedBy(const engine::Node& insect, const std::string& skill);
     void ReportLevel(Game& game);
     std::string LossCause(Game& game) const;
     bool TapBonusSkill(Game& game);
@@ -178,6 +182,9 @@ private:
     double watchedSince_ = 0.0;
     std::vector<Watched> watched_;
     std::vector<engine::Ref<DestructibleObjet>> watchedProps_;
+    std::string summonCode_;   // a summon never seen to hit, watched on its own
+    std::string summonSkill_;
+    double summonSince_ = 0.0;
     AutoplayTactics tactics_;
     engine::Ref<DestructibleObjet> propTarget_;
     std::map<const DestructibleObjet*, int> propTries_;

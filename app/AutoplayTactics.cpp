@@ -13,8 +13,8 @@ constexpr int kTrials = 3;           // tries an armour-piercing power gets befo
 constexpr int kCoverageTries = 10;   // calm tries a code gets before it goes to the back of the queue
 constexpr float kNearReach = 9.0f;   // the kunai rain lands between about 1 and 8 m ahead
 constexpr float kNearHeld = 3.0f;    // and is tried only on enemies held this many seconds more
-// A code that missed (a slow power: the bug queen's swarm, the bubble) is tried again only on
-// enemies this close, where it has the time to reach them.
+// A slow power that missed (the insects, the bubble) is tried again only on enemies this close,
+// where it has the time to reach them.
 constexpr float kRetryReach = 12.0f;
 
 // Seconds of slack, the time to spare once every enemy is struck down with the fire ball, most
@@ -35,6 +35,8 @@ constexpr const char* kFreeze = "ACB";  // the paralysis: every enemy of the sta
 
 // The code a player trusts when nothing else fits.
 bool Sure(const std::string& code) { return code == "ABC"; }
+
+bool Slow(const std::string& code) { return code == "BCA" || code == "BDA" || code == "CDA"; }
 
 bool Calm(const AutoplayTactics::Situation& situation) {
     return situation.slack >= kCalm && !situation.boss && !situation.stalled && situation.bombers == 0;
@@ -159,17 +161,16 @@ std::string AutoplayTactics::Choose(const Situation& situation, const std::strin
             if (code.role == Role::Near && Makeable(code.letters, letters) && tally.hit == 0 && tally.cast < kTrials)
                 return code.letters;
         }
-    // Held enemies close by: a code that missed before gets its next chance where it can hit.
+    // Held enemies close by: a slow power that missed before gets its next chance where it can hit.
     if (situation.nearest < kRetryReach && situation.slack > kNearHeld) {
         for (const Code& code : Codes())
-            if (Retried(code.letters) && !(code.letters == std::string("DBC") && situation.bombers > 0))
-                consider(code, true);
+            if (Slow(code.letters) && Retried(code.letters)) consider(code, true);
         if (!best.empty()) return best;
     }
-    // With time to spare, a code never seen to hit is tried whatever it is good for; one that
-    // missed waits for enemies close by.
+    // With time to spare, a code never seen to hit is tried whatever it is good for; a slow one
+    // that missed waits for enemies close by.
     for (const Code& code : Codes()) {
-        if (Retried(code.letters) && situation.nearest >= kRetryReach) continue;
+        if (Slow(code.letters) && Retried(code.letters) && situation.nearest >= kRetryReach) continue;
         consider(code, Suits(code.role, code.letters, situation) || (calm && Untested(code.letters)));
     }
     // Nothing of that kind with these signs: whatever strikes straight ahead.
