@@ -8,7 +8,10 @@
 #include <cstdlib>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Node.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -28,6 +31,7 @@
 #include "game/menus/CoinDisplay.h"
 #include "game/bonuses/Bonuses.h"
 #include "game/bonuses/Bug.h"
+#include "game/flow/Cam.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
 #include "game/menus/MenuChest.h"
@@ -88,6 +92,8 @@ constexpr float kChargeLast = 0.6f;         // a charge this close to landing is
 constexpr const char* kBoost = "BAD";      // quickens the ninja: it strikes nothing itself
 constexpr double kBoostSeconds = 8.0;
 constexpr float kTargetHysteresis = 0.5f;   // seconds of urgency another enemy needs to take the aim
+constexpr const char* kBlackHoleCode = "DAC";
+constexpr double kHoleAimLimit = 2.0;       // game seconds to bring the middle of the screen onto an enemy
 constexpr float kBugOnEnemy = 1.5f;         // metres: a summoned insect this close to an enemy is at it
 
 bool Showing(const engine::Node* node) { return node && node->ActiveInHierarchy(); }
@@ -504,6 +510,7 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
     } else {
         if (AimingAtCage(game)) ++castsAtCage_;
         code_ = ChooseCode(game);
+        if (code_.empty()) return;  // the middle of the screen is brought onto the target first
     }
     codeTapped_ = rig->skillName.size();
     TapNextSign(game);
@@ -680,7 +687,33 @@ bool AutoplayBot::AimError(Game& game, float& yaw, float& pitch) const {
     engine::Vec3 target{0.0f};
     if (ChargeToShoot(game, target)) return AimErrorAt(target, yaw, pitch);  // a charge is aimed at its middle
     if (!AimPoint(game, target)) return false;
+    if (holeAim_) return ViewAimErrorAt(target + engine::Vec3{0.0f, kAimHeight, 0.0f}, yaw, pitch);
     return AimErrorAt(target + engine::Vec3{0.0f, kAimHeight, 0.0f}, yaw, pitch);
+}
+
+// As AimErrorAt, for the middle of the screen rather than the ninja's hands.
+bool AutoplayBot::ViewAimErrorAt(const engine::Vec3& point, float& yaw, float& pitch) const {
+    Cam* holder = VDBehaviour::cam();
+    engine::Camera* camera = holder ? holder->vdCamera.Get() : nullptr;
+    if (!camera) return false;
+    engine::Ray ray = camera->ViewportPointToRay({0.5f, 0.5f, 0.0f});
+    engine::Vec3 towards = point - ray.origin;
+    if (glm::length(towards) < 1e-3f) return false;
+    engine::Vec3 wanted = engine::math::EulerAngles(engine::math::LookRotation(glm::normalize(towards)));
+    engine::Vec3 facing = engine::math::EulerAngles(engine::math::LookRotation(ray.direction));
+    yaw = engine::math::DeltaAngle(facing.y, wanted.y);
+    pitch = engine::math::DeltaAngle(facing.x, wanted.x);
+    return true;
+}
+
+bool AutoplayBot::ViewCentreOnEnemy() {
+    Cam* holder = VDBehaviour::cam();
+    engine::Camera* camera = holder ? holder->vdCamera.Get() : nullptr;
+    if (!camera) return false;
+    engine::Ray ray = camera->ViewportPointToRay({0.5f, 0.5f, 0.0f});
+    return engine::Physics::Raycast(ray.origin, ray.direction, engine::PhysicsWorld::kInfinity,
+                                    engine::Layers::GetMask("Enemy"))
+        .has_value();
 }
 
 // The most urgent enemy awake: the one that strikes first, a bomber whose charge lands first. The
@@ -1064,6 +1097,18 @@ std::string AutoplayBot::ChooseCode(Game& game) {
     situation.controlRecently = now - lastControl_ < kControlPause;
     situation.stalled = now - lastFall_ > kStall;
     std::string code = tactics_.Choose(situation, letters_);
+    // The black hole opens where the middle of the screen meets an enemy, and nowhere otherwise:
+    // that is brought onto the target first, for a moment, as a player does.
+    if (code == kBlackHoleCode && !ViewCentreOnEnemy()) {
+        if (!holeAim_) {
+            holeAim_ = true;
+            holeAimSince_ = now;
+        }
+        if (now - holeAimSince_ < kHoleAimLimit) return "";
+        situation.centreOnEnemy = false;
+        code = tactics_.Choose(situation, letters_);
+    }
+    if (code != kBlackHoleCode) holeAim_ = false;
     // Unless the crowd is frozen first, a bomber in the sights, or its charge, gets what flies
     // straight and surely kills.
     engine::Vec3 charge{0.0f};
@@ -1145,6 +1190,7 @@ void AutoplayBot::TapNextSign(Game& game) {
             StartWatchingSummon(code_);
         }
         ultimateCode_ = false;
+        holeAim_ = false;
         lastCode_ = code_;
         code_.clear();
         return;

@@ -99,6 +99,9 @@ private:
     // false when there is no enemy to face.
     bool AimError(Game& game, float& yaw, float& pitch) const;
     bool AimErrorAt(const engine::Vec3& point, float& yaw, float& pitch) const;
+    bool ViewAimErrorAt(const engine::Vec3& point, float& yaw, float& pitch) const;
+    // Whether the middle of the screen points at an enemy.
+    static bool ViewCentreOnEnemy();
     Enemy* Target(Game& game) const;
     bool InReach(Game& game) const;
     // Where to aim: a locked cage within reach, else the closest enemy.
@@ -189,6 +192,8 @@ private:
     engine::Ref<DestructibleObjet> propTarget_;
     std::map<const DestructibleObjet*, int> propTries_;
     std::string letters_;  // the sign letters shown in the last level
+    bool holeAim_ = false;          // the middle of the screen, not the hands, is aimed (a black hole)
+    double holeAimSince_ = 0.0;
     double lastControl_ = -100.0;  // game time of the last freeze, fear or charm
     bool castAtProp_ = false;      // the code being tapped is aimed at a prop
     double lastFall_ = 0.0;        // game time an enemy last fell (or a stage began)

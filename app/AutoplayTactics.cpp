@@ -31,7 +31,8 @@ constexpr float kNobodyLeft = 1e8f;
 constexpr float kFireBallSpeed = 18.0f;  // metres a second
 constexpr float kSureCycle = 1.8f;       // seconds from the first sign to the next free hands
 
-constexpr const char* kFreeze = "ACB";  // the paralysis: every enemy of the stage stops for a while
+constexpr const char* kFreeze = "ACB";
+constexpr const char* kBlackHole = "DAC";  // the paralysis: every enemy of the stage stops for a while
 
 // The code a player trusts when nothing else fits.
 bool Sure(const std::string& code) { return code == "ABC"; }
@@ -139,6 +140,7 @@ std::string AutoplayTactics::Choose(const Situation& situation, const std::strin
     int bestScore = 0;
     auto consider = [&](const Code& code, bool fits) {
         if (!fits || !Makeable(code.letters, letters)) return;
+        if (code.letters == std::string(kBlackHole) && !situation.centreOnEnemy) return;
         int score = Score(code.letters, calm);
         if (best.empty() || score < bestScore) {
             best = code.letters;

@@ -28,6 +28,8 @@ public:
         // Seconds to spare if every enemy, most urgent first, is struck down with the fire ball:
         // below zero one of them strikes (or a charge lands) first.
         float slack = 1e9f;
+        // The middle of the screen points at an enemy, or can be brought there: a black hole opens.
+        bool centreOnEnemy = true;
     };
 
     // One enemy as the bot sees it, for the slack.

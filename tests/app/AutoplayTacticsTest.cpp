@@ -138,6 +138,21 @@ TEST(AutoplayTacticsTest, ACodeThatMissedIsTriedAgainOnEnemiesHeldClose) {
     EXPECT_NE(tactics.Choose(pressedClose, "ABCD"), "BDA");
 }
 
+// A black hole opens only where the middle of the screen meets an enemy: with it off every enemy,
+// a calm moment tries another code.
+TEST(AutoplayTacticsTest, NoBlackHoleWhileTheScreenCentreIsOffEveryEnemy) {
+    AutoplayTactics tactics;
+    for (const AutoplayTactics::Code& code : AutoplayTactics::Codes())
+        if (code.letters != std::string("DAC")) {
+            tactics.Cast(code.letters);
+            tactics.Hit(code.letters);
+        }
+    Situation calm = Facing(3, 15.0f, 15.0f, 8.0f);
+    EXPECT_EQ(tactics.Choose(calm, "ABCD"), "DAC");  // never tried: first
+    calm.centreOnEnemy = false;
+    EXPECT_NE(tactics.Choose(calm, "ABCD"), "DAC");
+}
+
 // The ultimate's clip and code tie the hands for seconds: only with that much to spare, and not
 // once the stage is empty (the level may end before its code goes).
 TEST(AutoplayTacticsTest, TheUltimateWaitsForTimeToSpare) {
