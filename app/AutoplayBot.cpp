@@ -1,13 +1,17 @@
 #include "app/AutoplayBot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Node.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -26,6 +30,8 @@
 #include "game/framework/DataManager.h"
 #include "game/menus/CoinDisplay.h"
 #include "game/bonuses/Bonuses.h"
+#include "game/bonuses/Bug.h"
+#include "game/flow/Cam.h"
 #include "game/flow/Game.h"
 #include "game/flow/Map.h"
 #include "game/menus/MenuChest.h"
@@ -86,6 +92,9 @@ constexpr float kChargeLast = 0.6f;         // a charge this close to landing is
 constexpr const char* kBoost = "BAD";      // quickens the ninja: it strikes nothing itself
 constexpr double kBoostSeconds = 8.0;
 constexpr float kTargetHysteresis = 0.5f;   // seconds of urgency another enemy needs to take the aim
+constexpr const char* kBlackHoleCode = "DAC";
+constexpr double kHoleAimLimit = 2.0;       // game seconds to bring the middle of the screen onto an enemy
+constexpr float kBugOnEnemy = 1.5f;         // metres: a summoned insect this close to an enemy is at it
 
 bool Showing(const engine::Node* node) { return node && node->ActiveInHierarchy(); }
 
@@ -164,6 +173,7 @@ void AutoplayBot::AfterFrame(float realDt) {
     if (done_) return;
     Screen screen = Look(*game);
     if (!watchedCode_.empty()) WatchCast(*game);
+    if (!summonCode_.empty()) WatchSummon(*game);
     if (screen != lastScreen_) {
         if (tracing_) std::fprintf(stderr, "bot: %s\n", ToString(screen));
         onScreenFor_ = 0.0f;
@@ -460,6 +470,8 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
         TapNextSign(game);
         return;
     }
+    // The ultimate's clip may play before anything is in reach: its code waits for a target.
+    if (rig->skillName.empty() && !rig->skillInCooldown && rig->IsControllable() && TapUltimate(game)) return;
     float yaw = 0.0f;
     float pitch = 0.0f;
     DestructibleObjet* prop = UltimatePanelShowing(game) ? nullptr : PropToBreak(game);
@@ -482,8 +494,9 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
     if (rig->skillInCooldown || !rig->IsControllable() || (!prop && !InReach(game))) return;
     if (!prop && rig->skillName.empty() && HostageInTheWay(game)) return;
     if (!prop && rig->skillName.empty() && WatchingTrial(game)) return;
-    if (!prop && rig->skillName.empty() && TapUltimate(game)) return;
     if (!prop && rig->skillName.empty() && TapBonusSkill(game)) return;
+    // No sign shows while the ultimate's clip plays: nothing to tap yet.
+    if (!UltimatePanelShowing(game) && Letters(game).empty()) return;
     // A code left half tapped (a tap that missed its frame) is finished rather than left to block.
     castAtProp_ = prop != nullptr;
     if (UltimatePanelShowing(game) && rig->skillName.empty()) {
@@ -497,6 +510,7 @@ void AutoplayBot::PlayLevel(Game& game, float realDt) {
     } else {
         if (AimingAtCage(game)) ++castsAtCage_;
         code_ = ChooseCode(game);
+        if (code_.empty()) return;  // the middle of the screen is brought onto the target first
     }
     codeTapped_ = rig->skillName.size();
     TapNextSign(game);
@@ -555,9 +569,9 @@ void AutoplayBot::TraceLevel(Game& game) const {
         if (charge.fullSpeed > kChargeSpeed) std::fprintf(stderr, "bot:   charge at (%.1f, %.1f, %.1f), %.1f s in the air\n", charge.position.x,
                      charge.position.y, charge.position.z, engine::Time::GameTime() - charge.firstSeen);
     if (MenuGame* menu = game.menuGame.Get(); menu && menu->kiBar)
-        std::fprintf(stderr, "bot:   ki=%.2f%s panels=%d/%d\n", menu->kiBar->fillAmount,
+        std::fprintf(stderr, "bot:   ki=%.2f%s panels=%d/%d slack=%.1f\n", menu->kiBar->fillAmount,
                      menu->activeUltimate ? " ultimate" : "", Showing(menu->iPanel.Get()) ? 1 : 0,
-                     Showing(menu->iPanelUltimate.Get()) ? 1 : 0);
+                     Showing(menu->iPanelUltimate.Get()) ? 1 : 0, Survey(game, kCastReach).slack);
 }
 
 // A bonus skill button the level shows is tapped now and then, between sign codes.
@@ -673,7 +687,33 @@ bool AutoplayBot::AimError(Game& game, float& yaw, float& pitch) const {
     engine::Vec3 target{0.0f};
     if (ChargeToShoot(game, target)) return AimErrorAt(target, yaw, pitch);  // a charge is aimed at its middle
     if (!AimPoint(game, target)) return false;
+    if (holeAim_) return ViewAimErrorAt(target + engine::Vec3{0.0f, kAimHeight, 0.0f}, yaw, pitch);
     return AimErrorAt(target + engine::Vec3{0.0f, kAimHeight, 0.0f}, yaw, pitch);
+}
+
+// As AimErrorAt, for the middle of the screen rather than the ninja's hands.
+bool AutoplayBot::ViewAimErrorAt(const engine::Vec3& point, float& yaw, float& pitch) const {
+    Cam* holder = VDBehaviour::cam();
+    engine::Camera* camera = holder ? holder->vdCamera.Get() : nullptr;
+    if (!camera) return false;
+    engine::Ray ray = camera->ViewportPointToRay({0.5f, 0.5f, 0.0f});
+    engine::Vec3 towards = point - ray.origin;
+    if (glm::length(towards) < 1e-3f) return false;
+    engine::Vec3 wanted = engine::math::EulerAngles(engine::math::LookRotation(glm::normalize(towards)));
+    engine::Vec3 facing = engine::math::EulerAngles(engine::math::LookRotation(ray.direction));
+    yaw = engine::math::DeltaAngle(facing.y, wanted.y);
+    pitch = engine::math::DeltaAngle(facing.x, wanted.x);
+    return true;
+}
+
+bool AutoplayBot::ViewCentreOnEnemy() {
+    Cam* holder = VDBehaviour::cam();
+    engine::Camera* camera = holder ? holder->vdCamera.Get() : nullptr;
+    if (!camera) return false;
+    engine::Ray ray = camera->ViewportPointToRay({0.5f, 0.5f, 0.0f});
+    return engine::Physics::Raycast(ray.origin, ray.direction, engine::PhysicsWorld::kInfinity,
+                                    engine::Layers::GetMask("Enemy"))
+        .has_value();
 }
 
 // The most urgent enemy awake: the one that strikes first, a bomber whose charge lands first. The
@@ -974,6 +1014,53 @@ void AutoplayBot::WatchCast(Game& game) {
     }
 }
 
+// A summon never seen to hit is watched on its own: its insects take seconds to land and run to
+// an enemy, and the next cast must not hide what they do.
+void AutoplayBot::StartWatchingSummon(const std::string& code) {
+    auto tally = tactics_.Tallies().find(code);
+    if (tally != tactics_.Tallies().end() && tally->second.hit > 0) return;
+    for (const AutoplayTactics::Code& known : AutoplayTactics::Codes())
+        if (code == known.letters && std::string(known.skill).rfind("InvokeBug", 0) == 0) {
+            summonCode_ = code;
+            summonSkill_ = known.skill;
+            summonSince_ = engine::Time::GameTime();
+        }
+}
+
+bool AutoplayBot::SummonedBy(const engine::Node& insect, const std::string& skill) {
+    for (const engine::Node* node = &insect; node; node = node->Parent())
+        if (node->Name().rfind(skill, 0) == 0 &&
+            (node->Name().size() == skill.size() || !std::isalpha(static_cast<unsigned char>(node->Name()[skill.size()]))))
+            return true;
+    return false;
+}
+
+// The summon hit once one of its insects is seen at a live enemy.
+void AutoplayBot::WatchSummon(Game& game) {
+    Map* map = game.map.Get();
+    auto tally = tactics_.Tallies().find(summonCode_);
+    const bool hitAlready = tally != tactics_.Tallies().end() && tally->second.hit > 0;
+    if (!map || hitAlready || engine::Time::GameTime() - summonSince_ > kCastWatch) {
+        summonCode_.clear();
+        return;
+    }
+    for (Bug* insect : map->GetNode()->GetComponentsInChildren<Bug>()) {
+        if (!SummonedBy(*insect->GetNode(), summonSkill_)) continue;
+        const engine::Vec3 at = insect->GetNode()->Position();
+        for (Enemy* enemy : map->GetAllEnemiesOnStep()) {
+            engine::Vec3 apart = enemy->GetNode()->Position() - at;
+            apart.y = 0.0f;
+            if (!enemy->isAlive || glm::length(apart) > kBugOnEnemy) continue;
+            tactics_.Hit(summonCode_);
+            if (tracing_)
+                std::fprintf(stderr, "bot: %s seen at %s after %.1f s\n", summonCode_.c_str(),
+                             enemy->GetNode()->Name().c_str(), engine::Time::GameTime() - summonSince_);
+            summonCode_.clear();
+            return;
+        }
+    }
+}
+
 // The rig turns by 0.1 degree per reference pixel of drag: yaw with horizontal movement, pitch
 // against vertical movement. Long turns take several drags; each one is re-aimed.
 void AutoplayBot::Drag(float yaw, float pitch) {
@@ -1010,6 +1097,18 @@ std::string AutoplayBot::ChooseCode(Game& game) {
     situation.controlRecently = now - lastControl_ < kControlPause;
     situation.stalled = now - lastFall_ > kStall;
     std::string code = tactics_.Choose(situation, letters_);
+    // The black hole opens where the middle of the screen meets an enemy, and nowhere otherwise:
+    // that is brought onto the target first, for a moment, as a player does.
+    if (code == kBlackHoleCode && !ViewCentreOnEnemy()) {
+        if (!holeAim_) {
+            holeAim_ = true;
+            holeAimSince_ = now;
+        }
+        if (now - holeAimSince_ < kHoleAimLimit) return "";
+        situation.centreOnEnemy = false;
+        code = tactics_.Choose(situation, letters_);
+    }
+    if (code != kBlackHoleCode) holeAim_ = false;
     // Unless the crowd is frozen first, a bomber in the sights, or its charge, gets what flies
     // straight and surely kills.
     engine::Vec3 charge{0.0f};
@@ -1031,6 +1130,7 @@ bool AutoplayBot::TapUltimate(Game& game) {
     KiBar* gauge = menu ? menu->kiBar.Get() : nullptr;
     engine::Button* button = menu ? Pressable(menu->bKiPower) : nullptr;
     if (!button || !gauge || menu->activeUltimate || gauge->fillAmount < 1.0f) return false;
+    if (!AutoplayTactics::UltimateAffordable(Survey(game, kCastReach))) return false;
     engine::Input::ClickButton(button);
     return true;
 }
@@ -1087,8 +1187,10 @@ void AutoplayBot::TapNextSign(Game& game) {
                 boostedUntil_ = engine::Time::GameTime() + kBoostSeconds;
             else
                 StartWatching(game, code_);
+            StartWatchingSummon(code_);
         }
         ultimateCode_ = false;
+        holeAim_ = false;
         lastCode_ = code_;
         code_.clear();
         return;

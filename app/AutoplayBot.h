@@ -99,6 +99,9 @@ private:
     // false when there is no enemy to face.
     bool AimError(Game& game, float& yaw, float& pitch) const;
     bool AimErrorAt(const engine::Vec3& point, float& yaw, float& pitch) const;
+    bool ViewAimErrorAt(const engine::Vec3& point, float& yaw, float& pitch) const;
+    // Whether the middle of the screen points at an enemy.
+    static bool ViewCentreOnEnemy();
     Enemy* Target(Game& game) const;
     bool InReach(Game& game) const;
     // Where to aim: a locked cage within reach, else the closest enemy.
@@ -125,6 +128,10 @@ private:
     void WatchCast(Game& game);
     bool WatchingTrial(Game& game) const;
     void StartWatching(Game& game, const std::string& code);
+    void StartWatchingSummon(const std::string& code);
+    void WatchSummon(Game& game);
+    // Whether `insect` (or a group it is in) was summoned by `skill`.
+    static bool SummonedBy(const engine::Node& insect, const std::string& skill);
     void ReportLevel(Game& game);
     std::string LossCause(Game& game) const;
     bool TapBonusSkill(Game& game);
@@ -178,10 +185,15 @@ private:
     double watchedSince_ = 0.0;
     std::vector<Watched> watched_;
     std::vector<engine::Ref<DestructibleObjet>> watchedProps_;
+    std::string summonCode_;   // a summon never seen to hit, watched on its own
+    std::string summonSkill_;
+    double summonSince_ = 0.0;
     AutoplayTactics tactics_;
     engine::Ref<DestructibleObjet> propTarget_;
     std::map<const DestructibleObjet*, int> propTries_;
     std::string letters_;  // the sign letters shown in the last level
+    bool holeAim_ = false;          // the middle of the screen, not the hands, is aimed (a black hole)
+    double holeAimSince_ = 0.0;
     double lastControl_ = -100.0;  // game time of the last freeze, fear or charm
     bool castAtProp_ = false;      // the code being tapped is aimed at a prop
     double lastFall_ = 0.0;        // game time an enemy last fell (or a stage began)

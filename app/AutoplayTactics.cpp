@@ -13,6 +13,9 @@ constexpr int kTrials = 3;           // tries an armour-piercing power gets befo
 constexpr int kCoverageTries = 10;   // calm tries a code gets before it goes to the back of the queue
 constexpr float kNearReach = 9.0f;   // the kunai rain lands between about 1 and 8 m ahead
 constexpr float kNearHeld = 3.0f;    // and is tried only on enemies held this many seconds more
+// A slow power that missed (the insects, the bubble) is tried again only on enemies this close,
+// where it has the time to reach them.
+constexpr float kRetryReach = 12.0f;
 
 // Seconds of slack, the time to spare once every enemy is struck down with the fire ball, most
 // urgent first. Below kPressed the crowd is frozen (or the closest shot); below kSure only the
@@ -21,13 +24,20 @@ constexpr float kPressed = 1.5f;
 constexpr float kSure = 2.5f;
 constexpr float kCalm = 3.5f;
 constexpr float kWatch = 2.0f;  // a new code is watched at work while this much is to spare
+// The ultimate's clip (about 1.5 s) and its code's cast (about 2 s): the hands are tied that long
+// and its power may miss. With no enemy left on the stage the level may end before its code goes.
+constexpr float kUltimateSpare = 3.5f;
+constexpr float kNobodyLeft = 1e8f;
 constexpr float kFireBallSpeed = 18.0f;  // metres a second
 constexpr float kSureCycle = 1.8f;       // seconds from the first sign to the next free hands
 
-constexpr const char* kFreeze = "ACB";  // the paralysis: every enemy of the stage stops for a while
+constexpr const char* kFreeze = "ACB";
+constexpr const char* kBlackHole = "DAC";  // the paralysis: every enemy of the stage stops for a while
 
 // The code a player trusts when nothing else fits.
 bool Sure(const std::string& code) { return code == "ABC"; }
+
+bool Slow(const std::string& code) { return code == "BCA" || code == "BDA" || code == "CDA"; }
 
 bool Calm(const AutoplayTactics::Situation& situation) {
     return situation.slack >= kCalm && !situation.boss && !situation.stalled && situation.bombers == 0;
@@ -92,6 +102,10 @@ int AutoplayTactics::Score(const std::string& code, bool calm) const {
 
 bool AutoplayTactics::Unhurried(const Situation& situation) { return situation.slack >= kWatch && !situation.stalled; }
 
+bool AutoplayTactics::UltimateAffordable(const Situation& situation) {
+    return situation.slack >= kUltimateSpare && situation.slack < kNobodyLeft && !situation.stalled;
+}
+
 float AutoplayTactics::FlightSpeed(const std::string& code) {
     static const std::map<std::string, float> speeds = {
         {"CBA", 24.0f}, {"BAC", 30.0f}, {"DBA", 8.0f}, {"BDC", 14.0f}, {"CDA", 6.0f}, {"ACD", 20.0f},
@@ -126,6 +140,7 @@ std::string AutoplayTactics::Choose(const Situation& situation, const std::strin
     int bestScore = 0;
     auto consider = [&](const Code& code, bool fits) {
         if (!fits || !Makeable(code.letters, letters)) return;
+        if (code.letters == std::string(kBlackHole) && !situation.centreOnEnemy) return;
         int score = Score(code.letters, calm);
         if (best.empty() || score < bestScore) {
             best = code.letters;
@@ -148,13 +163,27 @@ std::string AutoplayTactics::Choose(const Situation& situation, const std::strin
             if (code.role == Role::Near && Makeable(code.letters, letters) && tally.hit == 0 && tally.cast < kTrials)
                 return code.letters;
         }
-    // With time to spare, a code never seen to hit is tried whatever it is good for.
-    for (const Code& code : Codes())
+    // Held enemies close by: a slow power that missed before gets its next chance where it can hit.
+    if (situation.nearest < kRetryReach && situation.slack > kNearHeld) {
+        for (const Code& code : Codes())
+            if (Slow(code.letters) && Retried(code.letters)) consider(code, true);
+        if (!best.empty()) return best;
+    }
+    // With time to spare, a code never seen to hit is tried whatever it is good for; a slow one
+    // that missed waits for enemies close by.
+    for (const Code& code : Codes()) {
+        if (Slow(code.letters) && Retried(code.letters) && situation.nearest >= kRetryReach) continue;
         consider(code, Suits(code.role, code.letters, situation) || (calm && Untested(code.letters)));
+    }
     // Nothing of that kind with these signs: whatever strikes straight ahead.
     if (best.empty())
         for (const Code& code : Codes()) consider(code, Sure(code.letters));
     return best.empty() ? "ABC" : best;
+}
+
+bool AutoplayTactics::Retried(const std::string& code) const {
+    auto found = tallies_.find(code);
+    return found != tallies_.end() && found->second.cast > 0 && Untested(code);
 }
 
 bool AutoplayTactics::Untested(const std::string& code) const {

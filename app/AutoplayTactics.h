@@ -28,6 +28,8 @@ public:
         // Seconds to spare if every enemy, most urgent first, is struck down with the fire ball:
         // below zero one of them strikes (or a charge lands) first.
         float slack = 1e9f;
+        // The middle of the screen points at an enemy, or can be brought there: a black hole opens.
+        bool centreOnEnemy = true;
     };
 
     // One enemy as the bot sees it, for the slack.
@@ -39,6 +41,8 @@ public:
 
     // Time enough to watch what a new code does before the next one.
     static bool Unhurried(const Situation& situation);
+    // Time enough for the ultimate: its clip, then a code that may strike nothing at once.
+    static bool UltimateAffordable(const Situation& situation);
     // Metres a second the power of `code` flies at, to lead a moving target by; the fire ball's
     // for one that does not fly.
     static float FlightSpeed(const std::string& code);
@@ -82,6 +86,8 @@ public:
 private:
     // Never seen to hit, and tried only a few times.
     bool Untested(const std::string& code) const;
+    // Cast before and never seen to hit, with tries left.
+    bool Retried(const std::string& code) const;
     int Score(const std::string& code, bool calm) const;
 
     std::map<std::string, Tally> tallies_;

@@ -120,6 +120,48 @@ TEST(AutoplayTacticsTest, CalmMomentsTryCodesNeverSeenToHit) {
     EXPECT_NE(tactics.Choose(calm, "ABC"), "CAB");
 }
 
+// A code that missed (the bug queen cast at enemies far off) is not wasted on far enemies again:
+// its next try waits for enemies held close by, where its swarm reaches them.
+TEST(AutoplayTacticsTest, ACodeThatMissedIsTriedAgainOnEnemiesHeldClose) {
+    AutoplayTactics tactics;
+    for (const AutoplayTactics::Code& code : AutoplayTactics::Codes()) {
+        tactics.Cast(code.letters);
+        if (code.letters != std::string("BDA")) tactics.Hit(code.letters);
+    }
+    Situation calmFar = Facing(2, 20.0f, 20.0f, 8.0f);
+    Situation heldClose = Facing(2, 6.0f, 1e9f, 4.0f);
+    heldClose.coming = 0;
+    heldClose.controlRecently = true;
+    EXPECT_NE(tactics.Choose(calmFar, "ABCD"), "BDA");
+    EXPECT_EQ(tactics.Choose(heldClose, "ABCD"), "BDA");
+    Situation pressedClose = Facing(2, 6.0f, 6.0f, 1.0f);
+    EXPECT_NE(tactics.Choose(pressedClose, "ABCD"), "BDA");
+}
+
+// A black hole opens only where the middle of the screen meets an enemy: with it off every enemy,
+// a calm moment tries another code.
+TEST(AutoplayTacticsTest, NoBlackHoleWhileTheScreenCentreIsOffEveryEnemy) {
+    AutoplayTactics tactics;
+    for (const AutoplayTactics::Code& code : AutoplayTactics::Codes())
+        if (code.letters != std::string("DAC")) {
+            tactics.Cast(code.letters);
+            tactics.Hit(code.letters);
+        }
+    Situation calm = Facing(3, 15.0f, 15.0f, 8.0f);
+    EXPECT_EQ(tactics.Choose(calm, "ABCD"), "DAC");  // never tried: first
+    calm.centreOnEnemy = false;
+    EXPECT_NE(tactics.Choose(calm, "ABCD"), "DAC");
+}
+
+// The ultimate's clip and code tie the hands for seconds: only with that much to spare, and not
+// once the stage is empty (the level may end before its code goes).
+TEST(AutoplayTacticsTest, TheUltimateWaitsForTimeToSpare) {
+    EXPECT_FALSE(AutoplayTactics::UltimateAffordable(Facing(2, 12.0f, 12.0f, -0.3f)));
+    EXPECT_FALSE(AutoplayTactics::UltimateAffordable(Facing(2, 12.0f, 12.0f, 2.5f)));
+    EXPECT_TRUE(AutoplayTactics::UltimateAffordable(Facing(2, 20.0f, 20.0f, 5.0f)));
+    EXPECT_FALSE(AutoplayTactics::UltimateAffordable(Situation{}));
+}
+
 TEST(AutoplayTacticsTest, TheReportNamesEachCodeAndWhatNeverWorked) {
     AutoplayTactics tactics;
     tactics.Cast("ABC");
