@@ -2,11 +2,12 @@
 
 #include "engine/audio/DesktopHaptics.h"
 #include "engine/audio/RecordingHaptics.h"
+#include "engine/core/EngineLocal.h"
 
 namespace engine {
 
 namespace {
-Haptics* current = nullptr;
+EngineLocal<Haptics*> current{nullptr};  // each engine drives its own device
 DesktopHaptics& Desktop() {
     static DesktopHaptics desktop;
     return desktop;
@@ -23,9 +24,9 @@ const char* ImpactKindName(ImpactKind kind) {
     return "Medium";
 }
 
-Haptics& Haptics::Device() { return current ? *current : Desktop(); }
+Haptics& Haptics::Device() { return *current ? **current : Desktop(); }
 Haptics* Haptics::SetDevice(Haptics* device) {
-    Haptics* previous = current;
+    Haptics* previous = *current;
     current = device;
     return previous;
 }

@@ -1,9 +1,11 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Misuse.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Script.h"
 #include "engine/core/TypeRegistry.h"
@@ -185,7 +187,12 @@ void Node::SetSceneRecursive(Scene* scene) {
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (IsDestroying() || IsSceneWorld()) return;
-    if (parent && (parent->IsChildOf(this) || parent->IsDestroying())) return;  // cycle or dying parent
+    if (parent && Misuse::OtherWorld(*parent, WorldId(), "SetParent of \"" + Name() + "\"")) return;
+    if (parent && parent->IsChildOf(this)) {
+        Misuse::Report("SetParent: \"" + parent->Name() + "\" is \"" + Name() + "\" or below it; that would make a cycle");
+        return;
+    }
+    if (parent && parent->IsDestroying()) return;
     Node* newParent = parent ? parent : (scene_ ? &scene_->World() : nullptr);
     if (newParent == parent_) return;
     if (!parent_) return;  // detached tops are owned by their creator: use AdoptChild
@@ -299,6 +306,7 @@ std::string Node::PathFrom(const Node* ancestor) const {
 
 Node* Node::AdoptChild(std::unique_ptr<Node> child, int index) {
     if (!child || child->parent_ || IsDestroying()) return nullptr;
+    if (Misuse::OtherWorld(*child, WorldId(), "AdoptChild under \"" + Name() + "\"")) return nullptr;
     Node* raw = child.get();
     AttachChild(std::move(child), index);
     if (raw->scene_ != scene_) raw->SetSceneRecursive(scene_);
@@ -315,8 +323,9 @@ void Node::DetachChildren() {
 // ---- transform ----
 
 void Node::MarkTransformDirty() {
-    static uint64_t versionCounter = 1;
-    transformVersion_ = ++versionCounter;
+    // Only ever compared with versions of the same nodes, so one counter for every world will do.
+    static std::atomic<uint64_t> versionCounter{1};
+    transformVersion_ = versionCounter.fetch_add(1, std::memory_order_relaxed) + 1;
     MarkWorldDirty();
 }
 
@@ -465,6 +474,7 @@ void Node::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
 
 Component* Node::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
+    if (!raw || Misuse::OtherWorld(*raw, WorldId(), "AddComponent to \"" + Name() + "\"")) return nullptr;
     raw->node_ = this;
     components_.push_back(std::move(component));
     if (Script* script = raw->AsScript(); script && scene_) scene_->Scripts().Add(script);
