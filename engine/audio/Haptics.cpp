@@ -8,10 +8,9 @@ namespace engine {
 
 namespace {
 EngineLocal<Haptics*> current{nullptr};  // each engine drives its own device
-DesktopHaptics& Desktop() {
-    static DesktopHaptics desktop;
-    return desktop;
-}
+EngineLocal<DesktopHaptics> desktop;  // counts each engine's impacts apart
+
+DesktopHaptics& Desktop() { return desktop.Value(); }
 }  // namespace
 
 const char* ImpactKindName(ImpactKind kind) {

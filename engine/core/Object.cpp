@@ -14,11 +14,6 @@ Object::~Object() {
     if (World* world = World::Find(handle_.world)) world->Objects().Remove(handle_);
 }
 
-Object* Object::Resolve(ObjectHandle handle) {
-    World* world = World::Find(handle.world);
-    return world ? world->Objects().Resolve(handle) : nullptr;
-}
-
 void Object::ReportDeadReference(ObjectHandle handle) {
     if (handle.world == 0)
         Misuse::Report("dereferenced an empty reference");

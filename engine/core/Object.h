@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/ObjectHandle.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -29,7 +30,10 @@ public:
     bool SameWorld(const Object& other) const { return handle_.world == other.handle_.world; }
 
     // Looks a handle up in its world; null when the object or its world is gone.
-    static Object* Resolve(ObjectHandle handle);
+    static Object* Resolve(ObjectHandle handle) {
+        World* world = World::Find(handle.world);
+        return world ? world->Objects().Resolve(handle) : nullptr;
+    }
     // Live objects of the current world.
     static size_t LiveCount();
     // Misuse report for a dereferenced reference that reads empty.

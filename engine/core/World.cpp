@@ -12,28 +12,20 @@
 namespace engine {
 namespace {
 
-constexpr uint32_t kMaxWorlds = 256;  // live at once; ids carry the slot in their low byte
+constexpr uint32_t kMaxWorlds = worlds::kMaxLive;
 
-// Live worlds by slot, so that a handle names its world without owning it. This directory holds
-// no game state (only which worlds exist); it is locked for changes and read without a lock.
-struct Directory {
-    std::mutex mutex;
-    std::array<std::atomic<World*>, kMaxWorlds> worlds{};
-    std::array<uint32_t, kMaxWorlds> serials{};
-};
+// Guards changes of the directory; constant-initialised, like the directory, so both outlive every
+// object destroyed at exit.
+constinit std::mutex directoryMutex;
+constinit std::array<uint32_t, kMaxWorlds> serials{};
 
-Directory& Worlds() {
-    static Directory* directory = new Directory();  // outlives objects destroyed at exit
-    return *directory;
-}
-
-uint32_t Register() {
-    Directory& directory = Worlds();
-    std::lock_guard lock(directory.mutex);
+uint32_t Register(World* world) {
+    std::lock_guard lock(directoryMutex);
     for (uint32_t slot = 1; slot < kMaxWorlds; ++slot) {
-        if (directory.worlds[slot].load(std::memory_order_relaxed)) continue;
-        uint32_t serial = ++directory.serials[slot] & 0xFFFFFFu;
-        if (serial == 0) serial = directory.serials[slot] = 1;
+        if (worlds::live[slot].load(std::memory_order_relaxed)) continue;
+        uint32_t serial = ++serials[slot] & 0xFFFFFFu;
+        if (serial == 0) serial = serials[slot] = 1;
+        worlds::live[slot].store(world, std::memory_order_release);
         return slot | (serial << 8);
     }
     std::fprintf(stderr, "error: more than %u engines at once\n", kMaxWorlds - 1);
@@ -44,11 +36,11 @@ std::atomic<uint32_t> nextLocalKey{1};
 
 }  // namespace
 
+constinit std::array<std::atomic<World*>, worlds::kMaxLive> worlds::live{};
+
 uint32_t NewEngineLocalKey() { return nextLocalKey.fetch_add(1, std::memory_order_relaxed); }
 
-World::World() : id_(Register()), objects_(id_) {
-    Worlds().worlds[id_ & 0xFFu].store(this, std::memory_order_release);
-}
+World::World() : id_(Register(this)), objects_(id_) {}
 
 World::~World() {
     // A value's destructor may reach for another value (a clip logs); those made anew go too.
@@ -58,9 +50,8 @@ World::~World() {
         std::unique_ptr<Slot> slot = std::move(locals_[key]);
         slot.reset();
     }
-    Directory& directory = Worlds();
-    std::lock_guard lock(directory.mutex);
-    directory.worlds[id_ & 0xFFu].store(nullptr, std::memory_order_release);
+    std::lock_guard lock(directoryMutex);
+    worlds::live[id_ & 0xFFu].store(nullptr, std::memory_order_release);
 }
 
 World& World::Current() { return Engine::HasCurrent() ? Engine::Current().GetWorld() : Process(); }
@@ -68,12 +59,6 @@ World& World::Current() { return Engine::HasCurrent() ? Engine::Current().GetWor
 World& World::Process() {
     static World* world = new World();  // never destroyed: objects made outside engines may live to exit
     return *world;
-}
-
-World* World::Find(uint32_t id) {
-    if (id == 0) return nullptr;
-    World* world = Worlds().worlds[id & 0xFFu].load(std::memory_order_acquire);
-    return world && world->id_ == id ? world : nullptr;
 }
 
 World::Slot& World::AddLocal(uint32_t key, std::unique_ptr<Slot> slot) {

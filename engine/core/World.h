@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -7,6 +9,15 @@
 #include "engine/core/ObjectTable.h"
 
 namespace engine {
+
+class World;
+
+namespace worlds {
+inline constexpr uint32_t kMaxLive = 256;  // worlds alive at once; an id carries its slot in the low byte
+// Live worlds by slot, so that a handle names its world without owning it. This directory holds
+// no game state (only which worlds exist); World.cpp changes it under a lock, readers read it as is.
+extern std::array<std::atomic<World*>, kMaxLive> live;
+}  // namespace worlds
 
 // Everything one game owns besides its scene and modules: the object table that references
 // resolve through, and the per-world values behind the engine's and the game's static-looking
@@ -28,7 +39,11 @@ public:
     // Like any world it is for one thread at a time.
     static World& Process();
     // The live world with this id, or null once it is gone.
-    static World* Find(uint32_t id);
+    static World* Find(uint32_t id) {
+        if (id == 0) return nullptr;
+        World* world = worlds::live[id & 0xFFu].load(std::memory_order_acquire);
+        return world && world->id_ == id ? world : nullptr;
+    }
 
     uint32_t Id() const { return id_; }
     ObjectTable& Objects() { return objects_; }
