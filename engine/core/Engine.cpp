@@ -12,8 +12,9 @@
 namespace engine {
 
 namespace {
-// Per thread, so that engines stepped on separate threads each see their own.
-thread_local Engine* currentEngine = nullptr;
+// Per thread, so that engines stepped on separate threads each see their own. Read on every object
+// made (through World::Current), hence the fast model: this library is never loaded late.
+thread_local Engine* currentEngine __attribute__((tls_model("initial-exec"))) = nullptr;
 thread_local std::vector<Engine*> liveEngines;  // in construction order
 
 bool IsLive(Engine* engine) { return std::find(liveEngines.begin(), liveEngines.end(), engine) != liveEngines.end(); }
@@ -59,6 +60,8 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return currentEngine != nullptr; }
+
+World& World::Current() { return currentEngine ? currentEngine->GetWorld() : Process(); }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
     systems_.emplace_back(type, std::move(system));

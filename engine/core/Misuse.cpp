@@ -18,15 +18,15 @@ void Misuse::Report(std::string_view what) {
 #endif
 }
 
-bool Misuse::OtherWorld(const Object& object, uint32_t expectedWorld, std::string_view action) {
-    if (object.WorldId() == expectedWorld) return false;
-    Report(std::string(action) + ": \"" + object.Name() + "\" belongs to another engine");
+bool Misuse::ReportOtherWorld(const Object& object, const char* action, const Object* target) {
+    std::string on = target ? " on \"" + target->Name() + "\"" : std::string();
+    Report(std::string(action) + on + ": \"" + object.Name() + "\" belongs to another engine");
     return true;
 }
 
-bool Misuse::OtherEngine(const Object& object, uint32_t expectedWorld, std::string_view action) {
-    if (object.WorldId() == World::Process().Id()) return false;
-    return OtherWorld(object, expectedWorld, action);
+bool Misuse::OtherEngine(const Object& object, uint32_t expectedWorld, const char* action) {
+    if (object.WorldId() == expectedWorld || object.WorldId() == World::Process().Id()) return false;
+    return ReportOtherWorld(object, action, nullptr);
 }
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace engine {
+#include "engine/core/Object.h"
 
-class Object;
+namespace engine {
 
 // Reports code that uses the engine wrongly (a reparent into a cycle, an object of one engine
 // handed to another, a dead reference dereferenced): an error line in the log, and in debug
@@ -12,11 +12,18 @@ class Object;
 class Misuse {
 public:
     static void Report(std::string_view what);
-    // True (and reported) when `object` was made in another world than `expected`.
-    static bool OtherWorld(const Object& object, uint32_t expectedWorld, std::string_view action);
+    // True (and reported) when `object` was made in another world than `expected`; `target` is
+    // what `action` was called on, for the message.
+    static bool OtherWorld(const Object& object, uint32_t expectedWorld, const char* action,
+                           const Object* target = nullptr) {
+        return object.WorldId() != expectedWorld && ReportOtherWorld(object, action, target);
+    }
     // The same, but an object of the process world (a template or asset made outside every
     // engine, read only) is fine.
-    static bool OtherEngine(const Object& object, uint32_t expectedWorld, std::string_view action);
+    static bool OtherEngine(const Object& object, uint32_t expectedWorld, const char* action);
+
+private:
+    static bool ReportOtherWorld(const Object& object, const char* action, const Object* target);
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -187,7 +186,7 @@ void Node::SetSceneRecursive(Scene* scene) {
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (IsDestroying() || IsSceneWorld()) return;
-    if (parent && Misuse::OtherWorld(*parent, WorldId(), "SetParent of \"" + Name() + "\"")) return;
+    if (parent && Misuse::OtherWorld(*parent, WorldId(), "SetParent", this)) return;
     if (parent && parent->IsChildOf(this)) {
         Misuse::Report("SetParent: \"" + parent->Name() + "\" is \"" + Name() + "\" or below it; that would make a cycle");
         return;
@@ -306,7 +305,7 @@ std::string Node::PathFrom(const Node* ancestor) const {
 
 Node* Node::AdoptChild(std::unique_ptr<Node> child, int index) {
     if (!child || child->parent_ || IsDestroying()) return nullptr;
-    if (Misuse::OtherWorld(*child, WorldId(), "AdoptChild under \"" + Name() + "\"")) return nullptr;
+    if (Misuse::OtherWorld(*child, WorldId(), "AdoptChild", this)) return nullptr;
     Node* raw = child.get();
     AttachChild(std::move(child), index);
     if (raw->scene_ != scene_) raw->SetSceneRecursive(scene_);
@@ -323,9 +322,9 @@ void Node::DetachChildren() {
 // ---- transform ----
 
 void Node::MarkTransformDirty() {
-    // Only ever compared with versions of the same nodes, so one counter for every world will do.
-    static std::atomic<uint64_t> versionCounter{1};
-    transformVersion_ = versionCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+    // Versions are compared along one tree, so each world counts its own.
+    World* world = World::Find(WorldId());
+    transformVersion_ = world ? world->NextTransformVersion() : transformVersion_ + 1;
     MarkWorldDirty();
 }
 
@@ -474,7 +473,7 @@ void Node::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
 
 Component* Node::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
-    if (!raw || Misuse::OtherWorld(*raw, WorldId(), "AddComponent to \"" + Name() + "\"")) return nullptr;
+    if (!raw || Misuse::OtherWorld(*raw, WorldId(), "AddComponent", this)) return nullptr;
     raw->node_ = this;
     components_.push_back(std::move(component));
     if (Script* script = raw->AsScript(); script && scene_) scene_->Scripts().Add(script);

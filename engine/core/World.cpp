@@ -54,8 +54,6 @@ World::~World() {
     worlds::live[id_ & 0xFFu].store(nullptr, std::memory_order_release);
 }
 
-World& World::Current() { return Engine::HasCurrent() ? Engine::Current().GetWorld() : Process(); }
-
 World& World::Process() {
     static World* world = new World();  // never destroyed: objects made outside engines may live to exit
     return *world;

@@ -47,6 +47,8 @@ public:
 
     uint32_t Id() const { return id_; }
     ObjectTable& Objects() { return objects_; }
+    // A number larger than every one handed out before in this world (node transform versions).
+    uint64_t NextTransformVersion() { return ++transformVersion_; }
 
     // The value behind EngineLocal key `key`, made by `make(source)` on first use.
     template <class T>
@@ -65,6 +67,7 @@ private:
 
     uint32_t id_;
     ObjectTable objects_;
+    uint64_t transformVersion_ = 1;
     std::vector<std::unique_ptr<Slot>> locals_;  // by key
     std::vector<uint32_t> localOrder_;           // keys in the order their values were made
 };
