@@ -14,8 +14,8 @@
 namespace kuji::app {
 
 GameHost::GameHost(LaunchOptions options) : options_(std::move(options)) {
-    engine::Random::Seed(options_.seed);
     engine_ = std::make_unique<engine::Engine>();
+    engine::Random::Seed(options_.seed);  // the generator is the engine's own
 }
 
 GameHost::~GameHost() {

@@ -1,3 +1,4 @@
+#include "engine/core/EngineLocal.h"
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
@@ -22,9 +23,10 @@ constexpr double kTimeEpsilon = 1e-6;
 
 const std::string kNoState;
 
+EngineLocal<std::set<std::string>> warned;  // once per engine
+
 void WarnOnce(const std::string& key, const std::string& message) {
-    static std::set<std::string> warned;
-    if (warned.insert(key).second) Log::Warning(message);
+    if (warned->insert(key).second) Log::Warning(message);
 }
 
 const char* TypeWord(AnimatorParameterType type) {

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
 #include "engine/audio/SynthPatch.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonFile.h"
@@ -30,10 +31,10 @@ struct Library {
     std::vector<ContentError> lastErrors;
 };
 
-Library& TheLibrary() {
-    static Library* library = new Library();  // clips outlive static destruction of users
-    return *library;
-}
+// Each engine keeps its own clips (objects of its world) and content root; they go with it.
+EngineLocal<Library> library;
+
+Library& TheLibrary() { return library.Value(); }
 
 // Resource paths are relative, '/'-separated names that stay inside the content root.
 bool IsSafePath(std::string_view path) { return ResourcePath::Problem(path).empty(); }

@@ -2,15 +2,15 @@
 
 #include "engine/audio/DesktopHaptics.h"
 #include "engine/audio/RecordingHaptics.h"
+#include "engine/core/EngineLocal.h"
 
 namespace engine {
 
 namespace {
-Haptics* current = nullptr;
-DesktopHaptics& Desktop() {
-    static DesktopHaptics desktop;
-    return desktop;
-}
+EngineLocal<Haptics*> current{nullptr};  // each engine drives its own device
+EngineLocal<DesktopHaptics> desktop;  // counts each engine's impacts apart
+
+DesktopHaptics& Desktop() { return desktop.Value(); }
 }  // namespace
 
 const char* ImpactKindName(ImpactKind kind) {
@@ -23,9 +23,9 @@ const char* ImpactKindName(ImpactKind kind) {
     return "Medium";
 }
 
-Haptics& Haptics::Device() { return current ? *current : Desktop(); }
+Haptics& Haptics::Device() { return *current ? **current : Desktop(); }
 Haptics* Haptics::SetDevice(Haptics* device) {
-    Haptics* previous = current;
+    Haptics* previous = *current;
     current = device;
     return previous;
 }

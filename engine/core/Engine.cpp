@@ -1,8 +1,10 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Script.h"
@@ -10,8 +12,13 @@
 namespace engine {
 
 namespace {
-Engine* currentEngine = nullptr;
-}
+// Per thread, so that engines stepped on separate threads each see their own. Read on every object
+// made (through World::Current), hence the fast model: this library is never loaded late.
+thread_local Engine* currentEngine __attribute__((tls_model("initial-exec"))) = nullptr;
+thread_local std::vector<Engine*> liveEngines;  // in construction order
+
+bool IsLive(Engine* engine) { return std::find(liveEngines.begin(), liveEngines.end(), engine) != liveEngines.end(); }
+}  // namespace
 
 namespace {
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -19,16 +26,32 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 }
 }  // namespace
 
-Engine::Engine() : previous_(currentEngine), scene_(this), timers_(clock_) { currentEngine = this; }
+bool Engine::Enter(Engine* engine) {
+    liveEngines.push_back(engine);
+    currentEngine = engine;
+    return true;
+}
+
+// The scene and modules are made with the new engine current, so their objects land in its world.
+Engine::Engine() : entered_(Enter(this)), scene_(this), timers_(clock_) {}
 
 Engine::~Engine() {
-    Engine* outer = currentEngine;
-    currentEngine = this;  // destruction notices may reach for the engine
-    if (!quitDone_) Quit();
-    scene_.Clear();
-    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->second.reset();
-    systems_.clear();
-    currentEngine = outer == this ? previous_ : outer;
+    {
+        Scope scope(*this);  // destruction notices may reach for the engine
+        if (!quitDone_) Quit();
+        scene_.Clear();
+        for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->second.reset();
+        systems_.clear();
+    }
+    std::erase(liveEngines, this);
+    if (currentEngine == this) currentEngine = liveEngines.empty() ? nullptr : liveEngines.back();
+}
+
+Engine::Scope::Scope(Engine& engine) : outer_(currentEngine) { currentEngine = &engine; }
+
+Engine::Scope::~Scope() {
+    // The outer engine may have gone meanwhile; then the newest live one takes over.
+    currentEngine = outer_ && IsLive(outer_) ? outer_ : (liveEngines.empty() ? nullptr : liveEngines.back());
 }
 
 Engine& Engine::Current() {
@@ -37,6 +60,8 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return currentEngine != nullptr; }
+
+World& World::Current() { return currentEngine ? currentEngine->GetWorld() : Process(); }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
     systems_.emplace_back(type, std::move(system));
@@ -54,8 +79,7 @@ void Engine::Quit() {
 }
 
 void Engine::Step(float realDt) {
-    Engine* outer = currentEngine;
-    currentEngine = this;
+    Scope scope(*this);
     if (realDt < 0.0f) realDt = 0.0f;
     ++clock_.frameCount;
     clock_.unscaledDeltaTime = realDt;
@@ -77,7 +101,6 @@ void Engine::Step(float realDt) {
     RunLateUpdates();
     scene_.ProcessDestructions(clock_.gameTime);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->EndOfFrame();
-    currentEngine = outer;
 }
 
 void Engine::RunPhysicsSteps() {

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Timers.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -27,10 +28,25 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The most recently constructed live engine.
+    // The engine free functions reach: the one being stepped or made current by a Scope, else the
+    // most recently constructed engine still alive on this thread.
     static Engine& Current();
     static bool HasCurrent();
 
+    // Makes `engine` the current one until the end of the scope (code that drives one of several
+    // engines from outside their steps).
+    class Scope {
+    public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Engine* outer_;
+    };
+
+    World& GetWorld() { return world_; }
     Scene& GetScene() { return scene_; }
     Clock& GetClock() { return clock_; }
     Timers& GetTimers() { return timers_; }
@@ -69,7 +85,10 @@ private:
     void RunLateUpdates();
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
 
-    Engine* previous_;
+    static bool Enter(Engine* engine);
+
+    World world_;  // first in, last out: every object of this engine lives in it
+    bool entered_;
     Clock clock_;
     Scene scene_;
     Timers timers_;

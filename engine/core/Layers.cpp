@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/EngineLocal.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Serialization.h"
 
@@ -26,10 +27,9 @@ struct LayerTable {
     }
 };
 
-LayerTable& Table() {
-    static LayerTable table;
-    return table;
-}
+EngineLocal<LayerTable> table;  // each engine loads its own
+
+LayerTable& Table() { return table.Value(); }
 
 bool InRange(int layer) { return layer >= 0 && layer < Layers::kCount; }
 

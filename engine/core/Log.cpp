@@ -1,20 +1,24 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
+
+#include "engine/core/EngineLocal.h"
 
 namespace engine {
 namespace {
 
 struct LogState {
     std::vector<Log::Line> lines;
-    bool echo = true;
-    size_t capacity = 20000;
 };
 
-LogState& State() {
-    static LogState state;
-    return state;
-}
+// Where lines are echoed and how many are kept is the process's choice, not a game's: shared.
+std::atomic<bool> echo{true};
+std::atomic<size_t> capacity{20000};
+
+EngineLocal<LogState> state;
+
+LogState& State() { return state.Value(); }
 
 }  // namespace
 
@@ -24,11 +28,12 @@ void Log::Error(std::string_view text) { Write(Level::Error, text); }
 
 void Log::Write(Level level, std::string_view text) {
     LogState& state = State();
-    if (state.echo) {
+    if (echo.load(std::memory_order_relaxed)) {
         const char* prefix = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
     }
-    if (state.lines.size() >= state.capacity) state.lines.erase(state.lines.begin(), state.lines.begin() + state.capacity / 2);
+    const size_t keep = capacity.load(std::memory_order_relaxed);
+    if (state.lines.size() >= keep) state.lines.erase(state.lines.begin(), state.lines.begin() + keep / 2);
     state.lines.push_back({level, std::string(text)});
 }
 
@@ -41,7 +46,7 @@ bool Log::Contains(std::string_view fragment) {
 }
 
 void Log::Clear() { State().lines.clear(); }
-void Log::SetEcho(bool echoToStderr) { State().echo = echoToStderr; }
-void Log::SetCapacity(size_t lines) { State().capacity = lines < 2 ? 2 : lines; }
+void Log::SetEcho(bool echoToStderr) { echo.store(echoToStderr, std::memory_order_relaxed); }
+void Log::SetCapacity(size_t lines) { capacity.store(lines < 2 ? 2 : lines, std::memory_order_relaxed); }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 namespace engine {
 
 // The engine log: every line goes to stderr (unless muted) and to an in-memory list tests can read.
+// Each world keeps its own list: a line lands in the current engine's log. The echo and the
+// capacity are set for the whole process.
 class Log {
 public:
     enum class Level { Info, Warning, Error };

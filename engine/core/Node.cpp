@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Misuse.h"
 #include "engine/core/NodeWatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Script.h"
@@ -191,7 +192,12 @@ void Node::SetSceneRecursive(Scene* scene) {
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (IsDestroying() || IsSceneWorld()) return;
-    if (parent && (parent->IsChildOf(this) || parent->IsDestroying())) return;  // cycle or dying parent
+    if (parent && Misuse::OtherWorld(*parent, WorldId(), "SetParent", this)) return;
+    if (parent && parent->IsChildOf(this)) {
+        Misuse::Report("SetParent: \"" + parent->Name() + "\" is \"" + Name() + "\" or below it; that would make a cycle");
+        return;
+    }
+    if (parent && parent->IsDestroying()) return;
     Node* newParent = parent ? parent : (scene_ ? &scene_->World() : nullptr);
     if (newParent == parent_) return;
     if (!parent_) return;  // detached tops are owned by their creator: use AdoptChild
@@ -305,6 +311,7 @@ std::string Node::PathFrom(const Node* ancestor) const {
 
 Node* Node::AdoptChild(std::unique_ptr<Node> child, int index) {
     if (!child || child->parent_ || IsDestroying()) return nullptr;
+    if (Misuse::OtherWorld(*child, WorldId(), "AdoptChild", this)) return nullptr;
     Node* raw = child.get();
     AttachChild(std::move(child), index);
     if (raw->scene_ != scene_) raw->SetSceneRecursive(scene_);
@@ -321,8 +328,9 @@ void Node::DetachChildren() {
 // ---- transform ----
 
 void Node::MarkTransformDirty() {
-    static uint64_t versionCounter = 1;
-    transformVersion_ = ++versionCounter;
+    // Versions are compared along one tree, so each world counts its own.
+    World* world = World::Find(WorldId());
+    transformVersion_ = world ? world->NextTransformVersion() : transformVersion_ + 1;
     MarkWorldDirty();
 }
 
@@ -472,6 +480,7 @@ void Node::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
 
 Component* Node::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
+    if (!raw || Misuse::OtherWorld(*raw, WorldId(), "AddComponent", this)) return nullptr;
     raw->node_ = this;
     components_.push_back(std::move(component));
     if (Script* script = raw->AsScript(); script && scene_) scene_->Scripts().Add(script);

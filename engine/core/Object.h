@@ -2,17 +2,14 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/ObjectHandle.h"
+#include "engine/core/World.h"
+
 namespace engine {
 
-// Handle to a live object: an index into the object table plus the generation it was issued with.
-struct ObjectHandle {
-    uint32_t index = 0;  // 0 is never issued
-    uint32_t generation = 0;
-    bool operator==(const ObjectHandle&) const = default;
-};
-
-// Base of nodes, components and assets. Every object gets a slot in a process-wide table so that
-// references can tell, in constant time, whether the object still exists.
+// Base of nodes, components and assets. Every object gets a slot in the object table of the world
+// it is made in (World::Current()), so that references can tell, in constant time, whether the
+// object still exists.
 class Object {
 public:
     Object();
@@ -28,9 +25,19 @@ public:
     // True once Destroy was called on this object or on a node above it.
     bool IsDestroying() const { return destroying_; }
 
-    // Looks a handle up; null when the object is gone.
-    static Object* Resolve(ObjectHandle handle);
+    // The id of the world the object was made in; objects of two worlds never mix.
+    uint32_t WorldId() const { return handle_.world; }
+    bool SameWorld(const Object& other) const { return handle_.world == other.handle_.world; }
+
+    // Looks a handle up in its world; null when the object or its world is gone.
+    static Object* Resolve(ObjectHandle handle) {
+        World* world = World::Find(handle.world);
+        return world ? world->Objects().Resolve(handle) : nullptr;
+    }
+    // Live objects of the current world.
     static size_t LiveCount();
+    // Misuse report for a dereferenced reference that reads empty.
+    static void ReportDeadReference(ObjectHandle handle);
 
 protected:
     friend class Scene;

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// A non-owning reference that reads as empty once its object is destroyed.
+// A non-owning reference that reads as empty once its object is destroyed. Dereferencing an
+// empty one (-> or *) stops a debug build with a message saying what it pointed at.
 template <class T>
 class Ref {
 public:
@@ -16,8 +17,8 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(Object::Resolve(handle_)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
@@ -26,6 +27,14 @@ public:
     void Reset() { handle_ = {}; }
 
 private:
+    T* Checked() const {
+        T* object = Get();
+#ifndef NDEBUG
+        if (!object) Object::ReportDeadReference(handle_);
+#endif
+        return object;
+    }
+
     ObjectHandle handle_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Misuse.h"
 #include "engine/core/Script.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -96,10 +97,12 @@ std::unique_ptr<Node> Scene::CloneDetached(const Node& original) {
 }
 
 Node* Scene::Instantiate(const Node& original, Node* parent) {
+    if (Misuse::OtherEngine(original, world_->WorldId(), "Instantiate")) return nullptr;
     return Adopt(CloneDetached(original), parent);
 }
 
 Node* Scene::Instantiate(const Node& original, const Vec3& position, const Quat& rotation, Node* parent) {
+    if (Misuse::OtherEngine(original, world_->WorldId(), "Instantiate")) return nullptr;
     std::unique_ptr<Node> copy = CloneDetached(original);
     if (parent) {
         copy->SetLocalPosition(Vec3(glm::inverse(parent->LocalToWorld()) * Vec4(position, 1.0f)));
@@ -115,6 +118,7 @@ Node* Scene::Instantiate(const Node& original, const Vec3& position, const Quat&
 
 void Scene::Destroy(Object* object, float delay) {
     if (!object || object->IsDestroying()) return;
+    if (Misuse::OtherWorld(*object, world_->WorldId(), "Destroy")) return;
     double now = engine_ ? engine_->GetClock().gameTime : 0.0;
     double dueAt = now + std::max(0.0f, delay);
     for (PendingDestroy& pending : pendingDestroy_)
@@ -125,7 +129,10 @@ void Scene::Destroy(Object* object, float delay) {
     pendingDestroy_.push_back({object->Handle(), dueAt});
 }
 
-void Scene::DestroyImmediate(Object* object) { DestroyNow(object); }
+void Scene::DestroyImmediate(Object* object) {
+    if (object && Misuse::OtherWorld(*object, world_->WorldId(), "DestroyImmediate")) return;
+    DestroyNow(object);
+}
 
 void Scene::ProcessDestructions(double gameTime) {
     // Destruction notices may destroy more objects; those due go in the same pass.

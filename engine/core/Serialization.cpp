@@ -95,6 +95,7 @@ void FieldCodec<Color>::Read(const Json& json, Color& out, LoadContext& context,
 }
 
 namespace {
+// Shared by every engine, like the type registry: filled before main, then only read.
 std::unordered_map<std::type_index, EnumRegistry::Names>& Enums() {
     static auto* enums = new std::unordered_map<std::type_index, EnumRegistry::Names>();
     return *enums;

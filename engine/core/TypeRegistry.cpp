@@ -39,6 +39,8 @@ struct Registry {
     std::unordered_map<std::type_index, TypeInfo*> byType;
 };
 
+// Shared by every engine: types register from static initialisers before main, and the table is
+// only read after that, so it holds no game state and is safe to read from any thread.
 Registry& TheRegistry() {
     static Registry* registry = new Registry();
     return *registry;

@@ -13,6 +13,7 @@ struct KindTable {
     std::map<std::string, std::string, std::less<>> folders;
 };
 
+// Shared by every engine: kinds register from static initialisers, then the table is only read.
 KindTable& Table() {
     static auto* table = [] {
         auto* made = new KindTable();

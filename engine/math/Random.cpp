@@ -3,13 +3,19 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/core/EngineLocal.h"
+
 namespace engine {
 
-std::mt19937_64& Random::Generator() {
-    static std::mt19937_64 generator{
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
-    return generator;
-}
+namespace {
+// Made when a world first draws, from the clock until seeded.
+struct Generator {
+    std::mt19937_64 engine{static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+};
+EngineLocal<Generator> generator;
+}  // namespace
+
+std::mt19937_64& Random::Generator() { return generator.Value().engine; }
 
 void Random::Seed(uint64_t seed) { Generator().seed(seed); }
 

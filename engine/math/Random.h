@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// The one engine generator. Integers draw from [min, max); reals from [min, max] inclusive.
+// The engine generator, one per world (so per engine), seedable. Integers draw from [min, max); reals from [min, max] inclusive.
 class Random {
 public:
     static void Seed(uint64_t seed);

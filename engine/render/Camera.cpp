@@ -4,14 +4,18 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Serialization.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
 
 namespace {
-int screenWidth = 1248;
-int screenHeight = 2688;
+struct ScreenSize {
+    int width = 1248;
+    int height = 2688;
+};
+EngineLocal<ScreenSize> screenSize;  // each engine has its own window (or none)
 }  // namespace
 
 Camera* Camera::Main() {
@@ -21,15 +25,15 @@ Camera* Camera::Main() {
 }
 
 void Camera::SetScreenSize(int width, int height) {
-    screenWidth = std::max(1, width);
-    screenHeight = std::max(1, height);
+    screenSize->width = std::max(1, width);
+    screenSize->height = std::max(1, height);
 }
 
-int Camera::ScreenWidth() { return screenWidth; }
-int Camera::ScreenHeight() { return screenHeight; }
+int Camera::ScreenWidth() { return screenSize->width; }
+int Camera::ScreenHeight() { return screenSize->height; }
 
-float Camera::PixelWidth() const { return std::max(1e-6f, static_cast<float>(screenWidth) * rect.z); }
-float Camera::PixelHeight() const { return std::max(1e-6f, static_cast<float>(screenHeight) * rect.w); }
+float Camera::PixelWidth() const { return std::max(1e-6f, static_cast<float>(screenSize->width) * rect.z); }
+float Camera::PixelHeight() const { return std::max(1e-6f, static_cast<float>(screenSize->height) * rect.w); }
 
 float Camera::Aspect() const { return aspect_ > 0.0f ? aspect_ : PixelWidth() / PixelHeight(); }
 void Camera::SetAspect(float aspect) { aspect_ = std::max(0.0f, aspect); }
@@ -66,13 +70,13 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     Vec3 v = WorldToViewportPoint(world);
-    return {(rect.x + v.x * rect.z) * static_cast<float>(screenWidth),
-            (rect.y + v.y * rect.w) * static_cast<float>(screenHeight), v.z};
+    return {(rect.x + v.x * rect.z) * static_cast<float>(screenSize->width),
+            (rect.y + v.y * rect.w) * static_cast<float>(screenSize->height), v.z};
 }
 
 Vec3 Camera::ScreenToViewportPoint(const Vec3& screen) const {
-    return {(screen.x / static_cast<float>(screenWidth) - rect.x) / std::max(1e-6f, rect.z),
-            (screen.y / static_cast<float>(screenHeight) - rect.y) / std::max(1e-6f, rect.w), screen.z};
+    return {(screen.x / static_cast<float>(screenSize->width) - rect.x) / std::max(1e-6f, rect.z),
+            (screen.y / static_cast<float>(screenSize->height) - rect.y) / std::max(1e-6f, rect.w), screen.z};
 }
 
 Vec3 Camera::ViewportDirection(const Vec3& viewport) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <tuple>
 
@@ -188,8 +189,11 @@ MeshData ProceduralMesh::Build(const MeshShape& shape) {
 
 const MeshData& ProceduralMesh::Get(const MeshShape& shape) {
     using Key = std::tuple<int, float, float, float, int>;
+    // Shared by every engine: a mesh is a pure function of its shape, made once and never changed.
     static std::map<Key, std::unique_ptr<MeshData>> cache;
+    static std::mutex mutex;
     Key key{static_cast<int>(shape.kind), shape.size.x, shape.size.y, shape.size.z, shape.segments};
+    std::lock_guard lock(mutex);
     auto& slot = cache[key];
     if (!slot) slot = std::make_unique<MeshData>(Build(shape));
     return *slot;

@@ -1,3 +1,4 @@
+#include "engine/core/EngineLocal.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include "engine/core/Log.h"
@@ -17,8 +18,8 @@ float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
 
 void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
     if (index < 0 || index >= BlendShapeCount()) {
-        static bool warned = false;
-        if (!warned)
+        static EngineLocal<bool> warned{false};  // once per engine
+        if (!*warned)
             Log::Warning("SkinnedMeshRenderer on \"" + (GetNode() ? GetNode()->Name() : std::string()) +
                          "\": no blend shape " + std::to_string(index));
         warned = true;

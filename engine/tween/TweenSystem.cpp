@@ -1,6 +1,7 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -12,23 +13,14 @@
 namespace engine::tween {
 namespace {
 
-struct LiveSystem {
-    uint32_t id;
-    TweenSystem* system;
-};
-
-// Handles name their system by id, so that a handle kept past its engine reads as inactive.
-std::vector<LiveSystem>& LiveSystems() {
-    static std::vector<LiveSystem> systems;
-    return systems;
-}
-
-uint32_t nextSystemId = 1;
+// Handles name their system by an id unique in the process, so that a handle kept past its engine
+// (or read in another engine) reads as inactive.
+std::atomic<uint32_t> nextSystemId{1};
 
 }  // namespace
 
 struct TweenSystem::Impl {
-    explicit Impl(Engine& engine) : engine(engine), id(nextSystemId++) {}
+    explicit Impl(Engine& engine) : engine(engine), id(nextSystemId.fetch_add(1, std::memory_order_relaxed)) {}
     Engine& engine;
     uint32_t id;
     TweenPool pool;
@@ -36,20 +28,14 @@ struct TweenSystem::Impl {
     std::vector<uint32_t> active;  // top-level tweens in creation order (and some not yet compacted)
 };
 
-TweenSystem::TweenSystem(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
-    LiveSystems().push_back({impl_->id, this});
-    impl_->active.reserve(256);
-}
+TweenSystem::TweenSystem(Engine& engine) : impl_(std::make_unique<Impl>(engine)) { impl_->active.reserve(256); }
 
-TweenSystem::~TweenSystem() {
-    auto& systems = LiveSystems();
-    std::erase_if(systems, [this](const LiveSystem& live) { return live.system == this; });
-}
+TweenSystem::~TweenSystem() = default;
 
 TweenSystem* TweenSystem::FromId(uint32_t systemId) {
-    for (const LiveSystem& live : LiveSystems())
-        if (live.id == systemId) return live.system;
-    return nullptr;
+    if (!Engine::HasCurrent()) return nullptr;
+    TweenSystem* system = Engine::Current().FindSystem<TweenSystem>();
+    return system && system->impl_->id == systemId ? system : nullptr;
 }
 
 void TweenSystem::Tweens(float dt, float unscaledDt) {

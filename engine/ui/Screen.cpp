@@ -2,23 +2,28 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineLocal.h"
+
 namespace engine {
 namespace {
-int screenWidth = Screen::kReferenceWidth;
-int screenHeight = Screen::kReferenceHeight;
+struct ScreenSize {
+    int width = Screen::kReferenceWidth;
+    int height = Screen::kReferenceHeight;
+};
+EngineLocal<ScreenSize> size;  // each engine has its own window (or none)
 }  // namespace
 
 void Screen::SetSize(int widthPixels, int heightPixels) {
-    screenWidth = std::max(1, widthPixels);
-    screenHeight = std::max(1, heightPixels);
+    size->width = std::max(1, widthPixels);
+    size->height = std::max(1, heightPixels);
 }
 
-int Screen::Width() { return screenWidth; }
-int Screen::Height() { return screenHeight; }
-Vec2 Screen::Size() { return {static_cast<float>(screenWidth), static_cast<float>(screenHeight)}; }
-float Screen::ScaleW() { return static_cast<float>(screenWidth) / kReferenceWidth; }
-float Screen::ScaleH() { return static_cast<float>(screenHeight) / kReferenceHeight; }
-Vec2 Screen::FromTopLeft(float x, float yDown) { return {x, static_cast<float>(screenHeight) - yDown}; }
-Vec2 Screen::ToTopLeft(const Vec2& screen) { return {screen.x, static_cast<float>(screenHeight) - screen.y}; }
+int Screen::Width() { return size->width; }
+int Screen::Height() { return size->height; }
+Vec2 Screen::Size() { return {static_cast<float>(size->width), static_cast<float>(size->height)}; }
+float Screen::ScaleW() { return static_cast<float>(size->width) / kReferenceWidth; }
+float Screen::ScaleH() { return static_cast<float>(size->height) / kReferenceHeight; }
+Vec2 Screen::FromTopLeft(float x, float yDown) { return {x, static_cast<float>(size->height) - yDown}; }
+Vec2 Screen::ToTopLeft(const Vec2& screen) { return {screen.x, static_cast<float>(size->height) - screen.y}; }
 
 }  // namespace engine

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/EngineLocal.h"
+
 namespace kuji {
 
 namespace {
-std::set<std::string>& Enabled() {
-    static std::set<std::string> enabled;
-    return enabled;
-}
+engine::EngineLocal<std::set<std::string>> enabled;
+
+std::set<std::string>& Enabled() { return enabled.Value(); }
 }  // namespace
 
 const std::vector<std::string>& Experiments::Known() {

@@ -4,8 +4,8 @@
 
 namespace kuji {
 
-// The experiment switches a run may turn on (all off by default). Set once at launch from the
-// command line, or by tests; the game's switch queries read them.
+// The experiment switches a run may turn on (all off by default), one set per engine. Set once at
+// launch from the command line, or by tests; the game's switch queries read them.
 class Experiments {
 public:
     static constexpr const char* ULTIMATE = "ultimate";  // the ki gauge and the ultimate panel

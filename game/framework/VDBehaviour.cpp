@@ -13,13 +13,13 @@
 
 namespace kuji {
 
-engine::Ref<Game> VDBehaviour::GAME;
-engine::Ref<DataManager> VDBehaviour::DATAMANAGER;
-engine::Ref<ResourcesManager> VDBehaviour::RESOURCESMANAGER;
-engine::Ref<UpgradesManager> VDBehaviour::UPGRADESMANAGER;
-engine::Ref<Vandrel::GameUtils::VDManager> VDBehaviour::VDMANAGER;
-engine::Ref<Player> VDBehaviour::PLAYER;
-engine::Ref<Cam> VDBehaviour::CAM;
+engine::EngineLocal<engine::Ref<Game>> VDBehaviour::GAME;
+engine::EngineLocal<engine::Ref<DataManager>> VDBehaviour::DATAMANAGER;
+engine::EngineLocal<engine::Ref<ResourcesManager>> VDBehaviour::RESOURCESMANAGER;
+engine::EngineLocal<engine::Ref<UpgradesManager>> VDBehaviour::UPGRADESMANAGER;
+engine::EngineLocal<engine::Ref<Vandrel::GameUtils::VDManager>> VDBehaviour::VDMANAGER;
+engine::EngineLocal<engine::Ref<Player>> VDBehaviour::PLAYER;
+engine::EngineLocal<engine::Ref<Cam>> VDBehaviour::CAM;
 
 Game* VDBehaviour::game() { return GAME.Get(); }
 DataManager* VDBehaviour::dataManager() { return DATAMANAGER.Get(); }
@@ -55,14 +55,14 @@ void FillSlot(engine::Ref<T>& slot, engine::Node& root) {
 
 void VDBehaviour::FillRegistryFromScene() {
     if (!engine::Engine::HasCurrent()) return;
-    ++registrySearches_;
+    ++*registrySearches_;
     for (engine::Node* root : engine::Engine::Current().GetScene().Roots()) {
-        FillSlot(GAME, *root);
-        FillSlot(DATAMANAGER, *root);
-        FillSlot(RESOURCESMANAGER, *root);
-        FillSlot(UPGRADESMANAGER, *root);
-        FillSlot(PLAYER, *root);
-        FillSlot(CAM, *root);
+        FillSlot(*GAME, *root);
+        FillSlot(*DATAMANAGER, *root);
+        FillSlot(*RESOURCESMANAGER, *root);
+        FillSlot(*UPGRADESMANAGER, *root);
+        FillSlot(*PLAYER, *root);
+        FillSlot(*CAM, *root);
         if (IsInit()) return;
     }
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Script.h"
 
@@ -54,16 +55,17 @@ public:
     static uint64_t RegistrySearches() { return registrySearches_; }
 
 private:
-    static engine::Ref<Game> GAME;
-    static engine::Ref<DataManager> DATAMANAGER;
-    static engine::Ref<ResourcesManager> RESOURCESMANAGER;
-    static engine::Ref<UpgradesManager> UPGRADESMANAGER;
-    static engine::Ref<Vandrel::GameUtils::VDManager> VDMANAGER;
-    static engine::Ref<Player> PLAYER;
-    static engine::Ref<Cam> CAM;
+    // One registry per engine.
+    static engine::EngineLocal<engine::Ref<Game>> GAME;
+    static engine::EngineLocal<engine::Ref<DataManager>> DATAMANAGER;
+    static engine::EngineLocal<engine::Ref<ResourcesManager>> RESOURCESMANAGER;
+    static engine::EngineLocal<engine::Ref<UpgradesManager>> UPGRADESMANAGER;
+    static engine::EngineLocal<engine::Ref<Vandrel::GameUtils::VDManager>> VDMANAGER;
+    static engine::EngineLocal<engine::Ref<Player>> PLAYER;
+    static engine::EngineLocal<engine::Ref<Cam>> CAM;
 
     static void FillRegistryFromScene();
-    static inline uint64_t registrySearches_ = 0;
+    static inline engine::EngineLocal<uint64_t> registrySearches_{0};
 };
 
 }  // namespace kuji

@@ -43,7 +43,7 @@ void SetScale(engine::Image* image, float scale) {
 
 }  // namespace
 
-int MenuChest::LVL_RATE = 5;
+engine::EngineLocal<int> MenuChest::LVL_RATE{5};
 
 UIScroll* MenuChest::Scroll::Widget() const { return ui ? ui->GetComponent<UIScroll>() : nullptr; }
 

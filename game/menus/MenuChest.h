@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Ref.h"
 #include "game/framework/AMenu.h"
 #include "game/menus/ChestBonuses.h"
@@ -47,7 +48,7 @@ public:
     static constexpr int kBonusCount = static_cast<int>(Bonus::Count);
 
     // Chest cadence in levels: 5 until the screen's component is created, then 3.
-    static int LVL_RATE;
+    static engine::EngineLocal<int> LVL_RATE;
 
     engine::Ref<engine::Node> _background;  // template copied into trash behind the scrolls
     std::vector<Scroll> scrolls;

@@ -14,7 +14,7 @@
 
 namespace Vandrel::GameUtils {
 
-AdsManager::ProviderMode AdsManager::providerMode_ = AdsManager::ProviderMode::Ready;
+engine::EngineLocal<AdsManager::ProviderMode> AdsManager::providerMode_{AdsManager::ProviderMode::Ready};
 
 namespace {
 

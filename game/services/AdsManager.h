@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/Node.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Ref.h"
 #include "game/services/BaseManager.h"
 
@@ -61,7 +62,7 @@ private:
     class VDConfig* Config() const;
     class SoundManager* Sound() const;
 
-    static ProviderMode providerMode_;
+    static engine::EngineLocal<ProviderMode> providerMode_;
 
     bool _rewardedReady = false;
     bool _interstitialReady = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Script.h"
 
@@ -14,7 +15,7 @@ public:
     static void SetCrossPromo(Ads* ads);
 
 private:
-    static engine::Ref<Ads> crossPromo_;
+    static engine::EngineLocal<engine::Ref<Ads>> crossPromo_;
 };
 
 }  // namespace Vandrel::GameUtils

@@ -4,7 +4,7 @@
 
 namespace Vandrel::GameUtils {
 
-bool NoInternetManager::offline_ = false;
+engine::EngineLocal<bool> NoInternetManager::offline_{false};
 
 void NoInternetManager::Awake() {
     if (overlay) overlay->SetActive(false);

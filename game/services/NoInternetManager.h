@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Node.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Ref.h"
 #include "game/services/BaseManager.h"
 
@@ -19,7 +20,7 @@ public:
     void Awake() override;
 
 private:
-    static bool offline_;
+    static engine::EngineLocal<bool> offline_;
 };
 
 }  // namespace Vandrel::GameUtils

@@ -17,8 +17,8 @@
 
 namespace Vandrel::GameUtils {
 
-engine::Ref<VDManager> VDManager::instance;
-engine::Ref<Ads> BaseManager::crossPromo_;
+engine::EngineLocal<engine::Ref<VDManager>> VDManager::instance;
+engine::EngineLocal<engine::Ref<Ads>> BaseManager::crossPromo_;
 
 Ads* BaseManager::CROSSPROMO() { return crossPromo_.Get(); }
 void BaseManager::SetCrossPromo(Ads* ads) { crossPromo_ = ads; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Ref.h"
 #include "game/services/AnalyticsLog.h"
 #include "game/services/BaseManager.h"
@@ -14,10 +15,10 @@ class SettingManager;
 class VDDataManager;
 class VDConfig;
 
-// Root of the services layer: one live instance for the whole run; a later copy removes itself.
+// Root of the services layer: one live instance per engine; a later copy removes itself.
 class VDManager : public BaseManager {
 public:
-    static engine::Ref<VDManager> instance;
+    static engine::EngineLocal<engine::Ref<VDManager>> instance;
 
     engine::Ref<SoundManager> soundManager;
     engine::Ref<VibrationManager> vibrationManager;

@@ -20,12 +20,10 @@ namespace testkit {
 inline std::vector<engine::Node*> LoadShippedScene(
     engine::Engine& engine, uint64_t seed,
     Vandrel::GameUtils::AdsManager::ProviderMode ads = Vandrel::GameUtils::AdsManager::ProviderMode::Ready) {
+    engine::Engine::Scope scope(engine);
     engine::Log::SetEcho(false);
-    engine::Log::Clear();
     engine::Random::Seed(seed);
-    kuji::VDBehaviour::ClearRegistry();
     Vandrel::GameUtils::AdsManager::SetProviderMode(ads);
-    Vandrel::GameUtils::NoInternetManager::SetOffline(false);
     engine::Screen::SetSize(1248 / 2, 2688 / 2);
     engine::AudioLibrary::SetContentRoot(KUJI_CONTENT_DIR);
     auto& resources = engine.GetSystem<engine::Resources>();

@@ -7,6 +7,7 @@
 #include "engine/core/Script.h"
 #include "engine/core/Serialization.h"
 #include "engine/math/Random.h"
+#include "tests/engine/core/ExpectMisuse.h"
 
 namespace {
 
@@ -160,11 +161,14 @@ TEST_F(Hierarchy, LossyScaleIsTheScaleAlongTheNodesOwnAxes) {
 }
 
 TEST_F(Hierarchy, ParentingIntoOwnSubtreeIsRefused) {
+    engine::Log::SetEcho(false);
     Node* a = scene.CreateNode("a");
     Node* b = scene.CreateNode("b", a);
-    a->SetParent(b);
+    EXPECT_MISUSE(a->SetParent(b), "would make a cycle");
+#ifdef NDEBUG
     EXPECT_EQ(a->Parent(), nullptr);
     EXPECT_EQ(b->Parent(), a);
+#endif
 }
 
 TEST_F(Hierarchy, ConventionsForAxesAndEulerAngles) {

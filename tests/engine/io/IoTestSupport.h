@@ -27,13 +27,10 @@ class ResourcesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
-        engine::Log::Clear();
-        engine::Layers::Reset();
         engine::Layers::SetName(8, "Enemy");
         engine::Layers::SetName(9, "Decors");
         ProbeJournal().clear();
     }
-    void TearDown() override { engine::Layers::Reset(); }
 
     engine::Engine engine;
     engine::Resources resources{FixtureRoot()};

@@ -264,7 +264,7 @@ TEST_F(ResourcesTest, EngineModuleUsesTheRootItIsGiven) {
 }
 
 TEST(LayersTest, NamesMapToIndicesAndMasks) {
-    engine::Layers::Reset();
+    engine::Engine engine;  // its own layer table, the built-in one
     EXPECT_EQ(engine::Layers::NameToLayer("Default"), 0);
     EXPECT_TRUE(engine::Layers::SetName(8, "Enemy"));
     EXPECT_TRUE(engine::Layers::SetName(9, "Decors"));

@@ -26,11 +26,8 @@ class NavFixture : public ::testing::Test {
 protected:
     NavFixture() {
         engine::Log::SetEcho(false);
-        engine::Log::Clear();
-        engine::Layers::Reset();
         engine::Layers::LoadText(R"({"layers": ["Default", "Ground", "Walls"]})", "test layers");
     }
-    ~NavFixture() override { engine::Layers::Reset(); }
 
 public:  // map makers, for tables and helpers outside the fixture too
 

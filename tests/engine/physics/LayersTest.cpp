@@ -1,6 +1,7 @@
 // The layer table and collision matrix read from content.
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 
 namespace {
@@ -9,7 +10,7 @@ using engine::Layers;
 
 class PhysicsLayersTest : public ::testing::Test {
 protected:
-    ~PhysicsLayersTest() override { Layers::Reset(); }
+    engine::Engine engine;  // its own layer table
 };
 
 TEST_F(PhysicsLayersTest, TheGameContentNamesEveryLayerItUses) {

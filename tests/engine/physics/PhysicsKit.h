@@ -77,9 +77,7 @@ protected:
 
     PhysicsTest() {
         engine::Log::SetEcho(false);
-        engine::Layers::Reset();
     }
-    ~PhysicsTest() override { engine::Layers::Reset(); }
 
     engine::Scene& Scene() { return engine.GetScene(); }
     engine::PhysicsWorld& World() { return engine.GetSystem<engine::PhysicsWorld>(); }

@@ -25,7 +25,6 @@ protected:
         camera->nearClipPlane = 0.5f;
         camera->farClipPlane = 100.0f;
     }
-    void TearDown() override { Camera::SetScreenSize(1248, 2688); }
 
     engine::Engine engine;
     engine::Node* node = nullptr;

@@ -138,7 +138,6 @@ TEST_F(RenderDataTest, RenderersForACameraAreCulledAndSorted) {
     EXPECT_EQ(drawn, (std::vector<engine::Renderer*>{line, front, back}));
     EXPECT_EQ(system.Renderers().size(), 5u);  // the disabled one is not listed
     (void)behind;
-    engine::Camera::SetScreenSize(1248, 2688);
 }
 
 TEST_F(RenderDataTest, CamerasDrawInDepthOrderAndLightsAreListed) {

@@ -27,7 +27,6 @@ class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
-        engine::Log::Clear();
         engine::Random::Seed(1234);
         node = scene.CreateNode("node");
     }

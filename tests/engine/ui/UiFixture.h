@@ -19,12 +19,10 @@ class UiFixture : public ::testing::Test {
 protected:
     UiFixture() {
         engine::Log::SetEcho(false);
-        engine::Screen::SetSize(1248, 2688);
         canvasNode = scene.CreateNode("Canvas");
         canvas = canvasNode->AddComponent<engine::Canvas>();
         canvasNode->AddComponent<engine::UiRect>();
     }
-    ~UiFixture() override { engine::Screen::SetSize(1248, 2688); }
 
     // A fixed-size node centred on `centre` (reference units from the canvas's lower-left corner).
     engine::UiRect* AddBox(engine::Node* parent, const std::string& name, engine::Vec2 centre, engine::Vec2 size) {

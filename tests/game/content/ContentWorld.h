@@ -42,7 +42,6 @@ protected:
         roots = testkit::LoadShippedScene(engine, 7, AdsManager::ProviderMode::None);
     }
 
-    void TearDown() override { AdsManager::SetProviderMode(AdsManager::ProviderMode::Ready); }
 
     engine::Resources& resources() { return engine.GetSystem<engine::Resources>(); }
     kuji::Game* game() const { return kuji::VDBehaviour::game(); }

@@ -38,11 +38,6 @@ using States = kuji::Game::States;
 
 class Captives : public content::GameContent {
 protected:
-    void TearDown() override {
-        engine::Layers::Reset();
-        GameContent::TearDown();
-    }
-
     // The first stage is played; its enemies stand still, so that none reaches the ninja.
     ::testing::AssertionResult StartLevel() {
         Frames(2);

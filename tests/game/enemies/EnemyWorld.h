@@ -67,7 +67,6 @@ public:
         controller_ = engine::AnimatorController::FromJson(nlohmann::json::parse(kEnemyController), "test controller");
         AddCatalogueEffects();
     }
-    ~EnemyWorld() { engine::Layers::Reset(); }
 
     // A map with `stages` stages 10 units apart along z, each holding a crate so that it stays
     // uncleared, on a floor the navigation mesh is built from (unless `floor` is false).

@@ -63,11 +63,9 @@ TEST(PropVariants, AboutOneCrateInFourHoldsCoinsAndNoneHoldsKiWithTheExperimentO
 }
 
 TEST(PropVariants, WithTheUltimateExperimentOnAboutOneCrateInFourHoldsKi) {
-    kuji::Experiments::Reset();
-    kuji::Experiments::SetOn(kuji::Experiments::ULTIMATE);
     PropWorld world;
+    kuji::Experiments::SetOn(kuji::Experiments::ULTIMATE);
     Counts counts = Draw<kuji::Box>(world, 400);
-    kuji::Experiments::Reset();
     EXPECT_NEAR(counts.coin, 100, 30);
     EXPECT_NEAR(counts.ki, 100, 30);
     EXPECT_EQ(counts.plain, 400 - counts.coin - counts.ki);

@@ -38,7 +38,6 @@ protected:
         ASSERT_NE(character, nullptr);
         engine::Log::Clear();
     }
-    void TearDown() override { engine::Layers::Reset(); }
 
     // A shipped prop template placed in front of the ninja.
     Node* Place(const std::string& name, const Vec3& position) {

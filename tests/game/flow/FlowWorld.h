@@ -109,7 +109,6 @@ public:
     FlowWorld() {
         engine::Log::SetEcho(false);
         engine::Random::Seed(7);
-        kuji::VDBehaviour::ClearRegistry();
         engine::Screen::SetSize(624, 1344);
         engine::AudioLibrary::SetContentRoot(KUJI_CONTENT_DIR);  // the game's own effect clips
         engine.GetSystem<engine::Resources>().SetRoot(kFixtureContent);

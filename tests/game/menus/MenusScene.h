@@ -50,7 +50,6 @@ protected:
         ASSERT_EQ(game()->state(), kuji::Game::States::Home);
     }
 
-    void TearDown() override { AdsManager::SetProviderMode(AdsManager::ProviderMode::Ready); }
 
     kuji::Game* game() const { return kuji::VDBehaviour::game(); }
     kuji::DataManager* data() const { return kuji::VDBehaviour::dataManager(); }

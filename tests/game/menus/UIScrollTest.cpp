@@ -26,7 +26,6 @@ protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
         engine::Random::Seed(3);
-        kuji::VDBehaviour::ClearRegistry();
         widget = MakeScroll("Scroll", kBase);
     }
 

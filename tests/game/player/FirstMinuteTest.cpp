@@ -178,7 +178,6 @@ TEST_F(FirstMinute, ANewPlayerLearnsToAimAndWinsLevelOneWithTwoCasts) {
 // Tapping signs as the lose screen comes up: the press that was down as it appeared, released on
 // the screen's buttons, starts no advertisement, and no button of the screen lies over a sign.
 TEST_F(FirstMinute, ATapHeldFromBeforeTheLoseScreenStartsNoAdvertisement) {
-    Vandrel::GameUtils::AdsManager::SetProviderMode(Vandrel::GameUtils::AdsManager::ProviderMode::Ready);
     ASSERT_TRUE(StartLevel());
     kuji::MenuLose* lose = game()->menuLose.Get();
     ASSERT_NE(lose, nullptr);

@@ -28,13 +28,8 @@ using engine::Node;
 class Ultimate : public content::GameContent {
 protected:
     void SetUp() override {
-        kuji::Experiments::Reset();
         if (ExperimentOn()) kuji::Experiments::SetOn(kuji::Experiments::ULTIMATE);
         GameContent::SetUp();
-    }
-    void TearDown() override {
-        kuji::Experiments::Reset();
-        GameContent::TearDown();
     }
     virtual bool ExperimentOn() const { return true; }
 

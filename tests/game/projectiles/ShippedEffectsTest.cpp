@@ -59,7 +59,6 @@ protected:
         character = kuji::VDBehaviour::player()->GetCharacter();
         ASSERT_NE(character, nullptr);
     }
-    void TearDown() override { engine::Layers::Reset(); }
 
     // Solid ground at the ninja's feet, for what lands.
     void Ground() {
@@ -179,7 +178,6 @@ TEST(ShippedShurikens, AFanOfFiveSticksWhereItLandsAhead) {
         EXPECT_NE(star->GetNode()->Parent(), trash);
         EXPECT_TRUE(star->rb->IsKinematic());
     }
-    engine::Layers::Reset();
 }
 
 }  // namespace

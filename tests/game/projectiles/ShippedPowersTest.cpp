@@ -54,7 +54,6 @@ protected:
         ASSERT_NE(character, nullptr);
         trash = kuji::VDBehaviour::game()->trash.Get();
     }
-    void TearDown() override { engine::Layers::Reset(); }
 
     // An enemy-layer wall across the middle of the view, for the black hole to land on. The rig
     // moves on through the map's stages, so the wall follows the view.

@@ -44,7 +44,6 @@ public:
               "Shurikens", "LineBumper", "BubbleBlast", "BlackHole"})
             AddRecord(skill);
     }
-    ~SkillsWorld() { engine::Layers::Reset(); }
 
     // A record with three levels: objects "<skill>0..2", life kLife, radius and speed growing with
     // the level, and the explosion "<skill>Blast" at every level.

@@ -24,7 +24,6 @@ TEST(Registry, FillsEverySlotFromTheSceneAndKeepsTheFirstOfEachType) {
 TEST(Registry, FirstInRootThenDepthFirstOrderWinsWhenSlotsAreEmpty) {
     engine::Engine engine;
     engine::Log::SetEcho(false);
-    kuji::VDBehaviour::ClearRegistry();
     // Root A: x (holding an inactive deep one), then y holding a shallower one; root B last.
     // Depth-first in child order reaches the deep one first; breadth-first would take y's.
     auto first = engine::Node::CreateDetached("A");

@@ -91,9 +91,7 @@ public:
                         const std::filesystem::path& dataDir = {}) {
         engine::Log::SetEcho(false);
         engine::Random::Seed(11);
-        kuji::VDBehaviour::ClearRegistry();
         AdsManager::SetProviderMode(ads);
-        NoInternetManager::SetOffline(false);
         if (!dataDir.empty()) engine.GetSystem<engine::SettingsSystem>().Open(dataDir);
         engine::Screen::SetSize(624, 1344);
         engine::AudioLibrary::SetContentRoot(kContent);
