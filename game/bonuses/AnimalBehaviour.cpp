@@ -23,20 +23,20 @@ namespace {
 using engine::Node;
 using engine::Vec3;
 
-constexpr int kSoundVariants = 3;
-constexpr float kPitchMin = 0.8f, kPitchMax = 1.2f;
-constexpr float kTargetHeightDivisor = 5.0f;  // the arc onto a target is a fifth of its length high
-constexpr float kHomeLeapHeight = 1.0f;
+constexpr int SOUND_VARIANTS = 3;
+constexpr float PITCH_MIN = 0.8f, PITCH_MAX = 1.2f;
+constexpr float TARGET_HEIGHT_DIVISOR = 5.0f;  // the arc onto a target is a fifth of its length high
+constexpr float HOME_LEAP_HEIGHT = 1.0f;
 
-[[maybe_unused]] const bool kAnimalNames = (engine::RegisterEnum<Animals>({
+[[maybe_unused]] const bool ANIMAL_NAMES = (engine::RegisterEnum<Animals>({
     {"Bear", Animals::Bear}, {"Dog", Animals::Dog}, {"Turkey", Animals::Turkey}}), true);
 
 float Yaw(const engine::Quat& rotation) { return engine::math::EulerAngles(rotation).y; }
 
 // The ninja's side spot where every animal lands after a stage change: left and ahead.
 Vec3 BesideNinja(const Node& character, float side) {
-    return character.Position() + character.Right() * (AnimalBehaviour::kSide * side) +
-           character.Forward() * AnimalBehaviour::kAhead;
+    return character.Position() + character.Right() * (AnimalBehaviour::SIDE * side) +
+           character.Forward() * AnimalBehaviour::AHEAD;
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void AnimalBehaviour::Init(float direction) {
     if (Node* character = level::PlayerCharacter()) GetNode()->SetPosition(BesideNinja(*character, direction));
     _closest = direction == 1.0f;
     _oldStep = level ? level->actualStep : 0;
-    InvokeCallback(kFirstSearch, [this] { SearchTarget(); });
+    InvokeCallback(FIRST_SEARCH, [this] { SearchTarget(); });
 }
 
 void AnimalBehaviour::SearchTarget() {
@@ -89,19 +89,19 @@ void AnimalBehaviour::SearchTarget() {
         _oldStep = s;
         Step* next = _steps[static_cast<size_t>(s)].Get();
         const float ninjaJump = next ? next->jumpDuration : 0.0f;
-        InvokeCallback(ninjaJump + kAfterNinjaJump, [this] { JumpOnPlayer(); });
+        InvokeCallback(ninjaJump + AFTER_NINJA_JUMP, [this] { JumpOnPlayer(); });
         return;
     }
     Step* step = _steps[static_cast<size_t>(s)].Get();
     if (!step || step->_stepEnd) {
-        InvokeCallback(kRetry, [this] { SearchTarget(); });
+        InvokeCallback(RETRY, [this] { SearchTarget(); });
         return;
     }
     std::vector<Enemy*> alive;
     for (Enemy* enemy : step->GetEnemies())
         if (enemy->isAlive) alive.push_back(enemy);
     if (alive.empty()) {
-        InvokeCallback(kRetry, [this] { SearchTarget(); });
+        InvokeCallback(RETRY, [this] { SearchTarget(); });
         return;
     }
     const Vec3 here = GetNode()->Position();
@@ -118,7 +118,7 @@ void AnimalBehaviour::Update() {
         // The prey went while the animal was still turning: look again rather than stand idle.
         _isRotating = false;
         _target = nullptr;
-        InvokeCallback(kRetry, [this] { SearchTarget(); });
+        InvokeCallback(RETRY, [this] { SearchTarget(); });
         return;
     }
     if (IsLookingAtTarget(RotateTowardTarget())) JumpOnTarget();
@@ -137,7 +137,7 @@ float AnimalBehaviour::RotateTowardTarget() {
 bool AnimalBehaviour::IsLookingAtTarget(float yRotation) const {
     float difference = std::fmod(std::fabs(Yaw(GetNode()->Rotation()) - yRotation), 360.0f);
     if (difference > 180.0f) difference = 360.0f - difference;
-    return difference < kFacingTolerance;
+    return difference < FACING_TOLERANCE;
 }
 
 void AnimalBehaviour::RotateTowards(Node& target) {
@@ -164,9 +164,9 @@ void AnimalBehaviour::JumpOnTarget() {
     const float distance = glm::length(prey->Position() - GetNode()->Position());
     if (engine::Animator* animator = _animator.Get()) animator->SetTrigger("Jump");
     if (Node* character = level::PlayerCharacter()) RotateTowards(*character);
-    Leap(prey->Position() + prey->Forward(), distance / kTargetHeightDivisor, distance, [this] {
+    Leap(prey->Position() + prey->Forward(), distance / TARGET_HEIGHT_DIVISOR, distance, [this] {
         Attack();
-        InvokeCallback(kFirstSearch, [this] { SearchTarget(); });
+        InvokeCallback(FIRST_SEARCH, [this] { SearchTarget(); });
     });
 }
 
@@ -175,8 +175,8 @@ void AnimalBehaviour::JumpOnPlayer() {
     if (!character) return;
     const float distance = glm::length(character->Position() - GetNode()->Position());
     if (engine::Animator* animator = _animator.Get()) animator->SetTrigger("Jump");
-    Leap(BesideNinja(*character, -1.0f), kHomeLeapHeight, distance,
-         [this] { InvokeCallback(kFirstSearch, [this] { SearchTarget(); }); });
+    Leap(BesideNinja(*character, -1.0f), HOME_LEAP_HEIGHT, distance,
+         [this] { InvokeCallback(FIRST_SEARCH, [this] { SearchTarget(); }); });
 }
 
 void AnimalBehaviour::Attack() {
@@ -196,8 +196,8 @@ std::string AnimalBehaviour::SoundPrefix(Animals kind) {
 
 void AnimalBehaviour::AnimalSound() {
     auto* sounds = level::Sounds();
-    const std::string name = SoundPrefix(animal) + std::to_string(engine::Random::Range(1, kSoundVariants + 1));
-    const float pitch = engine::Random::Range(kPitchMin, kPitchMax);
+    const std::string name = SoundPrefix(animal) + std::to_string(engine::Random::Range(1, SOUND_VARIANTS + 1));
+    const float pitch = engine::Random::Range(PITCH_MIN, PITCH_MAX);
     if (sounds) sounds->PlayEffect(name, 1.0f, pitch, std::to_string(InstanceId()), 0.03f);
 }
 

@@ -27,11 +27,11 @@ public:
     static constexpr float JUMP_SPEED = 18.0f;  // units of leap length per second
     static constexpr float TURN_SPEED = 12.0f;
     static constexpr float ROTATION_SPEED = 220.0f;
-    static constexpr float kFirstSearch = 1.5f;   // from Init, and after each landing
-    static constexpr float kRetry = 0.5f;         // while the stage has nothing to attack
-    static constexpr float kAfterNinjaJump = 1.5f;
-    static constexpr float kSide = 3.0f, kAhead = 2.0f;
-    static constexpr float kFacingTolerance = 1.0f;  // degrees
+    static constexpr float FIRST_SEARCH = 1.5f;   // from Init, and after each landing
+    static constexpr float RETRY = 0.5f;         // while the stage has nothing to attack
+    static constexpr float AFTER_NINJA_JUMP = 1.5f;
+    static constexpr float SIDE = 3.0f, AHEAD = 2.0f;
+    static constexpr float FACING_TOLERANCE = 1.0f;  // degrees
 
     Animals animal = Animals::Bear;
 

@@ -8,10 +8,10 @@ namespace {
 
 bool InRange(BonusManager::Bonus bonus) {
     int value = static_cast<int>(bonus);
-    return value >= 0 && value < BonusManager::kCount;
+    return value >= 0 && value < BonusManager::COUNT;
 }
 
-[[maybe_unused]] const bool kBonusNames = (engine::RegisterEnum<BonusManager::Bonus>({
+[[maybe_unused]] const bool BONUS_NAMES = (engine::RegisterEnum<BonusManager::Bonus>({
     {"None", BonusManager::Bonus::None}, {"Meteor", BonusManager::Bonus::Meteor},
     {"IceBall", BonusManager::Bonus::IceBall}, {"Dog", BonusManager::Bonus::Dog},
     {"Bear", BonusManager::Bonus::Bear}, {"Gift", BonusManager::Bonus::Gift},
@@ -32,7 +32,7 @@ void BonusManager::SetBonus(Bonus bonus) {
 void BonusManager::ResetBonuses() { _bonusList.fill(false); }
 
 bool BonusManager::HasBonus(Bonus& prevBonus, Bonus& prevBonus2) const {
-    for (int value = 0; value < kCount; ++value) {
+    for (int value = 0; value < COUNT; ++value) {
         if (!_bonusList[static_cast<size_t>(value)]) continue;
         if (prevBonus != Bonus::None) {
             prevBonus2 = static_cast<Bonus>(value);

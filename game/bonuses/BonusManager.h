@@ -10,9 +10,9 @@ class BonusManager : public VDBehaviour {
 public:
     enum class Bonus { None = 0, Meteor = 1, IceBall = 2, Dog = 3, Bear = 4, Gift = 5, EdoTensei = 6, TnTurkey = 7,
                        MonkeyGang = 8, Moskito = 9, Chains = 10, Count = 11 };
-    static constexpr int kCount = static_cast<int>(Bonus::Count);
+    static constexpr int COUNT = static_cast<int>(Bonus::Count);
 
-    std::array<bool, kCount> _bonusList{};
+    std::array<bool, COUNT> _bonusList{};
 
     bool GetBonus(Bonus bonus) const;
     void SetBonus(Bonus bonus);

@@ -19,8 +19,8 @@ namespace kuji {
 
 namespace {
 
-const engine::Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
-const engine::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+const engine::Color CLEAR{1.0f, 1.0f, 1.0f, 0.0f};
+const engine::Color GREEN{0.0f, 1.0f, 0.0f, 1.0f};
 
 void Show(engine::Node* node, bool on) {
     if (node) node->SetActive(on);
@@ -84,7 +84,7 @@ void Bonuses::Activate() {
     BindTiles();
     BindDecline();
     CancelInvoke("ActivateNo");
-    Invoke("ActivateNo", kNoButtonDelay);
+    Invoke("ActivateNo", NO_BUTTON_DELAY);
 }
 
 void Bonuses::ActivateLastBonus(Bonus prevBonus) {
@@ -130,9 +130,9 @@ bool Bonuses::Eligible(int slot, int tile) const {
 void Bonuses::EnableBonus(int activatedBonus, int bonusIndex) {
     int count = static_cast<int>(_bValidate.size());
     if (count == 0 || activatedBonus < 0 || activatedBonus > 1) return;
-    constexpr int kMaxDraws = 1000;
+    constexpr int MAX_DRAWS = 1000;
     int tile = bonusIndex % count;
-    for (int draw = 0; draw < kMaxDraws && !Eligible(activatedBonus, tile); ++draw) tile = SelectIndex() % count;
+    for (int draw = 0; draw < MAX_DRAWS && !Eligible(activatedBonus, tile); ++draw) tile = SelectIndex() % count;
     bonusIndexes[static_cast<size_t>(activatedBonus)] = tile;
     if (engine::Button* button = _bValidate[static_cast<size_t>(tile)].Get()) Show(button->GetNode(), true);
 }
@@ -190,16 +190,16 @@ void Bonuses::Activate(engine::Button* button) {
     engine::Image* picture = node->GetComponent<engine::Image>();
     engine::Text* label = node->GetComponentInChildren<engine::Text>(true);
     if (picture) {
-        picture->SetColor(kClear);
+        picture->SetColor(CLEAR);
         engine::tween::To(
             picture, [picture] { return picture->GetColor(); },
-            [picture](const engine::Color& color) { picture->SetColor(color); }, kGreen, kFadeDuration);
+            [picture](const engine::Color& color) { picture->SetColor(color); }, GREEN, FADE_DURATION);
     }
     if (label) {
-        label->SetColor(kClear);
+        label->SetColor(CLEAR);
         engine::tween::To(
             label, [label] { return label->GetColor(); }, [label](const engine::Color& color) { label->SetColor(color); },
-            engine::Color::white, kFadeDuration);
+            engine::Color::white, FADE_DURATION);
     }
     Show(node, true);
 }

@@ -19,8 +19,8 @@ class BonusActivation;
 class Bonuses : public VDBehaviour {
 public:
     using Bonus = BonusManager::Bonus;
-    static constexpr float kNoButtonDelay = 1.5f;
-    static constexpr float kFadeDuration = 1.5f;
+    static constexpr float NO_BUTTON_DELAY = 1.5f;
+    static constexpr float FADE_DURATION = 1.5f;
 
     std::vector<engine::Ref<BonusActivation>> _bonusInfos;
     std::vector<engine::Ref<engine::Button>> _bValidate;

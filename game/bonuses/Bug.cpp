@@ -26,7 +26,7 @@ float DistanceBetween(const engine::Node& a, const engine::Node& b) { return glm
 
 void Bug::Start() {
     _navMeshAgent = GetComponent<engine::NavMeshAgent>();
-    Invoke("SetNavMesh", kLandingTime);
+    Invoke("SetNavMesh", LANDING_TIME);
     Invoke("Endlife", _timeLife);
 }
 
@@ -50,7 +50,7 @@ void Bug::Update() {
         ChooseTarget();
         if (AgentReady() && _target) _navMeshAgent->SetDestination(_target->Position());
     }
-    if (_target && DistanceBetween(*GetNode(), *_target) < kCloseEnough)
+    if (_target && DistanceBetween(*GetNode(), *_target) < CLOSE_ENOUGH)
         _eatingModeStart = true;
     else if (!_eatingModeStart)
         return;
@@ -100,27 +100,27 @@ void Bug::MoveToEat() {
     const auto pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(enemy->eatingPoints.size())));
     engine::Node* point = enemy->eatingPoints[pick].Get();
     if (!point) return;
-    const engine::Vec3 jitter{engine::Random::Range(-kBiteJitter, kBiteJitter),
-                              engine::Random::Range(-kBiteJitter, kBiteJitter),
-                              engine::Random::Range(-kBiteJitter, kBiteJitter)};
+    const engine::Vec3 jitter{engine::Random::Range(-BITE_JITTER, BITE_JITTER),
+                              engine::Random::Range(-BITE_JITTER, BITE_JITTER),
+                              engine::Random::Range(-BITE_JITTER, BITE_JITTER)};
     const engine::Vec3 end = point->Position() + jitter;
     auto again = [this] { InvokeCallback(static_cast<float>(engine::Random::Range(0, 2)), [this] { MoveToEat(); }); };
     if (auto* body = GetComponent<engine::Rigidbody>()) {
         engine::tween::To(
             body, [body] { return body->Position(); }, [body](const engine::Vec3& p) { body->MovePosition(p); }, end,
-            kBiteMove)
+            BITE_MOVE)
             .SetLink(GetNode())
             .OnComplete(again);
         return;
     }
-    engine::tween::Move(GetNode(), end, kBiteMove).OnComplete(again);
+    engine::tween::Move(GetNode(), end, BITE_MOVE).OnComplete(again);
 }
 
 void Bug::Endlife() {
     if (_ending) return;  // one shrink, however many reasons to end
     _ending = true;
     engine::Ref<engine::Node> self = GetNode();
-    engine::tween::Scale(GetNode(), 0.0f, kShrinkTime).OnComplete([self] {
+    engine::tween::Scale(GetNode(), 0.0f, SHRINK_TIME).OnComplete([self] {
         if (engine::Node* gone = self.Get()) engine::Destroy(gone);
     });
 }

@@ -14,11 +14,11 @@ namespace kuji {
 // feeds on it once fracture pieces reach it, and shrinks away after its life span.
 class Bug : public VDBehaviour {
 public:
-    static constexpr float kLandingTime = 1.0f;  // it falls before it walks
-    static constexpr float kCloseEnough = 1.0f;  // from here on it keeps its enemy
-    static constexpr float kShrinkTime = 2.0f;
-    static constexpr float kBiteJitter = 0.25f;
-    static constexpr float kBiteMove = 1.0f;
+    static constexpr float LANDING_TIME = 1.0f;  // it falls before it walks
+    static constexpr float CLOSE_ENOUGH = 1.0f;  // from here on it keeps its enemy
+    static constexpr float SHRINK_TIME = 2.0f;
+    static constexpr float BITE_JITTER = 0.25f;
+    static constexpr float BITE_MOVE = 1.0f;
 
     bool randomTarget = false;  // chase random enemies instead of the nearest
 

@@ -12,8 +12,8 @@ namespace kuji {
 
 namespace {
 
-constexpr const char* kTurkeyTemplate = "Turkey";
-constexpr float kReplacementSide = 1.0f;  // the new turkey stands on the ninja's right
+constexpr const char* TURKEY_TEMPLATE = "Turkey";
+constexpr float REPLACEMENT_SIDE = 1.0f;  // the new turkey stands on the ninja's right
 
 }  // namespace
 
@@ -24,17 +24,17 @@ void KamikazeTurkey::Attack() {
         engine::Destroy(GetNode(), TNT::LIFE_AFTER_BOOM);
     }
     ResourcesManager* catalogue = resourcesManager();
-    engine::Node* turkey = catalogue ? catalogue->GetPrefab(kTurkeyTemplate) : nullptr;
+    engine::Node* turkey = catalogue ? catalogue->GetPrefab(TURKEY_TEMPLATE) : nullptr;
     if (!turkey) {
         engine::Log::Warning("[TURKEY] no \"Turkey\" template in the catalogue: no replacement");
         return;
     }
     engine::Node* fresh = engine::Instantiate(*turkey, level::Trash());
-    if (auto* behaviour = fresh->GetComponentInChildren<AnimalBehaviour>(true)) behaviour->Init(kReplacementSide);
+    if (auto* behaviour = fresh->GetComponentInChildren<AnimalBehaviour>(true)) behaviour->Init(REPLACEMENT_SIDE);
 }
 
 void KamikazeTurkey::OnTriggerEnter(engine::Collider* other) {
-    if (other && other->GetNode()->CompareTag("PlayerSkill")) engine::Destroy(GetNode(), kGoneAfterHit);
+    if (other && other->GetNode()->CompareTag("PlayerSkill")) engine::Destroy(GetNode(), GONE_AFTER_HIT);
 }
 
 KUJI_REGISTER_COMPONENT(KamikazeTurkey) { type.Base<AnimalBehaviour>(); }

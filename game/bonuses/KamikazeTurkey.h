@@ -11,7 +11,7 @@ namespace kuji {
 // beside the ninja. One of the ninja's own powers hitting it removes it for good.
 class KamikazeTurkey : public AnimalBehaviour {
 public:
-    static constexpr float kGoneAfterHit = 0.5f;
+    static constexpr float GONE_AFTER_HIT = 0.5f;
 
     void Attack() override;
     void OnTriggerEnter(engine::Collider* other) override;

@@ -23,12 +23,12 @@ namespace {
 using engine::Node;
 using engine::Vec3;
 
-constexpr const char* kDartTemplate = "MonkeyProjectile";
-constexpr float kPitchMin = 0.8f, kPitchMax = 1.2f;
-constexpr float kSide = -3.0f, kAhead = 2.0f;  // the landing spot beside the ninja
-constexpr float kLeapHeight = 1.0f;
+constexpr const char* DART_TEMPLATE = "MonkeyProjectile";
+constexpr float PITCH_MIN = 0.8f, PITCH_MAX = 1.2f;
+constexpr float SIDE = -3.0f, AHEAD = 2.0f;  // the landing spot beside the ninja
+constexpr float LEAP_HEIGHT = 1.0f;
 
-float Pitch() { return engine::Random::Range(kPitchMin, kPitchMax); }
+float Pitch() { return engine::Random::Range(PITCH_MIN, PITCH_MAX); }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void MonkeyBehaviour::Launch() {
         animator->SetBool("Moving", true);
         animator->SetBool("Shoot", false);
     }
-    if (engine::NavMeshAgent* agent = _navMeshAgent.Get()) agent->speed = kRunSpeed;
+    if (engine::NavMeshAgent* agent = _navMeshAgent.Get()) agent->speed = RUN_SPEED;
 }
 
 void MonkeyBehaviour::Update() {
@@ -82,10 +82,10 @@ void MonkeyBehaviour::Shoot() {
     if (s != _oldStep) {
         _oldStep = s;
         Step* next = _steps[static_cast<size_t>(s)].Get();
-        InvokeCallback((next ? next->jumpDuration : 0.0f) + kAfterNinjaJump, [this] { JumpOnPlayer(); });
+        InvokeCallback((next ? next->jumpDuration : 0.0f) + AFTER_NINJA_JUMP, [this] { JumpOnPlayer(); });
         return;
     }
-    InvokeCallback(engine::Random::Range(0.0f, kShootDelayMax), [this] {
+    InvokeCallback(engine::Random::Range(0.0f, SHOOT_DELAY_MAX), [this] {
         if (engine::Animator* animator = _animator.Get()) {
             animator->SetBool("Moving", false);
             animator->SetBool("Shoot", true);
@@ -94,13 +94,13 @@ void MonkeyBehaviour::Shoot() {
     std::vector<Enemy*> enemies = level->GetAllEnemiesOnStep();
     if (enemies.empty()) return;  // the previous aim stays
     _enemy = enemies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(enemies.size())))]->GetNode();
-    if (engine::NavMeshAgent* agent = _navMeshAgent.Get()) agent->speed = kRunSpeed;
+    if (engine::NavMeshAgent* agent = _navMeshAgent.Get()) agent->speed = RUN_SPEED;
 }
 
 Vec3 MonkeyBehaviour::AimPoint(const Vec3& enemyPosition) const {
     const Vec3 scatter{engine::Random::Range(-range, range), engine::Random::Range(-range, range),
                        engine::Random::Range(-range, range)};
-    return enemyPosition + Vec3{0.0f, kAimHeight, 0.0f} + scatter;
+    return enemyPosition + Vec3{0.0f, AIM_HEIGHT, 0.0f} + scatter;
 }
 
 void MonkeyBehaviour::ShootOnEnemy() {
@@ -108,7 +108,7 @@ void MonkeyBehaviour::ShootOnEnemy() {
     if (!enemy || enemy->IsDestroying()) return;
     PlayBlowGun();
     ResourcesManager* catalogue = resourcesManager();
-    Node* dart = catalogue ? catalogue->GetPrefab(kDartTemplate) : nullptr;
+    Node* dart = catalogue ? catalogue->GetPrefab(DART_TEMPLATE) : nullptr;
     if (!dart) {
         engine::Log::Warning("[MONKEY] no \"MonkeyProjectile\" template in the catalogue: no dart");
         return;
@@ -132,11 +132,11 @@ bool MonkeyBehaviour::IsFirstOfGang() const {
 void MonkeyBehaviour::PlayBlowGun() {
     if (auto* sounds = level::Sounds()) sounds->PlayEffect("Blowgun", 1.0f, Pitch(), "", 0.03f);
     // Only the first monkey chatters, so the gang does not drown the blowguns.
-    if (IsFirstOfGang()) InvokeCallback(kChatterDelay, [this] { PlayMonkeySound(); });
+    if (IsFirstOfGang()) InvokeCallback(CHATTER_DELAY, [this] { PlayMonkeySound(); });
 }
 
 void MonkeyBehaviour::PlayMonkeySound() {
-    const std::string name = "Monkey" + std::to_string(engine::Random::Range(1, kChatterVariants + 1));
+    const std::string name = "Monkey" + std::to_string(engine::Random::Range(1, CHATTER_VARIANTS + 1));
     const float pitch = Pitch();
     if (auto* sounds = level::Sounds()) sounds->PlayEffect(name, 1.0f, pitch, "", 0.03f);
 }
@@ -149,9 +149,9 @@ void MonkeyBehaviour::JumpOnPlayer() {
     const float distance = glm::length(character->Position() - self->Position());
     if (engine::Animator* animator = _animator.Get()) animator->SetTrigger("Jump");
     RotateTowards(*character);
-    const Vec3 landing = character->Position() + character->Right() * kSide + character->Forward() * kAhead;
+    const Vec3 landing = character->Position() + character->Right() * SIDE + character->Forward() * AHEAD;
     engine::Ref<MonkeyBehaviour> monkey(this);
-    _leap = engine::tween::Jump(self, landing, kLeapHeight, 1, distance / JUMP_SPEED)
+    _leap = engine::tween::Jump(self, landing, LEAP_HEIGHT, 1, distance / JUMP_SPEED)
                 .SetEase(engine::tween::Ease::Linear)
                 .OnComplete([monkey] {
                     MonkeyBehaviour* live = monkey.Get();

@@ -23,12 +23,12 @@ public:
     static constexpr float JUMP_SPEED = 18.0f;  // units of leap length per second
     static constexpr float ROTATION_SPEED = 40.0f;
     static constexpr float SHOOT_POWER = 4000.0f;
-    static constexpr float kRunSpeed = 3.0f;
-    static constexpr float kShootDelayMax = 0.25f;
-    static constexpr float kAfterNinjaJump = 0.25f;
-    static constexpr float kAimHeight = 1.5f;
-    static constexpr float kChatterDelay = 1.0f;
-    static constexpr int kChatterVariants = 4;
+    static constexpr float RUN_SPEED = 3.0f;
+    static constexpr float SHOOT_DELAY_MAX = 0.25f;
+    static constexpr float AFTER_NINJA_JUMP = 0.25f;
+    static constexpr float AIM_HEIGHT = 1.5f;
+    static constexpr float CHATTER_DELAY = 1.0f;
+    static constexpr int CHATTER_VARIANTS = 4;
 
     float range = 0.5f;  // aim scatter per axis, units
     engine::Ref<engine::Node> sarbacane;

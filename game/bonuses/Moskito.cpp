@@ -32,16 +32,16 @@ namespace {
 using engine::Node;
 using engine::Vec3;
 
-constexpr float kFullBelly = 100.0f;
-constexpr int kReachMin = 12, kReachMax = 24;   // whole units, both included
-constexpr int kHeightMin = 4, kHeightMax = 6;
-constexpr float kCoinTilt = 90.0f;              // about the X axis
-constexpr int kSpinMin = 60, kSpinMax = 3600;   // torque about the coin's own Z axis, max excluded
-constexpr float kHopWaitMin = 0.5f, kHopWaitMax = 1.0f;
-constexpr float kSparkleAfterWait = 0.8f;       // the "CoinEffect" comes this long after the wait
-constexpr float kHopHeight = 1.0f;
-constexpr float kHopTime = 0.5f;
-constexpr float kHopDelay = 1.0f;
+constexpr float FULL_BELLY = 100.0f;
+constexpr int REACH_MIN = 12, REACH_MAX = 24;   // whole units, both included
+constexpr int HEIGHT_MIN = 4, HEIGHT_MAX = 6;
+constexpr float COIN_TILT = 90.0f;              // about the X axis
+constexpr int SPIN_MIN = 60, SPIN_MAX = 3600;   // torque about the coin's own Z axis, max excluded
+constexpr float HOP_WAIT_MIN = 0.5f, HOP_WAIT_MAX = 1.0f;
+constexpr float SPARKLE_AFTER_WAIT = 0.8f;       // the "CoinEffect" comes this long after the wait
+constexpr float HOP_HEIGHT = 1.0f;
+constexpr float HOP_TIME = 0.5f;
+constexpr float HOP_DELAY = 1.0f;
 
 bool IsPlayerPower(const engine::Collider& other) { return other.GetNode()->GetComponentInParent<SkillInfos>() != nullptr; }
 
@@ -59,8 +59,8 @@ void Moskito::Awake() {
     _animator = GetNode()->GetComponentInChildren<engine::Animator>(true);
     _rigidbody = GetNode()->GetComponentInChildren<engine::Rigidbody>(true);
     _mesh = GetNode()->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
-    SetBelly(kFullBelly);
-    InvokeRepeating("ChangeDestination", kRetarget, kRetarget);
+    SetBelly(FULL_BELLY);
+    InvokeRepeating("ChangeDestination", RETARGET, RETARGET);
     if (Game* current = game()) {
         _subscribedTo = current;
         _subscription = current->onStateChanged.Subscribe([this](Game::States state) { Settup(state); });
@@ -96,8 +96,8 @@ void Moskito::FixedUpdate() {
     engine::Rigidbody* body = _rigidbody.Get();
     Node* self = GetNode();
     const float distance = glm::length(_destination - self->Position());
-    _speed = std::max(kHoverRadius, distance);
-    if (distance <= kHoverRadius || !body) return;
+    _speed = std::max(HOVER_RADIUS, distance);
+    if (distance <= HOVER_RADIUS || !body) return;
     body->SetVelocity(self->Forward() * _speed);
     engine::Quat facing = engine::math::LookRotation(_destination - self->Position());
     body->MoveRotation(engine::math::RotateTowards(body->Rotation(), facing,
@@ -113,15 +113,15 @@ void Moskito::OnTriggerStay(engine::Collider* other) {
     ThrowCoin();
     if (engine::Animator* animator = _animator.Get()) animator->SetTrigger("Hit");
     if (Node* sparkle = particles.Get()) sparkle->SetActive(_coins > 0);
-    if (_coins == 0) InvokeCallback(kRefillPause, [this] { StartRefill(); });
+    if (_coins == 0) InvokeCallback(REFILL_PAUSE, [this] { StartRefill(); });
 }
 
 void Moskito::StartRefill() {
     DrawHoverOffsets();
     ChangeDestination();
     engine::tween::To(
-        this, [this] { return _coins; }, [this](int value) { _coins = value; }, MAX_COINS, kRefillTime)
-        .SetDelay(kRefillDelay)
+        this, [this] { return _coins; }, [this](int value) { _coins = value; }, MAX_COINS, REFILL_TIME)
+        .SetDelay(REFILL_DELAY)
         .OnUpdate([this] {
             ShowBellyOfCoins();
             if (Node* sparkle = particles.Get()) sparkle->SetActive(true);
@@ -129,32 +129,32 @@ void Moskito::StartRefill() {
 }
 
 void Moskito::DrawHoverOffsets() {
-    _forward = static_cast<float>(engine::Random::Range(kReachMin, kReachMax + 1));
-    _up = static_cast<float>(engine::Random::Range(kHeightMin, kHeightMax + 1));
+    _forward = static_cast<float>(engine::Random::Range(REACH_MIN, REACH_MAX + 1));
+    _up = static_cast<float>(engine::Random::Range(HEIGHT_MIN, HEIGHT_MAX + 1));
 }
 
 void Moskito::ThrowCoin() {
     Node* original = coin.Get();
     if (!original) return;
-    Node* thrown = engine::Instantiate(*original, GetNode()->Position(), engine::math::Euler(kCoinTilt, 0.0f, 0.0f),
+    Node* thrown = engine::Instantiate(*original, GetNode()->Position(), engine::math::Euler(COIN_TILT, 0.0f, 0.0f),
                                        level::Trash());
     thrown->SetActive(true);
     if (auto* body = thrown->GetComponent<engine::Rigidbody>()) {
         body->AddForce(Vec3{engine::Random::Range(-range.x, range.x), engine::Random::Range(range.y * 0.5f, range.y),
                             engine::Random::Range(-range.z, range.z)});
-        body->AddRelativeTorque(Vec3{0.0f, 0.0f, static_cast<float>(engine::Random::Range(kSpinMin, kSpinMax))});
+        body->AddRelativeTorque(Vec3{0.0f, 0.0f, static_cast<float>(engine::Random::Range(SPIN_MIN, SPIN_MAX))});
     }
-    const float wait = engine::Random::Range(kHopWaitMin, kHopWaitMax);
+    const float wait = engine::Random::Range(HOP_WAIT_MIN, HOP_WAIT_MAX);
     engine::Ref<Node> flying = thrown;
-    InvokeCallback(wait + kSparkleAfterWait, [flying] {
+    InvokeCallback(wait + SPARKLE_AFTER_WAIT, [flying] {
         if (Node* live = flying.Get()) CopyEffect("CoinEffect", live->Position());
     });
     InvokeCallback(wait, [this, flying] {
         Node* live = flying.Get();
         Character* character = level::Hero();
         if (!live || !character) return;
-        engine::tween::Jump(live, character->GetNode()->Position(), kHopHeight, 1, kHopTime)
-            .SetDelay(kHopDelay)
+        engine::tween::Jump(live, character->GetNode()->Position(), HOP_HEIGHT, 1, HOP_TIME)
+            .SetDelay(HOP_DELAY)
             .SetEase(engine::tween::Ease::Linear)
             .OnComplete([flying] { EffectCoins(flying.Get()); });
     });
@@ -173,7 +173,7 @@ void Moskito::SetBelly(float weight) {
 }
 
 void Moskito::ShowBellyOfCoins() {
-    SetBelly(static_cast<float>(_coins) / static_cast<float>(MAX_COINS) * kFullBelly);
+    SetBelly(static_cast<float>(_coins) / static_cast<float>(MAX_COINS) * FULL_BELLY);
 }
 
 KUJI_REGISTER_COMPONENT(Moskito) {

@@ -20,11 +20,11 @@ namespace kuji {
 class Moskito : public VDBehaviour {
 public:
     static constexpr int MAX_COINS = 25;
-    static constexpr float kRefillPause = 1.0f;   // from empty to the move
-    static constexpr float kRefillDelay = 2.0f;   // from the move to the refill
-    static constexpr float kRefillTime = 2.0f;
-    static constexpr float kRetarget = 0.5f;      // between two looks at the hover point
-    static constexpr float kHoverRadius = 3.0f;   // within it the mosquito stays as it is
+    static constexpr float REFILL_PAUSE = 1.0f;   // from empty to the move
+    static constexpr float REFILL_DELAY = 2.0f;   // from the move to the refill
+    static constexpr float REFILL_TIME = 2.0f;
+    static constexpr float RETARGET = 0.5f;      // between two looks at the hover point
+    static constexpr float HOVER_RADIUS = 3.0f;   // within it the mosquito stays as it is
 
     engine::Vec3 range{0.0f};  // force range of a thrown coin per axis
     engine::Ref<engine::Node> coin;

@@ -33,7 +33,7 @@ void AgentController::Awake() {
 }
 
 void AgentController::Start() {
-    _initialSpeed *= kSpeedFactor;
+    _initialSpeed *= SPEED_FACTOR;
     if (engine::NavMeshAgent* agent = _navMeshAgent.Get()) agent->speed = _initialSpeed;
 }
 
@@ -41,7 +41,7 @@ void AgentController::Start() {
 // world origin would drop it onto the ninja's own spot.
 void AgentController::TpOnSurface() {
     engine::Node* self = GetNode();
-    engine::Vec3 point = FindClosestNavPoint(self->Position(), kPlacementReach);
+    engine::Vec3 point = FindClosestNavPoint(self->Position(), PLACEMENT_REACH);
     if (IsZero(point)) {
         engine::Log::Warning("[ENEMY] " + self->Name() + ": no navigation mesh near " + Describe(self->Position()) +
                              ", left where it stands");
@@ -53,7 +53,7 @@ void AgentController::TpOnSurface() {
 engine::Vec3 AgentController::FindClosestNavPoint(const engine::Vec3& destination, float distance) {
     while (true) {
         if (auto hit = engine::NavMesh::SamplePosition(destination, distance)) return *hit;
-        if (!(distance > 0.0f) || distance > kLastDoubledReach) return engine::Vec3{0.0f};
+        if (!(distance > 0.0f) || distance > LAST_DOUBLED_REACH) return engine::Vec3{0.0f};
         distance *= 2.0f;
     }
 }
@@ -76,7 +76,7 @@ void AgentController::SetSpeed(float newSpeed, float duration, bool includeAnima
     const float formerSpeed = agent->speed;
     engine::Animator* animator = _animator.Get();
     const float formerAnimationSpeed = animator ? animator->speed : 1.0f;
-    const float applied = newSpeed * kSpeedFactor;
+    const float applied = newSpeed * SPEED_FACTOR;
     if (includeAnimationSpeed && animator) animator->speed = AnimationSpeedFor(applied, formerSpeed);
     agent->speed = applied;
     if (duration <= 0.0f) return;
@@ -114,7 +114,7 @@ void AgentController::SetDestination(const engine::Vec3& destination) {
             agent->SetDestination(path.corners.back());
         return;
     }
-    engine::Vec3 nearest = FindClosestNavPoint(destination, kDestinationReach);
+    engine::Vec3 nearest = FindClosestNavPoint(destination, DESTINATION_REACH);
     if (!IsZero(nearest)) agent->SetDestination(nearest);
 }
 

@@ -14,10 +14,10 @@ namespace kuji {
 // changes its speed for a while, the animation speed following when asked.
 class AgentController : public VDBehaviour {
 public:
-    static constexpr float kSpeedFactor = 1.25f;      // every enemy runs a quarter above its agent speed
-    static constexpr float kPlacementReach = 0.3f;    // first radius searched when placed
-    static constexpr float kDestinationReach = 0.1f;  // first radius searched for an unreachable target
-    static constexpr float kLastDoubledReach = 20.0f; // the search doubles while the radius is at most this
+    static constexpr float SPEED_FACTOR = 1.25f;      // every enemy runs a quarter above its agent speed
+    static constexpr float PLACEMENT_REACH = 0.3f;    // first radius searched when placed
+    static constexpr float DESTINATION_REACH = 0.1f;  // first radius searched for an unreachable target
+    static constexpr float LAST_DOUBLED_REACH = 20.0f; // the search doubles while the radius is at most this
 
     engine::Ref<engine::Animator> _animator;
     float _initialSpeed = 0.0f;

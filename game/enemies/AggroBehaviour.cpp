@@ -18,7 +18,7 @@ namespace kuji {
 
 namespace {
 
-[[maybe_unused]] const bool kFocusNames = (engine::RegisterEnum<AggroBehaviour::Focus>({
+[[maybe_unused]] const bool FOCUS_NAMES = (engine::RegisterEnum<AggroBehaviour::Focus>({
     {"Player", AggroBehaviour::Focus::Player}, {"Enemies", AggroBehaviour::Focus::Enemies}}), true);
 
 }  // namespace
@@ -105,7 +105,7 @@ void AggroBehaviour::FaceThePlayer() {
     engine::Vec3 point = character->Position();
     point.y = self->Position().y;
     _turn.Kill();
-    _turn = engine::tween::LookAt(self, point, kThanksTurn).SetEase(engine::tween::Ease::Linear);
+    _turn = engine::tween::LookAt(self, point, THANKS_TURN).SetEase(engine::tween::Ease::Linear);
 }
 
 void AggroBehaviour::SetFocus(Focus newFocus, float duration) {

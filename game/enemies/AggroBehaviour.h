@@ -16,7 +16,7 @@ public:
     enum class Focus { Player = 0, Enemies = 1 };
 
     static constexpr float AGGRO_RATE = 1.0f;     // seconds between two re-targetings
-    static constexpr float kThanksTurn = 0.5f;  // the turn towards the ninja once nothing is left
+    static constexpr float THANKS_TURN = 0.5f;  // the turn towards the ninja once nothing is left
 
     Focus focus = Focus::Player;
     bool suicideAtEnd = false;

@@ -20,7 +20,7 @@ namespace kuji {
 
 namespace {
 
-constexpr const char* kThrowTrigger = "Throw";
+constexpr const char* THROW_TRIGGER = "Throw";
 
 // The colliders inside a charge (its blast), not its own box. A hidden charge shrinks its blast
 // onto the hand, where it would burn its own thrower; they come back on the thrown copy.
@@ -82,7 +82,7 @@ void Bomber::Throw() {
         engine::tween::Kill(hand);
         engine::tween::Scale(hand, 1.0f, GROW_DURATION).SetEase(engine::tween::Ease::Linear);
     }
-    if (engine::Animator* animator = _animator.Get()) animator->SetTrigger(kThrowTrigger);
+    if (engine::Animator* animator = _animator.Get()) animator->SetTrigger(THROW_TRIGGER);
 }
 
 engine::Vec3 Bomber::LandingPoint() const {

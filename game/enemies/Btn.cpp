@@ -14,7 +14,7 @@ namespace kuji {
 
 namespace {
 
-constexpr const char* kEmission = "_EmissionColor";
+constexpr const char* EMISSION = "_EmissionColor";
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void Btn::Press() {
         engine::Material* material = cap->GetMaterial();
         engine::tween::Kill(material);
         engine::tween::MaterialColor(material, engine::Color::green, ANIMATION_DURATION);
-        engine::tween::MaterialColor(material, kEmission, engine::Color::green, EMISSION_DURATION);
+        engine::tween::MaterialColor(material, EMISSION, engine::Color::green, EMISSION_DURATION);
     }
     if (engine::Node* sinking = scaler.Get()) {
         engine::tween::Kill(sinking);
@@ -60,7 +60,7 @@ void Btn::Reset() {
         engine::Material* material = cap->GetMaterial();
         engine::tween::Kill(material);
         engine::tween::MaterialColor(material, engine::Color::red, ANIMATION_DURATION);
-        engine::tween::MaterialColor(material, kEmission, engine::Color::red, ANIMATION_DURATION);
+        engine::tween::MaterialColor(material, EMISSION, engine::Color::red, ANIMATION_DURATION);
     }
     engine::Node* rising = scaler.Get();
     if (!rising) {

@@ -22,7 +22,7 @@ namespace {
 
 using engine::Node;
 
-constexpr const char* kBreakEffect = "CrateBreak";
+constexpr const char* BREAK_EFFECT = "CrateBreak";
 
 void SetAllActive(const std::vector<engine::Ref<Node>>& nodes, bool active) {
     for (const engine::Ref<Node>& entry : nodes)
@@ -68,7 +68,7 @@ void DestructibleObjet::Break() {
     // Broken for good: whatever the pieces' draw, the object leaves its place (a stage waits for
     // its props to go).
     engine::Destroy(GetNode(), PIECES_LIFE);
-    if (auto* sounds = level::Sounds()) sounds->PlayEffect(kBreakEffect, 1.0f, 1.0f, "", 0.03f);
+    if (auto* sounds = level::Sounds()) sounds->PlayEffect(BREAK_EFFECT, 1.0f, 1.0f, "", 0.03f);
 }
 
 void DestructibleObjet::HideBody() {

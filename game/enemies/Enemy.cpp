@@ -36,24 +36,24 @@ using engine::Node;
 using engine::Vec3;
 using SkillType = SkillInfos::SkillType;
 
-constexpr const char* kCharmSkill = "Charm";
-constexpr int kDeathVariants = 4;
-constexpr float kDeathPitchMax = 1.2f;
-constexpr float kBumpBack = 240000.0f;
-constexpr float kBumpUp = 20000.0f;
-constexpr float kFallLift = 300.0f;
-constexpr int kFallPushMin = -100, kFallPushMax = 100;  // a whole force along the world forward axis
-constexpr int kFallTiltMin = -20, kFallTiltMax = 20;
-constexpr float kFallTurn = 0.25f;
-constexpr float kShrinkTime = 2.0f;
-constexpr float kBubbleCatch = 0.5f;
-constexpr float kBubbleScale = 2.5f;
-constexpr float kCharmSecondsPerLevel = 5.0f;
-constexpr float kCharmGrowth = 0.5f;
-constexpr float kCharmScaleTime = 0.5f;
-constexpr float kSkeletonShakeStrength = 9.0f;
-constexpr int kSkeletonShakeVibrato = 50;
-constexpr float kSkeletonShakeRandomness = 90.0f;
+constexpr const char* CHARM_SKILL = "Charm";
+constexpr int DEATH_VARIANTS = 4;
+constexpr float DEATH_PITCH_MAX = 1.2f;
+constexpr float BUMP_BACK = 240000.0f;
+constexpr float BUMP_UP = 20000.0f;
+constexpr float FALL_LIFT = 300.0f;
+constexpr int FALL_PUSH_MIN = -100, FALL_PUSH_MAX = 100;  // a whole force along the world forward axis
+constexpr int FALL_TILT_MIN = -20, FALL_TILT_MAX = 20;
+constexpr float FALL_TURN = 0.25f;
+constexpr float SHRINK_TIME = 2.0f;
+constexpr float BUBBLE_CATCH = 0.5f;
+constexpr float BUBBLE_SCALE = 2.5f;
+constexpr float CHARM_SECONDS_PER_LEVEL = 5.0f;
+constexpr float CHARM_GROWTH = 0.5f;
+constexpr float CHARM_SCALE_TIME = 0.5f;
+constexpr float SKELETON_SHAKE_STRENGTH = 9.0f;
+constexpr int SKELETON_SHAKE_VIBRATO = 50;
+constexpr float SKELETON_SHAKE_RANDOMNESS = 90.0f;
 
 bool IsZero(const Vec3& point) { return point == Vec3{0.0f}; }
 
@@ -166,7 +166,7 @@ void Enemy::Killing() {
     Node* target = aggro ? aggro->GetCurrentTarget() : nullptr;
     if (!target) return;
     if (target == level::PlayerCharacter()) {
-        Invoke("Losing", kAttackDelay);  // by name: it survives the enemy's deactivation
+        Invoke("Losing", ATTACK_DELAY);  // by name: it survives the enemy's deactivation
         return;
     }
     // Any other target stands there to be struck; the enemy then waits with its attack under way.
@@ -175,7 +175,7 @@ void Enemy::Killing() {
 
 void Enemy::StrikeEnemy(Enemy& victim) {
     engine::Ref<Enemy> target = &victim;
-    InvokeCallback(kAttackDelay, [this, target] {
+    InvokeCallback(ATTACK_DELAY, [this, target] {
         if (Enemy* struck = target.Get()) struck->Damage(SkillType::None, nullptr);
         if (AgentController* controller = agentController.Get()) controller->ResetSpeed();
         _startKilling = false;
@@ -222,7 +222,7 @@ void Enemy::BreakArmor() {
         BodyOf(*piece);
         if (Node* trash = level::Trash()) piece->SetParent(trash);
     }
-    _invincibleTime = kArmorInvincibility;
+    _invincibleTime = ARMOR_INVINCIBILITY;
 }
 
 bool Enemy::Die(bool setKinematic) {
@@ -260,8 +260,8 @@ void Enemy::Fracture(SkillType skilltype, std::optional<Vec3> collisionPoint) {
 void Enemy::PlayDeathSound() {
     auto* services = vdManager();
     if (!services || !services->soundManager) return;
-    std::string effect = "EnemyDeath" + std::to_string(engine::Random::Range(0, kDeathVariants));
-    float pitch = engine::Random::Range(1.0f, kDeathPitchMax);
+    std::string effect = "EnemyDeath" + std::to_string(engine::Random::Range(0, DEATH_VARIANTS));
+    float pitch = engine::Random::Range(1.0f, DEATH_PITCH_MAX);
     services->soundManager->PlayEffect(effect, 1.0f, pitch, std::to_string(InstanceId()), 0.03f);
 }
 
@@ -270,7 +270,7 @@ void Enemy::ShrinkAway() {
         Node* item = entry.Get();
         if (!item) continue;
         engine::Ref<Node> shrinking = item;
-        engine::tween::Scale(item, 0.0f, kShrinkTime).OnComplete([shrinking] {
+        engine::tween::Scale(item, 0.0f, SHRINK_TIME).OnComplete([shrinking] {
             if (Node* gone = shrinking.Get()) gone->SetActive(false);
         });
     }
@@ -282,16 +282,16 @@ void Enemy::DropCarriedItems() {
         Node* item = entry.Get();
         if (!item) continue;
         engine::Rigidbody& body = Loosen(*item);
-        body.AddForce(Vec3{0.0f, kFallLift, 0.0f});
-        body.AddForce(Vec3{0.0f, 0.0f, 1.0f} * static_cast<float>(engine::Random::Range(kFallPushMin, kFallPushMax)));
-        float x = static_cast<float>(engine::Random::Range(kFallTiltMin, kFallTiltMax));
-        float y = static_cast<float>(engine::Random::Range(kFallTiltMin, kFallTiltMax));
-        float z = static_cast<float>(engine::Random::Range(kFallTiltMin, kFallTiltMax));
+        body.AddForce(Vec3{0.0f, FALL_LIFT, 0.0f});
+        body.AddForce(Vec3{0.0f, 0.0f, 1.0f} * static_cast<float>(engine::Random::Range(FALL_PUSH_MIN, FALL_PUSH_MAX)));
+        float x = static_cast<float>(engine::Random::Range(FALL_TILT_MIN, FALL_TILT_MAX));
+        float y = static_cast<float>(engine::Random::Range(FALL_TILT_MIN, FALL_TILT_MAX));
+        float z = static_cast<float>(engine::Random::Range(FALL_TILT_MIN, FALL_TILT_MAX));
         engine::Rigidbody* tumbling = &body;
         engine::tween::To(
             tumbling, [tumbling] { return tumbling->Rotation(); },
             [tumbling](const engine::Quat& rotation) { tumbling->MoveRotation(rotation); },
-            engine::math::Euler(x, y, z), kFallTurn);
+            engine::math::Euler(x, y, z), FALL_TURN);
     }
 }
 
@@ -301,7 +301,7 @@ void Enemy::ThrowFragments(SkillType skilltype, const Vec3& collisionPoint) {
         if (!fragment) continue;
         Loosen(*fragment);
         ApplySkillEffect(*fragment, skilltype, collisionPoint);
-        engine::Destroy(fragment, kFragmentLife);
+        engine::Destroy(fragment, FRAGMENT_LIFE);
     }
 }
 
@@ -323,9 +323,9 @@ void Enemy::ShowSkeleton() {
     }
     Node* shown = engine::Instantiate(*skeleton, GetNode()->Position(), engine::Quat{1, 0, 0, 0}, level::Trash());
     shown->SetLocalScale(GetNode()->LocalScale());
-    engine::tween::ShakeRotation(shown, kSkeletonLife, kSkeletonShakeStrength, kSkeletonShakeVibrato,
-                                 kSkeletonShakeRandomness, true);
-    engine::Destroy(shown, kSkeletonLife);  // its shake dies with it
+    engine::tween::ShakeRotation(shown, SKELETON_LIFE, SKELETON_SHAKE_STRENGTH, SKELETON_SHAKE_VIBRATO,
+                                 SKELETON_SHAKE_RANDOMNESS, true);
+    engine::Destroy(shown, SKELETON_LIFE);  // its shake dies with it
 }
 
 void Enemy::IsBumped() {
@@ -333,21 +333,21 @@ void Enemy::IsBumped() {
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetTrigger(false);
     if (engine::Rigidbody* body = _rigidbody.Get()) {
         body->SetUseGravity(true);
-        body->AddForce(GetNode()->Forward() * -kBumpBack + GetNode()->Up() * kBumpUp);
+        body->AddForce(GetNode()->Forward() * -BUMP_BACK + GetNode()->Up() * BUMP_UP);
     }
     isPunched = true;
     if (engine::Animator* animator = _animator.Get()) animator->SetTrigger("Bumped");
-    InvokeCallback(kBumpedLife, [this] { DieAndFracture(0.0f, SkillType::None, std::nullopt); });
+    InvokeCallback(BUMPED_LIFE, [this] { DieAndFracture(0.0f, SkillType::None, std::nullopt); });
 }
 
 void Enemy::IsEaten() {
-    InvokeCallback(kEatenDelay, [this] { DieAndFracture(kEatenBreak, SkillType::None, std::nullopt); });
+    InvokeCallback(EATEN_DELAY, [this] { DieAndFracture(EATEN_BREAK, SkillType::None, std::nullopt); });
 }
 
 void Enemy::IsBubbled(Node* bubble) {
     Die(true);
     if (bubble) CatchInBubble(*bubble);
-    InvokeCallback(kBubbledLife, [this] { DieAndFracture(0.0f, SkillType::None, std::nullopt); });
+    InvokeCallback(BUBBLED_LIFE, [this] { DieAndFracture(0.0f, SkillType::None, std::nullopt); });
 }
 
 // The bubble stops over the enemy, swells, and takes it away.
@@ -356,10 +356,10 @@ void Enemy::CatchInBubble(Node& bubble) {
     if (!body) return;
     body->SetVelocity(Vec3{0.0f});
     engine::tween::Kill(&bubble);
-    engine::tween::Move(&bubble, GetNode()->Position() + Vec3{0.0f, 1.0f, 0.0f}, kBubbleCatch);
+    engine::tween::Move(&bubble, GetNode()->Position() + Vec3{0.0f, 1.0f, 0.0f}, BUBBLE_CATCH);
     engine::Ref<Node> caught = GetNode();
     engine::Ref<Node> holder = &bubble;
-    engine::tween::Scale(&bubble, Vec3{kBubbleScale}, kBubbleCatch)
+    engine::tween::Scale(&bubble, Vec3{BUBBLE_SCALE}, BUBBLE_CATCH)
         .SetEase(engine::tween::Ease::InOutElastic)
         .OnComplete([caught, holder] {
             if (caught && holder) caught->SetParent(holder.Get());
@@ -368,10 +368,10 @@ void Enemy::CatchInBubble(Node& bubble) {
 
 void Enemy::IsCharmed() {
     DataManager* data = dataManager();
-    const int level = (data ? data->GetSkillLevel(kCharmSkill) : 0) + 1;
+    const int level = (data ? data->GetSkillLevel(CHARM_SKILL) : 0) + 1;
     const float strength = static_cast<float>(level);
     if (AggroBehaviour* aggro = aggroBehaviour.Get())
-        aggro->SetFocus(AggroBehaviour::Focus::Enemies, strength * kCharmSecondsPerLevel);
+        aggro->SetFocus(AggroBehaviour::Focus::Enemies, strength * CHARM_SECONDS_PER_LEVEL);
     if (Node* charm = fxCharm.Get()) charm->SetActive(true);
     ResourcesManager* catalogue = resourcesManager();
     if (Node* effect = catalogue ? catalogue->GetFxPrefab("Charm") : nullptr) {
@@ -381,7 +381,7 @@ void Enemy::IsCharmed() {
     }
     if (AgentController* controller = agentController.Get())
         controller->SetSpeed(controller->GetSpeed() * strength, -1.0f, true);
-    engine::tween::Scale(GetNode(), Vec3{kCharmGrowth * strength + kCharmGrowth}, kCharmScaleTime)
+    engine::tween::Scale(GetNode(), Vec3{CHARM_GROWTH * strength + CHARM_GROWTH}, CHARM_SCALE_TIME)
         .SetEase(engine::tween::Ease::OutBounce);
 }
 

@@ -30,14 +30,14 @@ public:
 
     static constexpr float EXPLOSION_FORCE = 500.0f;
     static constexpr float EXPLOSION_RADIUS = 8.0f;
-    static constexpr float kArmorInvincibility = 0.5f;  // after the armour breaks
-    static constexpr float kAttackDelay = 0.5f;         // from the attack to its blow
-    static constexpr float kBumpedLife = 2.0f;          // a bumped body that hits nothing breaks then
-    static constexpr float kEatenDelay = 1.0f;          // bugs stop the enemy after this...
-    static constexpr float kEatenBreak = 3.0f;          // ...and it breaks this much later
-    static constexpr float kBubbledLife = 3.0f;
-    static constexpr float kFragmentLife = 2.0f;
-    static constexpr float kSkeletonLife = 1.6f;
+    static constexpr float ARMOR_INVINCIBILITY = 0.5f;  // after the armour breaks
+    static constexpr float ATTACK_DELAY = 0.5f;         // from the attack to its blow
+    static constexpr float BUMPED_LIFE = 2.0f;          // a bumped body that hits nothing breaks then
+    static constexpr float EATEN_DELAY = 1.0f;          // bugs stop the enemy after this...
+    static constexpr float EATEN_BREAK = 3.0f;          // ...and it breaks this much later
+    static constexpr float BUBBLED_LIFE = 3.0f;
+    static constexpr float FRAGMENT_LIFE = 2.0f;
+    static constexpr float SKELETON_LIFE = 1.6f;
 
     // Level data.
     bool isArmor = false;

@@ -12,7 +12,7 @@ namespace kuji {
 
 namespace {
 
-const engine::Color kFlashGrey{0.5f, 0.5f, 0.5f, 1.0f};
+const engine::Color FLASH_GREY{0.5f, 0.5f, 0.5f, 1.0f};
 
 }  // namespace
 
@@ -59,7 +59,7 @@ void EnemyBoss::FlashBody() {
 void EnemyBoss::Flash(engine::Renderer& renderer) {
     for (engine::Material* material : renderer.GetMaterials())
         if (material)
-            engine::tween::MaterialColor(material, kFlashGrey, FLASH_DURATION)
+            engine::tween::MaterialColor(material, FLASH_GREY, FLASH_DURATION)
                 .SetEase(engine::tween::Ease::Flash, static_cast<float>(FLASH_COUNT));
 }
 

@@ -16,9 +16,9 @@ namespace kuji {
 
 namespace {
 
-constexpr const char* kBlastEffect = "Explosion";
-constexpr const char* kBoomTrigger = "BOOM";
-constexpr float kPitchMin = 0.9f, kPitchMax = 1.1f;
+constexpr const char* BLAST_EFFECT = "Explosion";
+constexpr const char* BOOM_TRIGGER = "BOOM";
+constexpr float PITCH_MIN = 0.9f, PITCH_MAX = 1.1f;
 
 // The contacts that set a crate off: any power, the mutation and the bumper.
 bool IsDetonator(const engine::Node& toucher) {
@@ -49,7 +49,7 @@ void TNT::Explode() {
     // A charge set off before its first frame has not taken its animator yet.
     engine::Animator* animator = _animator.Get();
     if (!animator) animator = GetNode()->GetComponentInChildren<engine::Animator>();
-    if (animator) animator->SetTrigger(kBoomTrigger);
+    if (animator) animator->SetTrigger(BOOM_TRIGGER);
     engine::Destroy(GetNode(), LIFE_AFTER_BOOM);
     PlayBlastSound();
 }
@@ -57,7 +57,7 @@ void TNT::Explode() {
 void TNT::PlayBlastSound() {
     auto* sounds = level::Sounds();
     if (!sounds) return;
-    sounds->PlayEffect(kBlastEffect, 1.0f, engine::Random::Range(kPitchMin, kPitchMax), GetNode(), SOUND_MAX_DISTANCE,
+    sounds->PlayEffect(BLAST_EFFECT, 1.0f, engine::Random::Range(PITCH_MIN, PITCH_MAX), GetNode(), SOUND_MAX_DISTANCE,
                        false, std::to_string(InstanceId()), 0.03f);
 }
 

@@ -35,33 +35,33 @@ void BossDoor::Unlock() {
     PlayGateEffect("GatesUnlock");
     engine::Ref<BossDoor> self = this;
     auto afterLock = [self] {
-        if (BossDoor* door = self.Get()) door->InvokeCallback(kPauseBeforeOpening, [door] { door->OpenWings(); });
+        if (BossDoor* door = self.Get()) door->InvokeCallback(PAUSE_BEFORE_OPENING, [door] { door->OpenWings(); });
     };
     if (engine::Node* lock = lockModel.Get())
-        TurnAboutOwnUp(lock, 180.0f, kLockTurnDuration, Ease::Linear).OnComplete(afterLock);
+        TurnAboutOwnUp(lock, 180.0f, LOCK_TURN_DURATION, Ease::Linear).OnComplete(afterLock);
     else
-        InvokeCallback(kLockTurnDuration, afterLock);
+        InvokeCallback(LOCK_TURN_DURATION, afterLock);
 }
 
 void BossDoor::OpenWings() {
     PlayGateEffect("GatesSqueak");
     if (engine::Node* lock = lockModel.Get())
-        engine::tween::Jump(lock, kLockLandingPoint, kLockFlightHeight, 1, kLockFlightDuration);
-    if (engine::Node* right = doorRight.Get()) TurnAboutOwnUp(right, 90.0f, kWingsDuration, Ease::OutBounce);
+        engine::tween::Jump(lock, LOCK_LANDING_POINT, LOCK_FLIGHT_HEIGHT, 1, LOCK_FLIGHT_DURATION);
+    if (engine::Node* right = doorRight.Get()) TurnAboutOwnUp(right, 90.0f, WINGS_DURATION, Ease::OutBounce);
     engine::Ref<BossDoor> self = this;
     auto leave = [self] {
         if (BossDoor* door = self.Get()) door->LeaveStage();
     };
     if (engine::Node* left = doorLeft.Get())
-        TurnAboutOwnUp(left, -90.0f, kWingsDuration, Ease::OutBounce).OnComplete(leave);
+        TurnAboutOwnUp(left, -90.0f, WINGS_DURATION, Ease::OutBounce).OnComplete(leave);
     else
-        InvokeCallback(kWingsDuration, leave);
+        InvokeCallback(WINGS_DURATION, leave);
 }
 
 // Under trash the gate no longer counts as part of its stage.
 void BossDoor::LeaveStage() {
     GetNode()->SetParent(level::Trash(), true);
-    engine::Destroy(GetNode(), kRemovalDelay);
+    engine::Destroy(GetNode(), REMOVAL_DELAY);
 }
 
 KUJI_REGISTER_COMPONENT(BossDoor) {

@@ -9,13 +9,13 @@ namespace kuji {
 // stage (so the stage can be cleared) when the left wing has finished.
 class BossDoor : public VDBehaviour {
 public:
-    static constexpr float kLockTurnDuration = 1.0f;
-    static constexpr float kPauseBeforeOpening = 0.5f;
-    static constexpr float kLockFlightDuration = 0.5f;
-    static constexpr float kLockFlightHeight = 3.0f;
-    static constexpr float kWingsDuration = 1.0f;
-    static constexpr float kRemovalDelay = 5.0f;
-    static inline const engine::Vec3 kLockLandingPoint{5.0f, -2.0f, -5.0f};
+    static constexpr float LOCK_TURN_DURATION = 1.0f;
+    static constexpr float PAUSE_BEFORE_OPENING = 0.5f;
+    static constexpr float LOCK_FLIGHT_DURATION = 0.5f;
+    static constexpr float LOCK_FLIGHT_HEIGHT = 3.0f;
+    static constexpr float WINGS_DURATION = 1.0f;
+    static constexpr float REMOVAL_DELAY = 5.0f;
+    static inline const engine::Vec3 LOCK_LANDING_POINT{5.0f, -2.0f, -5.0f};
 
     engine::Ref<engine::Node> lockModel;
     engine::Ref<engine::Node> doorLeft;

@@ -7,7 +7,7 @@ namespace kuji {
 
 void BossDoorStep::ActivateEnemies() {
     Step::ActivateEnemies();
-    InvokeCallback(kUnlockDelay, [this] {
+    InvokeCallback(UNLOCK_DELAY, [this] {
         if (BossDoor* door = GetNode()->GetComponentInChildren<BossDoor>()) door->Unlock();
     });
 }

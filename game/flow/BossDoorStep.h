@@ -6,7 +6,7 @@ namespace kuji {
 // A stage closed by a boss gate: the gate unlocks a moment after the stage's enemies wake.
 class BossDoorStep : public Step {
 public:
-    static constexpr float kUnlockDelay = 1.0f;
+    static constexpr float UNLOCK_DELAY = 1.0f;
 
     void ActivateEnemies() override;
 };

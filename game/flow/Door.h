@@ -7,9 +7,9 @@ namespace kuji {
 // button's event list, for instance); it opens once.
 class Door : public VDBehaviour {
 public:
-    static constexpr float kOpenAngle = 130.0f;
-    static constexpr float kWingDuration = 1.0f;
-    static constexpr float kSecondWingDelay = 0.1f;
+    static constexpr float OPEN_ANGLE = 130.0f;
+    static constexpr float WING_DURATION = 1.0f;
+    static constexpr float SECOND_WING_DELAY = 0.1f;
 
     bool _open = false;
 

@@ -19,8 +19,8 @@ namespace kuji {
 
 namespace {
 
-constexpr int kTutorialLevel = 2;
-const engine::Vec3 kCharacterStart{0.0f, 0.5f, 0.0f};
+constexpr int TUTORIAL_LEVEL = 2;
+const engine::Vec3 CHARACTER_START{0.0f, 0.5f, 0.0f};
 
 MenuGame* InGameScreen() {
     Game* current = VDBehaviour::game();
@@ -52,14 +52,14 @@ void Map::ShowTutorialHand() {
     MenuGame* menu = InGameScreen();
     if (!menu || !menu->fingerTuto) return;
     DataManager* data = dataManager();
-    menu->fingerTuto->SetActive(data && data->GetLevel() == kTutorialLevel);
+    menu->fingerTuto->SetActive(data && data->GetLevel() == TUTORIAL_LEVEL);
 }
 
 void Map::PlaceCharacter() {
     Player* rig = player();
     if (!rig) return;
     if (Character* character = rig->GetCharacter()) {
-        character->GetNode()->SetPosition(kCharacterStart);
+        character->GetNode()->SetPosition(CHARACTER_START);
         character->GetNode()->SetLocalEulerAngles(engine::Vec3{0.0f});
         if (character->animator) character->animator->Rebind();
     }
@@ -97,7 +97,7 @@ void Map::Update() {
     if (engine::Time::FrameCount() > _madeInFrame) BuildDeferredNavigation();
     Game* current = game();
     if (actualStep == nbOfSteps && current && current->state() == Game::States::Playing)
-        InvokeCallback(kWinDelay, [this] { Win(); });
+        InvokeCallback(WIN_DELAY, [this] { Win(); });
 }
 
 void Map::Unsubscribe() {
@@ -128,7 +128,7 @@ void Map::NextStep() {
     if (actualStep >= static_cast<int>(steps.size())) return;  // the win check takes over
     runningStep = steps[actualStep];
     engine::Ref<Step> next = steps[actualStep];
-    InvokeCallback(kJumpDelay, [next] {
+    InvokeCallback(JUMP_DELAY, [next] {
         if (Step* step = next.Get()) step->PlayStep();
     });
 }

@@ -18,8 +18,8 @@ class Step;
 // running stage is cleared the ninja jumps to the next one; after the last one the level is won.
 class Map : public VDBehaviour {
 public:
-    static constexpr float kJumpDelay = 1.5f;  // from a stage cleared to the jump onto the next
-    static constexpr float kWinDelay = 1.0f;   // from the last stage cleared to the win
+    static constexpr float JUMP_DELAY = 1.5f;  // from a stage cleared to the jump onto the next
+    static constexpr float WIN_DELAY = 1.0f;   // from the last stage cleared to the win
 
     int actualStep = 0;
     engine::Ref<Step> runningStep;

@@ -15,9 +15,9 @@ namespace kuji {
 
 namespace {
 
-constexpr float kPressedScale = 0.85f;
-constexpr float kFingertipDrop = 70.0f;  // units from the hand's pivot down to its fingertip
-const char kTaughtCode[] = "ABC";
+constexpr float PRESSED_SCALE = 0.85f;
+constexpr float FINGERTIP_DROP = 70.0f;  // units from the hand's pivot down to its fingertip
+const char TAUGHT_CODE[] = "ABC";
 
 float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 
@@ -82,7 +82,7 @@ void FirstLevelHint::AnimateTaps() {
     int beat = static_cast<int>(_time / tapPeriod);
     float within = _time - static_cast<float>(beat) * tapPeriod;
     int sign = beat % 4;  // A, B, C, then a beat with the hand lifted off the last sign
-    engine::Node* button = SignButton(kTaughtCode[sign < 3 ? sign : 2]);
+    engine::Node* button = SignButton(TAUGHT_CODE[sign < 3 ? sign : 2]);
     engine::UiRect* target = button ? button->GetComponent<engine::UiRect>() : nullptr;
     if (!target) return;
     bool pressed = sign < 3 && within < tapDip;
@@ -97,8 +97,8 @@ void FirstLevelHint::PointAt(const engine::Vec2& screen, float pressed) {
     if (bounds.Width() <= 0.0f) return;
     float unitsPerPixel = area->Size().x / bounds.Width();
     engine::Vec2 at = (screen - bounds.min) * unitsPerPixel;
-    finger->anchoredPosition = at - engine::Vec2{0.0f, kFingertipDrop};
-    float scale = 1.0f + (kPressedScale - 1.0f) * pressed;
+    finger->anchoredPosition = at - engine::Vec2{0.0f, FINGERTIP_DROP};
+    float scale = 1.0f + (PRESSED_SCALE - 1.0f) * pressed;
     finger->GetNode()->SetLocalScale({scale, scale, 1.0f});
 }
 

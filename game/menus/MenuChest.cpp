@@ -24,10 +24,10 @@ namespace kuji {
 
 namespace {
 
-constexpr float kGiftScale = 0.5f;
-constexpr float kBonusPreviewScale = 0.75f;
-constexpr float kGiftTextDelay = 1.5f;
-constexpr float kFaintLabelAlpha = 103.0f / 255.0f;
+constexpr float GIFT_SCALE = 0.5f;
+constexpr float BONUS_PREVIEW_SCALE = 0.75f;
+constexpr float GIFT_TEXT_DELAY = 1.5f;
+constexpr float FAINT_LABEL_ALPHA = 103.0f / 255.0f;
 
 void Show(engine::Node* node, bool on) {
     if (node) node->SetActive(on);
@@ -166,7 +166,7 @@ void MenuChest::ShowPreview() {
         const ChestBonuses::Tile& tile = _bonuses[engine::Random::Range(0, static_cast<int>(_bonuses.size()))];
         preview->SetSprite(tile.sprite);
         preview->SetColor(tile.color);
-        SetScale(preview, kBonusPreviewScale);
+        SetScale(preview, BONUS_PREVIEW_SCALE);
     }
 }
 
@@ -181,7 +181,7 @@ void MenuChest::StyleNextButton(bool bright) {
             label->SetColor(engine::Color::white);
         } else {
             MenuText::Show(label, "NO_THANKS");
-            label->SetAlpha(kFaintLabelAlpha);
+            label->SetAlpha(FAINT_LABEL_ALPHA);
         }
     }
 }
@@ -237,12 +237,12 @@ void MenuChest::SetupGiftUi(int current, bool giveCoin, int coin, Bonus bonus, C
             if (gift) {
                 gift->SetSprite(sCoin);
                 gift->SetColor(engine::Color::white);
-                SetScale(gift, kGiftScale);
+                SetScale(gift, GIFT_SCALE);
             }
             if (text) {
                 text->SetText("x" + std::to_string(coin));
                 engine::Ref<engine::Text> label(text);
-                InvokeCallback(kGiftTextDelay, [label] {
+                InvokeCallback(GIFT_TEXT_DELAY, [label] {
                     if (label) label->GetNode()->SetActive(true);
                 });
             }
@@ -254,7 +254,7 @@ void MenuChest::SetupGiftUi(int current, bool giveCoin, int coin, Bonus bonus, C
                 const ChestBonuses::Tile* tile = TileOf(bonus);
                 gift->SetSprite(tile ? tile->sprite : std::string("Pictures/Bonus/") + ChestBonuses::Name(bonus));
                 gift->SetColor(tile ? tile->color : engine::Color::white);
-                SetScale(gift, kGiftScale);
+                SetScale(gift, GIFT_SCALE);
             }
             break;
         }
@@ -312,7 +312,7 @@ void MenuChest::PlayUnrollingScroll() {
 // ---- level start ---------------------------------------------------------------------------
 
 void MenuChest::SetBonuses() {
-    for (int value = 0; value < kBonusCount; ++value) {
+    for (int value = 0; value < BONUS_COUNT; ++value) {
         if (!_bonusList[static_cast<size_t>(value)]) continue;
         _bonusSource->HandOver(static_cast<Bonus>(value));
         _bonusList[static_cast<size_t>(value)] = false;

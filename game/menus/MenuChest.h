@@ -45,7 +45,7 @@ public:
     // What an opening gives.
     enum class Prize { Coins, Bonus, Skin, Nothing };
 
-    static constexpr int kBonusCount = static_cast<int>(Bonus::Count);
+    static constexpr int BONUS_COUNT = static_cast<int>(Bonus::Count);
 
     // Chest cadence in levels: 5 until the screen's component is created, then 3.
     static engine::EngineLocal<int> LVL_RATE;
@@ -56,7 +56,7 @@ public:
     engine::Ref<engine::Button> bNext;
     std::string sCoin;  // picture id of coin prizes
     int click = 0;      // scrolls opened in this visit
-    std::array<bool, kBonusCount> _bonusList{};  // won, not yet handed to the registry
+    std::array<bool, BONUS_COUNT> _bonusList{};  // won, not yet handed to the registry
     engine::Ref<Character> _skin;                // the skin this visit can give
     std::vector<ChestBonuses::Tile> _bonuses;    // the home screen's offer tiles
 

@@ -11,15 +11,15 @@ namespace kuji {
 
 namespace {
 
-constexpr int kFirstSigns = 3;
-constexpr int kLastThreeSignLevel = 5;
+constexpr int FIRST_SIGNS = 3;
+constexpr int LAST_THREE_SIGN_LEVEL = 5;
 
 // Index of the code's highest sign (0 for A), or -1 for a letter off the normal panel.
 int HighestSign(std::string_view code) {
     int highest = -1;
     for (char letter : code) {
-        size_t at = MenuCodes::kLetters.find(letter);
-        if (at == std::string_view::npos) return static_cast<int>(MenuCodes::kLetters.size());
+        size_t at = MenuCodes::LETTERS.find(letter);
+        if (at == std::string_view::npos) return static_cast<int>(MenuCodes::LETTERS.size());
         highest = std::max(highest, static_cast<int>(at));
     }
     return highest;
@@ -29,20 +29,20 @@ int HighestSign(std::string_view code) {
 
 int MenuCodes::SignsAt(int level) {
     Game* current = game();
-    bool fourth = level > kLastThreeSignLevel || (current && current->Ab4buttonRewarded());
-    return fourth ? kFirstSigns + 1 : kFirstSigns;
+    bool fourth = level > LAST_THREE_SIGN_LEVEL || (current && current->Ab4buttonRewarded());
+    return fourth ? FIRST_SIGNS + 1 : FIRST_SIGNS;
 }
 
 bool MenuCodes::Castable(std::string_view code, int signs) { return !code.empty() && HighestSign(code) < signs; }
 
 std::string MenuCodes::CodeOf(const engine::Node& row) {
     const std::string& name = row.Name();
-    return name.starts_with(kRowPrefix) ? name.substr(kRowPrefix.size()) : std::string{};
+    return name.starts_with(ROW_PREFIX) ? name.substr(ROW_PREFIX.size()) : std::string{};
 }
 
 bool MenuCodes::IsTaggedNew(const engine::Node& row) {
     for (size_t i = 0; i < row.ChildCount(); ++i)
-        if (row.Child(i)->Name() == kNewTag) return row.Child(i)->ActiveSelf();
+        if (row.Child(i)->Name() == NEW_TAG) return row.Child(i)->ActiveSelf();
     return false;
 }
 
@@ -78,7 +78,7 @@ void MenuCodes::List(int signs, int newFrom) {
         row->SetActive(Castable(code, signs));
         bool fresh = Castable(code, signs) && !Castable(code, newFrom);
         for (size_t k = 0; k < row->ChildCount(); ++k)
-            if (row->Child(k)->Name() == kNewTag) row->Child(k)->SetActive(fresh);
+            if (row->Child(k)->Name() == NEW_TAG) row->Child(k)->SetActive(fresh);
     }
 }
 

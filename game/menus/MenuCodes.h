@@ -20,9 +20,9 @@ class MenuCodes : public AMenu {
 public:
     // How many signs the player had when the screen last showed by itself.
     static inline const std::string CODES_SIGNS = "CODES_SIGNS";
-    static inline const std::string kRowPrefix = "Code";
-    static inline const std::string kNewTag = "New";
-    static constexpr std::string_view kLetters = "ABCD";
+    static inline const std::string ROW_PREFIX = "Code";
+    static inline const std::string NEW_TAG = "New";
+    static constexpr std::string_view LETTERS = "ABCD";
 
     engine::Ref<engine::Button> bBack;
     engine::Ref<engine::Node> content;  // one row per code, named "Code" and its letters

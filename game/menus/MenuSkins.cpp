@@ -50,7 +50,7 @@ void MenuSkins::NotEnoughCoins(MenuSkinsButton* tile) {
         // Each refusal shows the message for the whole time again: only the latest hides it.
         int shows = ++_notEnoughShows;
         engine::Ref<MenuSkins> self(this);
-        InvokeCallback(kMessageTime, [self, shows] {
+        InvokeCallback(MESSAGE_TIME, [self, shows] {
             MenuSkins* screen = self.Get();
             if (screen && screen->_notEnoughShows == shows && screen->iNotEnough) screen->iNotEnough->SetActive(false);
         });
@@ -61,7 +61,7 @@ void MenuSkins::NotEnoughCoins(MenuSkinsButton* tile) {
         engine::tween::PunchRotation(node, {0.0f, 0.0f, 7.0f}, 0.35f, 8, 0.6f);
     }
     if (Vandrel::GameUtils::VDManager* services = vdManager()) {
-        if (services->soundManager) services->soundManager->PlayEffect(kNoCoinsSound, 1.0f, "", 0.03f);
+        if (services->soundManager) services->soundManager->PlayEffect(NO_COINS_SOUND, 1.0f, "", 0.03f);
         if (services->vibrationManager) services->vibrationManager->LightImpact(0.03f, "");
     }
     if (coinDisplay)
@@ -75,7 +75,7 @@ void MenuSkins::SizeGrid(int skins) {
     engine::Node* grid = _tGrid.Get();
     auto* rect = grid ? grid->GetComponent<engine::UiRect>() : nullptr;
     if (!rect) return;
-    float height = std::ceil(static_cast<float>(skins) / 2.0f) * kRowHeight;
+    float height = std::ceil(static_cast<float>(skins) / 2.0f) * ROW_HEIGHT;
     rect->sizeDelta = {rect->sizeDelta.x, height};
     rect->anchoredPosition = {rect->anchoredPosition.x, -height / 2.0f};
 }

@@ -19,7 +19,7 @@ class CoinDisplay;
 // advertisement, and a close button back to the home screen.
 class MenuSkins : public AMenu {
 public:
-    static constexpr float kRowHeight = 355.0f;  // one row of tiles in the grid
+    static constexpr float ROW_HEIGHT = 355.0f;  // one row of tiles in the grid
 
     engine::Ref<engine::Button> bBack;
     engine::Ref<engine::Button> bUnlock;
@@ -29,8 +29,8 @@ public:
     engine::Ref<engine::Node> _tGrid;  // the grid the tiles go into
     engine::Ref<engine::Node> iNotEnough;  // "not enough coins", shown for a moment after a refused buy
 
-    static constexpr float kMessageTime = 1.6f;
-    static inline const std::string kNoCoinsSound = "NoCoins";
+    static constexpr float MESSAGE_TIME = 1.6f;
+    static inline const std::string NO_COINS_SOUND = "NoCoins";
 
     void Display() override;
 

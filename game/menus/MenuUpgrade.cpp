@@ -38,7 +38,7 @@ void MenuUpgrade::Start() {
             },
             this);
     if (bBack) bBack->AddListener([this] { OnBack(); }, this);
-    _drag = engine::Input::AddPanGesture(kDragThreshold);
+    _drag = engine::Input::AddPanGesture(DRAG_THRESHOLD);
     _drag->AddListener([this](const engine::PanGesture& gesture) { OnDrag(gesture); }, this);
 }
 
@@ -77,7 +77,7 @@ void MenuUpgrade::Reset() {
     int level = data->GetLevel();
     for (size_t i = 0; i < upgrades->skillsDatas.size(); ++i) {
         // The first levels list only the skills of the first signs.
-        if (level <= kEarlyLevelMax && static_cast<int>(i) >= kEarlyRows) break;
+        if (level <= EARLY_LEVEL_MAX && static_cast<int>(i) >= EARLY_ROWS) break;
         engine::Node* copy = engine::Instantiate(*rowTemplate, list);
         auto* row = copy->GetComponent<UISkillUpgrade>();
         if (!row) continue;

@@ -21,9 +21,9 @@ class UISkillUpgrade;
 // taller than its area follows the player's vertical drags.
 class MenuUpgrade : public AMenu {
 public:
-    static constexpr int kEarlyRows = 6;       // rows listed up to level kEarlyLevelMax
-    static constexpr int kEarlyLevelMax = 6;
-    static constexpr float kDragThreshold = 16.0f;  // pixels before a press becomes a drag
+    static constexpr int EARLY_ROWS = 6;       // rows listed up to level EARLY_LEVEL_MAX
+    static constexpr int EARLY_LEVEL_MAX = 6;
+    static constexpr float DRAG_THRESHOLD = 16.0f;  // pixels before a press becomes a drag
 
     engine::Ref<engine::Button> bBack;
     engine::Ref<CoinDisplay> coinDisplay;

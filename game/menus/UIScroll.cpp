@@ -35,15 +35,15 @@ void UIScroll::Reset() {
     _isUnlocked = false;
     engine::Node* scroll = GetNode();
     scroll->SetLocalPosition(_basePos);
-    scroll->SetLocalEulerAngles(kRestAngles);
+    scroll->SetLocalEulerAngles(REST_ANGLES);
     if (engine::Node* paper = _paper.Get()) {
         engine::Vec3 scale = paper->LocalScale();
-        paper->SetLocalScale({scale.x, scale.y, kRolledLength});
+        paper->SetLocalScale({scale.x, scale.y, ROLLED_LENGTH});
     }
-    if (engine::Node* bottom = _bottom.Get()) bottom->SetLocalPosition({0.0f, kRolledBottomY, 0.0f});
+    if (engine::Node* bottom = _bottom.Get()) bottom->SetLocalPosition({0.0f, ROLLED_BOTTOM_Y, 0.0f});
     if (iGift) iGift->GetNode()->SetLocalScale(engine::Vec3{1.0f});
     // Each scroll starts its bob after its own pause, so the row never moves in step.
-    tw::LocalMoveY(scroll, kBobHeight, 1.0f)
+    tw::LocalMoveY(scroll, BOB_HEIGHT, 1.0f)
         .SetEase(tw::Ease::Linear)
         .SetLoops(-1, tw::LoopType::Yoyo)
         .SetDelay(engine::Random::Range(0.0f, 3.0f));
@@ -54,16 +54,16 @@ void UIScroll::Unlock(std::function<void()> onUnlock, std::function<void()> onEn
     engine::Node* scroll = GetNode();
     engine::Ref<UIScroll> self(this);
     tw::Sequence opening = tw::CreateSequence();
-    opening.Append(tw::LocalMove(scroll, kFrontPosition, 0.75f).SetEase(tw::Ease::Linear));
+    opening.Append(tw::LocalMove(scroll, FRONT_POSITION, 0.75f).SetEase(tw::Ease::Linear));
     opening.Join(tw::LocalRotate(scroll, {0.0f, 0.0f, 0.0f}, 0.5f, tw::RotateMode::Fast)
                      .SetEase(tw::Ease::Linear)
                      .SetDelay(0.25f));
     if (engine::Node* paper = _paper.Get())
-        opening.Append(tw::ScaleZ(paper, kUnrolledLength, 1.0f).SetEase(tw::Ease::Linear));
+        opening.Append(tw::ScaleZ(paper, UNROLLED_LENGTH, 1.0f).SetEase(tw::Ease::Linear));
     else
         opening.AppendInterval(1.0f);
     if (engine::Node* bottom = _bottom.Get())
-        opening.Join(tw::LocalMoveY(bottom, kUnrolledBottomY, 1.0f).SetEase(tw::Ease::Linear));
+        opening.Join(tw::LocalMoveY(bottom, UNROLLED_BOTTOM_Y, 1.0f).SetEase(tw::Ease::Linear));
     if (engine::Image* gift = iGift.Get())
         opening.Join(tw::To(
                          gift, [gift] { return gift->FillAmount(); },
@@ -73,7 +73,7 @@ void UIScroll::Unlock(std::function<void()> onUnlock, std::function<void()> onEn
         if (UIScroll* widget = self.Get()) widget->_isUnlocked = true;
         if (onUnlock) onUnlock();
     });
-    opening.Append(tw::LocalMoveY(scroll, kFlyAwayY, 0.5f).SetDelay(1.0f));
+    opening.Append(tw::LocalMoveY(scroll, FLY_AWAY_Y, 0.5f).SetDelay(1.0f));
     opening.OnComplete([onEnd = std::move(onEnd)] {
         if (onEnd) onEnd();
     });

@@ -19,17 +19,17 @@ namespace kuji {
 class UIScroll : public VDBehaviour {
 public:
     // Where an opened scroll comes to show its prize, in its parent's space.
-    static inline const engine::Vec3 kFrontPosition{0.22f, 1.65f, -5.0f};
-    static inline const engine::Vec3 kRestAngles{0.0f, 0.0f, 90.0f};
-    static constexpr float kRolledLength = 0.1f;    // paper's local Z scale, rolled up
-    static constexpr float kUnrolledLength = 0.5f;  // and unrolled
-    static constexpr float kRolledBottomY = -0.5f;  // the lower roller under the rolled paper
-    static constexpr float kUnrolledBottomY = -2.5f;
-    static constexpr float kBobHeight = 0.25f;
-    static constexpr float kFlyAwayY = 10.0f;
+    static inline const engine::Vec3 FRONT_POSITION{0.22f, 1.65f, -5.0f};
+    static inline const engine::Vec3 REST_ANGLES{0.0f, 0.0f, 90.0f};
+    static constexpr float ROLLED_LENGTH = 0.1f;    // paper's local Z scale, rolled up
+    static constexpr float UNROLLED_LENGTH = 0.5f;  // and unrolled
+    static constexpr float ROLLED_BOTTOM_Y = -0.5f;  // the lower roller under the rolled paper
+    static constexpr float UNROLLED_BOTTOM_Y = -2.5f;
+    static constexpr float BOB_HEIGHT = 0.25f;
+    static constexpr float FLY_AWAY_Y = 10.0f;
     // Moments of the opening, from its start.
-    static constexpr float kUnlockTime = 1.75f;
-    static constexpr float kEndTime = 3.25f;
+    static constexpr float UNLOCK_TIME = 1.75f;
+    static constexpr float END_TIME = 3.25f;
 
     engine::Ref<engine::Button> bUnlock;  // kept for the scene; the chest taps through its own buttons
     engine::Ref<engine::Node> _bottom;    // the lower roller

@@ -36,9 +36,9 @@ int PriceShown(const engine::Text& text) {
 }
 
 const SkillDatas& DatasOf(const std::string& skill) {
-    static const SkillDatas kNone;
+    static const SkillDatas NONE;
     UpgradesManager* upgrades = VDBehaviour::upgradesManager();
-    return upgrades ? upgrades->GetDatas(skill) : kNone;
+    return upgrades ? upgrades->GetDatas(skill) : NONE;
 }
 
 }  // namespace
@@ -145,7 +145,7 @@ void UISkillUpgrade::ShowAffordability(UISkillLevel& entry, int coins) {
     engine::Text* price = entry.tPrice.Get();
     bool coinsShort = price && coins < PriceShown(*price);
     Show(entry.iReward.Get(), coinsShort);
-    if (price) price->SetAlpha(coinsShort ? kDimmedPriceAlpha : 1.0f);
+    if (price) price->SetAlpha(coinsShort ? DIMMED_PRICE_ALPHA : 1.0f);
 }
 
 KUJI_REGISTER_COMPONENT(UISkillUpgrade) {

@@ -18,7 +18,7 @@ class UISkillLevel;
 // for sale (with coins, or for a rewarded advertisement when the coins fall short).
 class UISkillUpgrade : public VDBehaviour {
 public:
-    static constexpr float kDimmedPriceAlpha = 0.5f;
+    static constexpr float DIMMED_PRICE_ALPHA = 0.5f;
 
     engine::Ref<engine::Image> iBg;
     std::string skillName;  // kept for the scene; the row works from _skill

@@ -17,24 +17,24 @@ namespace kuji {
 
 namespace {
 
-const char* const kSprites[] = {"Pictures/Star", "Pictures/Coin", "Pictures/Star"};
-const engine::Color kColors[] = {engine::Color::FromHex(0xFFD95AFF), engine::Color::white,
+const char* const SPRITES[] = {"Pictures/Star", "Pictures/Coin", "Pictures/Star"};
+const engine::Color COLORS[] = {engine::Color::FromHex(0xFFD95AFF), engine::Color::white,
                                  engine::Color::FromHex(0xF5B820FF), engine::Color::FromHex(0xFF8FB1FF)};
 
 void Burst(engine::Node* tile) {
-    for (int i = 0; i < UnlockCelebration::kPieces; ++i) {
-        engine::Node* piece = engine::Engine::Current().GetScene().CreateNode(UnlockCelebration::kPieceName, tile);
+    for (int i = 0; i < UnlockCelebration::PIECES; ++i) {
+        engine::Node* piece = engine::Engine::Current().GetScene().CreateNode(UnlockCelebration::PIECE_NAME, tile);
         auto* rect = piece->AddComponent<engine::UiRect>();
         float size = 46.0f + 14.0f * static_cast<float>(i % 3);
         rect->sizeDelta = {size, size};
         auto* image = piece->AddComponent<engine::Image>();
-        image->sprite = kSprites[i % 3];
-        image->color = kColors[i % 4];
+        image->sprite = SPRITES[i % 3];
+        image->color = COLORS[i % 4];
         image->raycastTarget = false;
         // An even ring, every third piece flying further, so the burst looks lively without
         // drawing from the game's random sequence.
         float angle = 6.2831853f * (static_cast<float>(i) + 0.5f * static_cast<float>(i % 2)) /
-                      static_cast<float>(UnlockCelebration::kPieces);
+                      static_cast<float>(UnlockCelebration::PIECES);
         float reach = 260.0f + 120.0f * static_cast<float>(i % 3);
         engine::Vec2 direction{std::cos(angle), std::sin(angle)};
         engine::tween::To(
@@ -45,9 +45,9 @@ void Burst(engine::Node* tile) {
                 rect->anchoredPosition = direction * (reach * out) + engine::Vec2{0.0f, -80.0f * t * t};
                 image->SetAlpha(t < 0.5f ? 1.0f : 2.0f * (1.0f - t));
             },
-            1.0f, UnlockCelebration::kDuration)
+            1.0f, UnlockCelebration::DURATION)
             .SetEase(engine::tween::Ease::Linear);
-        engine::Destroy(piece, UnlockCelebration::kDuration + 0.05f);
+        engine::Destroy(piece, UnlockCelebration::DURATION + 0.05f);
     }
 }
 
@@ -56,7 +56,7 @@ void Burst(engine::Node* tile) {
 void UnlockCelebration::Play(engine::Node* tile) {
     if (tile) Burst(tile);
     if (Vandrel::GameUtils::VDManager* services = VDBehaviour::vdManager()) {
-        if (services->soundManager) services->soundManager->PlayEffect(kSound, 1.0f, "", 0.03f);
+        if (services->soundManager) services->soundManager->PlayEffect(SOUND, 1.0f, "", 0.03f);
         if (services->vibrationManager) services->vibrationManager->HeavyImpact(0.03f, "");
     }
 }

@@ -11,10 +11,10 @@ namespace kuji {
 // plays and the phone gives a strong impact.
 class UnlockCelebration {
 public:
-    static constexpr int kPieces = 18;
-    static constexpr float kDuration = 0.9f;
-    static inline const std::string kSound = "Unlock";
-    static inline const std::string kPieceName = "Confetti";
+    static constexpr int PIECES = 18;
+    static constexpr float DURATION = 0.9f;
+    static inline const std::string SOUND = "Unlock";
+    static inline const std::string PIECE_NAME = "Confetti";
 
     // Bursts from the centre of `tile` (a UI node); the pieces are its children until they fade.
     static void Play(engine::Node* tile);

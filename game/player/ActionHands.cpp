@@ -12,10 +12,10 @@ namespace kuji {
 
 namespace {
 
-const engine::Color kAvailable{1.0f, 1.0f, 1.0f, 1.0f};
-const engine::Color kUsed{0.5f, 0.5f, 0.5f, 1.0f};
+const engine::Color AVAILABLE{1.0f, 1.0f, 1.0f, 1.0f};
+const engine::Color USED{0.5f, 0.5f, 0.5f, 1.0f};
 // Blocked like gray, and red while the fail gesture of a wrong code plays.
-const engine::Color kWrongCode{1.0f, 0.3f, 0.3f, 1.0f};
+const engine::Color WRONG_CODE{1.0f, 0.3f, 0.3f, 1.0f};
 
 }  // namespace
 
@@ -34,13 +34,13 @@ void ActionHands::Start() {
 
 bool ActionHands::IsGray() const {
     const engine::Image* image = _iAction.Get();
-    return image && (image->GetColor() == kUsed || image->GetColor() == kWrongCode);
+    return image && (image->GetColor() == USED || image->GetColor() == WRONG_CODE);
 }
 
 void ActionHands::SetColor(bool available) {
     Player* rig = player();
-    const engine::Color& blocked = rig && rig->codeFailed ? kWrongCode : kUsed;
-    if (engine::Image* image = _iAction.Get()) image->SetColor(available ? kAvailable : blocked);
+    const engine::Color& blocked = rig && rig->codeFailed ? WRONG_CODE : USED;
+    if (engine::Image* image = _iAction.Get()) image->SetColor(available ? AVAILABLE : blocked);
 }
 
 void ActionHands::OnAction() {

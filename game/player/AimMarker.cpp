@@ -12,9 +12,9 @@ namespace kuji {
 
 namespace {
 
-constexpr const char* kAimLayer = "Enemy";
-constexpr float kGroundLift = 0.05f;     // the ring floats just over the floor
-constexpr float kCharacterHeight = 0.5f; // the ninja stands this far above the floor
+constexpr const char* AIM_LAYER = "Enemy";
+constexpr float GROUND_LIFT = 0.05f;     // the ring floats just over the floor
+constexpr float CHARACTER_HEIGHT = 0.5f; // the ninja stands this far above the floor
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void AimMarker::SetShown(bool shown) {
 engine::Vec3 AimMarker::PathEnd(const engine::Vec3& origin, const engine::Vec3& direction, float reach,
                                 float groundY, bool& aimed) {
     aimed = false;
-    if (auto hit = engine::Physics::Raycast(origin, direction, reach, engine::Layers::GetMask(kAimLayer))) {
+    if (auto hit = engine::Physics::Raycast(origin, direction, reach, engine::Layers::GetMask(AIM_LAYER))) {
         aimed = true;
         return hit->point;
     }
@@ -54,12 +54,12 @@ void AimMarker::LateUpdate() {
     engine::Node& hands = character->shootingPos.Get() ? *character->shootingPos.Get() : model;
     engine::Vec3 forward = model.Forward();
     engine::Vec3 origin = hands.Position() + forward * spawnAhead - engine::Vec3{0.0f, spawnDrop, 0.0f};
-    float groundY = model.Position().y - kCharacterHeight;
+    float groundY = model.Position().y - CHARACTER_HEIGHT;
     bool aimed = false;
     engine::Vec3 end = PathEnd(origin, forward, reach, groundY, aimed);
 
     SetShown(true);
-    if (engine::Node* ring = marker.Get()) ring->SetPosition({end.x, groundY + kGroundLift, end.z});
+    if (engine::Node* ring = marker.Get()) ring->SetPosition({end.x, groundY + GROUND_LIFT, end.z});
     if (engine::Node* core = onTarget.Get(); core && core->ActiveSelf() != aimed) core->SetActive(aimed);
     const float count = static_cast<float>(dots.size() + 1);
     for (size_t i = 0; i < dots.size(); ++i)

@@ -32,35 +32,35 @@ using engine::Node;
 using engine::Vec3;
 
 // Paralysis lasts by level: 10 s at level 1, 100 s at level 2, 5 s at any other level.
-constexpr float kParalysisLevel1 = 10.0f;
-constexpr float kParalysisLevel2 = 100.0f;
-constexpr float kParalysisOther = 5.0f;
+constexpr float PARALYSIS_LEVEL1 = 10.0f;
+constexpr float PARALYSIS_LEVEL2 = 100.0f;
+constexpr float PARALYSIS_OTHER = 5.0f;
 
-const Vec3 kQueenOffset{0.0f, 3.0f, 3.0f};      // world axes, whatever way the ninja faces
-constexpr float kQueenSpread = 2.0f;            // the second queen to the left, the third to the right
-const Vec3 kUltimateBugsOffset{0.0f, 3.0f, -2.0f};
+const Vec3 QUEEN_OFFSET{0.0f, 3.0f, 3.0f};      // world axes, whatever way the ninja faces
+constexpr float QUEEN_SPREAD = 2.0f;            // the second queen to the left, the third to the right
+const Vec3 ULTIMATE_BUGS_OFFSET{0.0f, 3.0f, -2.0f};
 
-constexpr float kShrinkFactor = 0.5f;
-constexpr float kShrinkTime = 1.0f;
-constexpr float kShrunkAnimationFactor = 2.0f;
+constexpr float SHRINK_FACTOR = 0.5f;
+constexpr float SHRINK_TIME = 1.0f;
+constexpr float SHRUNK_ANIMATION_FACTOR = 2.0f;
 
-constexpr float kFearReach = 20.0f;  // how far beyond itself a frightened enemy runs
-constexpr float kFearTime = 5.0f;
-constexpr float kFearSpeedPerLevel = 1.5f;
-constexpr float kFearBaseSpeed = 2.0f;
-const Vec3 kFearEffectRaise{0.0f, 1.0f, 0.0f};
+constexpr float FEAR_REACH = 20.0f;  // how far beyond itself a frightened enemy runs
+constexpr float FEAR_TIME = 5.0f;
+constexpr float FEAR_SPEED_PER_LEVEL = 1.5f;
+constexpr float FEAR_BASE_SPEED = 2.0f;
+const Vec3 FEAR_EFFECT_RAISE{0.0f, 1.0f, 0.0f};
 
 // The boost plays the character's animations faster by level: 2.5 at level 1, 3 at level 2, 2 otherwise.
-constexpr float kBoostLevel1 = 2.5f;
-constexpr float kBoostLevel2 = 3.0f;
-constexpr float kBoostOther = 2.0f;
-constexpr float kBoostTime = 8.0f;
+constexpr float BOOST_LEVEL1 = 2.5f;
+constexpr float BOOST_LEVEL2 = 3.0f;
+constexpr float BOOST_OTHER = 2.0f;
+constexpr float BOOST_TIME = 8.0f;
 
-constexpr float kShockwaveScale = 10.0f;
-constexpr float kShockwaveTime = 0.5f;
-constexpr float kShockwaveVibration = 2.0f;
-const Vec3 kSuperFireWavePlace{0.0f, 0.0f, 2.0f};
-const Vec3 kFireWavePlace{0.0f, 0.0f, 4.0f};
+constexpr float SHOCKWAVE_SCALE = 10.0f;
+constexpr float SHOCKWAVE_TIME = 0.5f;
+constexpr float SHOCKWAVE_VIBRATION = 2.0f;
+const Vec3 SUPER_FIRE_WAVE_PLACE{0.0f, 0.0f, 2.0f};
+const Vec3 FIRE_WAVE_PLACE{0.0f, 0.0f, 4.0f};
 
 int StoredLevel(const char* skill) {
     DataManager* data = VDBehaviour::dataManager();
@@ -113,20 +113,20 @@ void Summon(const std::string& skill, const Vec3& position, const engine::Quat& 
 }
 
 float ParalysisDuration(int level) {
-    if (level == 1) return kParalysisLevel1;
-    if (level == 2) return kParalysisLevel2;
-    return kParalysisOther;
+    if (level == 1) return PARALYSIS_LEVEL1;
+    if (level == 2) return PARALYSIS_LEVEL2;
+    return PARALYSIS_OTHER;
 }
 
 float BoostSpeed(int level) {
-    if (level == 1) return kBoostLevel1;
-    if (level == 2) return kBoostLevel2;
-    return kBoostOther;
+    if (level == 1) return BOOST_LEVEL1;
+    if (level == 2) return BOOST_LEVEL2;
+    return BOOST_OTHER;
 }
 
 float QueenSpread(int index) {
-    if (index == 1) return -kQueenSpread;
-    if (index == 2) return kQueenSpread;
+    if (index == 1) return -QUEEN_SPREAD;
+    if (index == 2) return QUEEN_SPREAD;
     return 0.0f;
 }
 
@@ -175,12 +175,12 @@ void Character::InvokeBugsStart() {
 void Character::InvokeQueenBugStart() {
     Node& self = *GetNode();
     for (int i = 0; i <= StoredLevel("InvokeBugQueen"); ++i)
-        Summon("InvokeBugQueen", self.Position() + kQueenOffset + Vec3{QueenSpread(i), 0.0f, 0.0f}, self.Rotation());
+        Summon("InvokeBugQueen", self.Position() + QUEEN_OFFSET + Vec3{QueenSpread(i), 0.0f, 0.0f}, self.Rotation());
 }
 
 void Character::InvokeUltimateBugsStart() {
     Node& self = *GetNode();
-    Summon("UltimateBugsPack", self.Position() + kUltimateBugsOffset, self.Rotation());
+    Summon("UltimateBugsPack", self.Position() + ULTIMATE_BUGS_OFFSET, self.Rotation());
 }
 
 void Character::InvokeUltimateSwordStart() {
@@ -194,15 +194,15 @@ void Character::Resizing() {
         Enemy* enemy = entry.Get();
         if (!enemy) continue;
         Node* body = enemy->GetNode();
-        engine::tween::Scale(body, body->LocalScale() * kShrinkFactor, kShrinkTime);
-        if (auto* agent = body->GetComponent<engine::NavMeshAgent>()) agent->speed *= kShrinkFactor;
-        if (auto* animator = body->GetComponent<engine::Animator>()) animator->speed *= kShrunkAnimationFactor;
+        engine::tween::Scale(body, body->LocalScale() * SHRINK_FACTOR, SHRINK_TIME);
+        if (auto* agent = body->GetComponent<engine::NavMeshAgent>()) agent->speed *= SHRINK_FACTOR;
+        if (auto* animator = body->GetComponent<engine::Animator>()) animator->speed *= SHRUNK_ANIMATION_FACTOR;
     }
 }
 
 // Every enemy runs off along the ninja's facing, faster by level, for five seconds.
 void Character::FearEnemies() {
-    const Vec3 away = GetNode()->Forward() * kFearReach;
+    const Vec3 away = GetNode()->Forward() * FEAR_REACH;
     for (const engine::Ref<Enemy>& entry : EnemiesOfRunningStage()) {
         Enemy* enemy = entry.Get();
         if (!enemy) continue;
@@ -210,14 +210,14 @@ void Character::FearEnemies() {
         Node* target = engine::Engine::Current().GetScene().CreateNode("FearTarget", level::Trash());
         target->SetPosition(body->Position() + away);
         if (AggroBehaviour* aggro = enemy->aggroBehaviour.Get()) aggro->Aggro(target, false);
-        const float factor = static_cast<float>(StoredLevel("Fear")) * kFearSpeedPerLevel + kFearBaseSpeed;
+        const float factor = static_cast<float>(StoredLevel("Fear")) * FEAR_SPEED_PER_LEVEL + FEAR_BASE_SPEED;
         if (AgentController* controller = enemy->agentController.Get())
-            controller->SetSpeed(factor * controller->GetSpeed(), kFearTime, true);
-        engine::Destroy(target, kFearTime);
+            controller->SetSpeed(factor * controller->GetSpeed(), FEAR_TIME, true);
+        engine::Destroy(target, FEAR_TIME);
         if (Node* effect = EffectTemplate("fxFear"))
-            engine::Destroy(engine::Instantiate(*effect, body->Position() + kFearEffectRaise, engine::math::kIdentity,
+            engine::Destroy(engine::Instantiate(*effect, body->Position() + FEAR_EFFECT_RAISE, engine::math::kIdentity,
                                                 level::Trash()),
-                            kFearTime);
+                            FEAR_TIME);
     }
 }
 
@@ -226,7 +226,7 @@ void Character::ActivateBoost() {
     if (Node* left = fxBoostL.Get()) left->SetActive(true);
     if (engine::Animator* own = animator.Get()) own->speed = BoostSpeed(StoredLevel("Boost"));
     // Every boost has its own timer: the first one to run ends them all.
-    Invoke("DesactivateBoost", kBoostTime);
+    Invoke("DesactivateBoost", BOOST_TIME);
 }
 
 void Character::DesactivateBoost() {
@@ -238,13 +238,13 @@ void Character::DesactivateBoost() {
 void Character::ActivateSeism() {
     for (const engine::Ref<Enemy>& entry : EnemiesOfRunningStage())
         if (Enemy* enemy = entry.Get()) enemy->DieAndFracture(0.0f, Enemy::SkillType::None, std::nullopt);
-    Invoke("DesactivateBoost", kBoostTime);
+    Invoke("DesactivateBoost", BOOST_TIME);
 }
 
 void Character::ActivateUltimateMutation() {
     for (const engine::Ref<Enemy>& entry : EnemiesOfRunningStage())
         if (Enemy* enemy = entry.Get()) enemy->IsMutation();
-    Invoke("DesactivateBoost", kBoostTime);
+    Invoke("DesactivateBoost", BOOST_TIME);
 }
 
 void Character::PanelUltimateActivate() {
@@ -256,10 +256,10 @@ void Character::UltimateShockwave() {
     ShakeCamera(0.5f, 0.2f);
     Node* bump = ultimateBump.Get();
     if (bump) bump->SetActive(true);
-    Vibrate(kShockwaveVibration);
+    Vibrate(SHOCKWAVE_VIBRATION);
     if (bump) {
         engine::Ref<Character> self(this);
-        engine::tween::Scale(bump, kShockwaveScale, kShockwaveTime)
+        engine::tween::Scale(bump, SHOCKWAVE_SCALE, SHOCKWAVE_TIME)
             .SetEase(engine::tween::Ease::Linear)
             .OnComplete([self] {
                 if (Character* current = level::Hero())
@@ -268,14 +268,14 @@ void Character::UltimateShockwave() {
                     if (Node* shown = own->ultimateBump.Get()) shown->SetActive(false);
             });
     }
-    PlaceWave("SuperFireWave", *GetNode(), kSuperFireWavePlace);
+    PlaceWave("SuperFireWave", *GetNode(), SUPER_FIRE_WAVE_PLACE);
 }
 
 // The heavy flourish of the ultimate cast.
 void Character::HeavyShakeHands() {
     ShakeCamera(0.2f, 0.125f);
     Vibrate(0.03f);
-    PlaceWave("FireWave", *GetNode(), kFireWavePlace);
+    PlaceWave("FireWave", *GetNode(), FIRE_WAVE_PLACE);
 }
 
 }  // namespace kuji

@@ -25,17 +25,17 @@ namespace kuji {
 
 namespace {
 
-const engine::Vec3 kWorldUp{0.0f, 1.0f, 0.0f};
-constexpr float kPistolSpacing = 0.8f;  // between the two hands' shots
-constexpr float kBumperSpacing = 4.0f;  // across the facing, alternating sides
-constexpr float kKatanaPitch = 45.0f;   // the slash leaves tilted whatever the facing
-constexpr float kKunaiTilt = 40.0f;     // the rain leans forward over the character
-constexpr float kFanStep = 10.0f;       // degrees between neighbours of a fan
-constexpr float kMarkerLife = 1.1f;     // seconds an aimed black hole marker stays
-constexpr int kLaserBallLevel = 2;      // the laser throws a ball only from this level on
-constexpr float kPistolMeet = 10.0f;    // ahead of the hands, where both shots cross without an aimed enemy
-constexpr float kMinAimAhead = 0.3f;    // an aim behind or beside the hands is not followed
-constexpr const char* kAimLayer = "Enemy";
+const engine::Vec3 WORLD_UP{0.0f, 1.0f, 0.0f};
+constexpr float PISTOL_SPACING = 0.8f;  // between the two hands' shots
+constexpr float BUMPER_SPACING = 4.0f;  // across the facing, alternating sides
+constexpr float KATANA_PITCH = 45.0f;   // the slash leaves tilted whatever the facing
+constexpr float KUNAI_TILT = 40.0f;     // the rain leans forward over the character
+constexpr float FAN_STEP = 10.0f;       // degrees between neighbours of a fan
+constexpr float MARKER_LIFE = 1.1f;     // seconds an aimed black hole marker stays
+constexpr int LASER_BALL_LEVEL = 2;      // the laser throws a ball only from this level on
+constexpr float PISTOL_MEET = 10.0f;    // ahead of the hands, where both shots cross without an aimed enemy
+constexpr float MIN_AIM_AHEAD = 0.3f;    // an aim behind or beside the hands is not followed
+constexpr const char* AIM_LAYER = "Enemy";
 
 enum class Facing { Character, KatanaSlash, Identity };
 
@@ -63,18 +63,18 @@ struct Throw {
     Launch launch;
 };
 
-const Throw kFireBall{"FireBall", 2.0f, -1.0f, Facing::Character, 0.8f, Launch::SphereRadiusThenVelocity};
-const Throw kTornado{"Tornado", -1.0f, -2.0f, Facing::Character, 0.8f, Launch::CapsuleRadiusThenVelocity};
-const Throw kPistolBall{"Pistols", 0.0f, 0.0f, Facing::Character, 0.4f, Launch::SphereRadiusThenVelocityToAim};
-const Throw kLaserBall{"Laser", 0.0f, -1.0f, Facing::Character, 0.0f, Launch::Velocity};
-const Throw kBallRaiton{"BallRaiton", 0.0f, 0.0f, Facing::Character, 0.0f, Launch::Velocity};
-const Throw kKatanaSlash{"Katana", 2.0f, -1.0f, Facing::KatanaSlash, 0.0f, Launch::CapsuleRadiusThenVelocity};
-const Throw kKunai{"KunaiRain", 0.0f, 4.0f, Facing::Character, 0.8f, Launch::RideWithCharacter};
-const Throw kExplosionBall{"ShootingBalls", 0.0f, 0.0f, Facing::Character, 0.0f, Launch::None};
-const Throw kShuriken{"Shurikens", 0.0f, 0.0f, Facing::Character, 0.0f, Launch::ShurikenFan};
-const Throw kBumper{"LineBumper", 0.0f, 0.0f, Facing::Character, 0.0f, Launch::BumperRow};
-const Throw kBubble{"BubbleBlast", -1.0f, -2.0f, Facing::Character, 0.8f, Launch::BubbleFan};
-const Throw kBlackHole{"BlackHole", 0.0f, 0.0f, Facing::Identity, 0.0f, Launch::OnAimedSurface};
+const Throw FIRE_BALL{"FireBall", 2.0f, -1.0f, Facing::Character, 0.8f, Launch::SphereRadiusThenVelocity};
+const Throw TORNADO{"Tornado", -1.0f, -2.0f, Facing::Character, 0.8f, Launch::CapsuleRadiusThenVelocity};
+const Throw PISTOL_BALL{"Pistols", 0.0f, 0.0f, Facing::Character, 0.4f, Launch::SphereRadiusThenVelocityToAim};
+const Throw LASER_BALL{"Laser", 0.0f, -1.0f, Facing::Character, 0.0f, Launch::Velocity};
+const Throw BALL_RAITON{"BallRaiton", 0.0f, 0.0f, Facing::Character, 0.0f, Launch::Velocity};
+const Throw KATANA_SLASH{"Katana", 2.0f, -1.0f, Facing::KatanaSlash, 0.0f, Launch::CapsuleRadiusThenVelocity};
+const Throw KUNAI{"KunaiRain", 0.0f, 4.0f, Facing::Character, 0.8f, Launch::RideWithCharacter};
+const Throw EXPLOSION_BALL{"ShootingBalls", 0.0f, 0.0f, Facing::Character, 0.0f, Launch::None};
+const Throw SHURIKEN{"Shurikens", 0.0f, 0.0f, Facing::Character, 0.0f, Launch::ShurikenFan};
+const Throw BUMPER{"LineBumper", 0.0f, 0.0f, Facing::Character, 0.0f, Launch::BumperRow};
+const Throw BUBBLE{"BubbleBlast", -1.0f, -2.0f, Facing::Character, 0.8f, Launch::BubbleFan};
+const Throw BLACK_HOLE{"BlackHole", 0.0f, 0.0f, Facing::Identity, 0.0f, Launch::OnAimedSurface};
 
 // What a single call adds to its table entry.
 struct ThrowArgs {
@@ -100,12 +100,12 @@ float Entry(const std::vector<float>& values, int level) {
 
 // Yaw of the k-th extra object of a fan (k from 1): -10, +10, -20, +20, ...
 float FanYaw(int k) {
-    float yaw = kFanStep * static_cast<float>((k + 1) / 2);
+    float yaw = FAN_STEP * static_cast<float>((k + 1) / 2);
     return k % 2 == 1 ? -yaw : yaw;
 }
 
 engine::Quat FanTurn(int k, const engine::Quat& rotation) {
-    return engine::math::AngleAxis(FanYaw(k), kWorldUp) * rotation;
+    return engine::math::AngleAxis(FanYaw(k), WORLD_UP) * rotation;
 }
 
 // The first hit of a ray from the game camera through the centre of its view, enemies only.
@@ -115,11 +115,11 @@ std::optional<engine::RaycastHit> AimAtViewCentre() {
     if (!camera) return std::nullopt;
     engine::Ray ray = camera->ViewportPointToRay({0.5f, 0.5f, 0.0f});
     return engine::Physics::Raycast(ray.origin, ray.direction, engine::PhysicsWorld::kInfinity,
-                                    engine::Layers::GetMask(kAimLayer));
+                                    engine::Layers::GetMask(AIM_LAYER));
 }
 
 engine::Vec3 Offset(const Throw& data, const engine::Node& character) {
-    return character.Forward() * data.forward + kWorldUp * data.up;
+    return character.Forward() * data.forward + WORLD_UP * data.up;
 }
 
 engine::Quat SpawnRotation(const Throw& data, const engine::Node& character, float angleY) {
@@ -127,7 +127,7 @@ engine::Quat SpawnRotation(const Throw& data, const engine::Node& character, flo
         case Facing::Character:
             return character.Rotation();
         case Facing::KatanaSlash:
-            return engine::math::Euler(kKatanaPitch, angleY, 0.0f);
+            return engine::math::Euler(KATANA_PITCH, angleY, 0.0f);
         case Facing::Identity:
             return engine::math::kIdentity;
     }
@@ -152,18 +152,18 @@ void SetFirstRadius(engine::Node* object, float radius) {
     if (ColliderType* collider = object->GetComponentInChildren<ColliderType>()) collider->SetRadius(radius);
 }
 
-// From `from` toward the enemy under the view's centre, else toward the point `kPistolMeet` ahead of
+// From `from` toward the enemy under the view's centre, else toward the point `PISTOL_MEET` ahead of
 // the casting hand: the two hands' shots meet there, so they converge on what is straight ahead.
 engine::Vec3 AimFrom(const Character& character, const engine::Vec3& from) {
     const engine::Node& self = *character.GetNode();
     const engine::Node* hand = character.shootingPos.Get();
-    engine::Vec3 target = (hand ? hand->Position() : self.Position()) + self.Forward() * kPistolMeet;
+    engine::Vec3 target = (hand ? hand->Position() : self.Position()) + self.Forward() * PISTOL_MEET;
     if (std::optional<engine::RaycastHit> aim = AimAtViewCentre()) target = aim->point;
     engine::Vec3 toward = target - from;
     float length = glm::length(toward);
     if (length < 1e-4f) return self.Forward();
     engine::Vec3 direction = toward / length;
-    return glm::dot(direction, self.Forward()) < kMinAimAhead ? self.Forward() : direction;
+    return glm::dot(direction, self.Forward()) < MIN_AIM_AHEAD ? self.Forward() : direction;
 }
 
 Character::LaunchAction LaunchFor(Character& character, const Throw& data, const ThrowArgs& args) {
@@ -184,7 +184,7 @@ Character::LaunchAction LaunchFor(Character& character, const Throw& data, const
             return [&character](engine::Node* object, const SkillDatas& record, int level) {
                 SetFirstRadius<engine::SphereCollider>(object, Entry(record.colliderSize, level));
                 engine::Vec3 direction = AimFrom(character, object->Position());
-                object->SetRotation(engine::math::LookRotation(direction, kWorldUp));
+                object->SetRotation(engine::math::LookRotation(direction, WORLD_UP));
                 AddVelocity(object, direction, Entry(record.shootingSpeed, level));
             };
         case Launch::CapsuleRadiusThenVelocity:
@@ -194,7 +194,7 @@ Character::LaunchAction LaunchFor(Character& character, const Throw& data, const
             };
         case Launch::RideWithCharacter:
             return [&self](engine::Node* object, const SkillDatas&, int) {
-                object->Rotate({kKunaiTilt, 0.0f, 0.0f});
+                object->Rotate({KUNAI_TILT, 0.0f, 0.0f});
                 object->SetParent(&self);
             };
         case Launch::ShurikenFan:
@@ -207,7 +207,7 @@ Character::LaunchAction LaunchFor(Character& character, const Throw& data, const
         case Launch::BumperRow:
             return [&character, &self, data, args](engine::Node*, const SkillDatas&, int level) {
                 for (int i = 0; i < level; ++i) {
-                    float side = i % 2 == 0 ? kBumperSpacing : -kBumperSpacing;
+                    float side = i % 2 == 0 ? BUMPER_SPACING : -BUMPER_SPACING;
                     engine::Vec3 offset = Offset(data, self) + args.extraOffset + self.Right() * side;
                     character.ShootProjectile(data.skill, offset, self.Rotation(), 0.0f, {});
                 }
@@ -224,7 +224,7 @@ Character::LaunchAction LaunchFor(Character& character, const Throw& data, const
             return [args](engine::Node* object, const SkillDatas&, int) {
                 if (!args.aim) return;
                 object->SetPosition(args.aim->point);
-                object->SetRotation(engine::math::FromToRotation(kWorldUp, args.aim->normal));
+                object->SetRotation(engine::math::FromToRotation(WORLD_UP, args.aim->normal));
             };
     }
     return {};
@@ -291,49 +291,49 @@ void Character::FadeParticles(engine::Node* parent) {
 }
 
 void Character::ShootFireBall() {
-    ThrowPower(*this, kFireBall);
+    ThrowPower(*this, FIRE_BALL);
 }
 
 void Character::ShootTornado() {
-    ThrowPower(*this, kTornado);
+    ThrowPower(*this, TORNADO);
 }
 
 void Character::ShootPistolBall(int index) {
-    ThrowPower(*this, kPistolBall,
-               ShiftedBy(GetNode()->Right() * (kPistolSpacing * static_cast<float>(index))));
+    ThrowPower(*this, PISTOL_BALL,
+               ShiftedBy(GetNode()->Right() * (PISTOL_SPACING * static_cast<float>(index))));
 }
 
 void Character::ShootLaserBall() {
-    if (!dataManager() || dataManager()->GetSkillLevel(kLaserBall.skill) < kLaserBallLevel) return;
-    ThrowPower(*this, kLaserBall);
+    if (!dataManager() || dataManager()->GetSkillLevel(LASER_BALL.skill) < LASER_BALL_LEVEL) return;
+    ThrowPower(*this, LASER_BALL);
 }
 
 void Character::ShootBallRaiton() {
-    ThrowPower(*this, kBallRaiton);
+    ThrowPower(*this, BALL_RAITON);
 }
 
 void Character::ShootKatanaSlash(float angleY) {
-    ThrowPower(*this, kKatanaSlash, TurnedTo(angleY));
+    ThrowPower(*this, KATANA_SLASH, TurnedTo(angleY));
 }
 
 void Character::ShootBumper(float offset) {
-    ThrowPower(*this, kBumper, ShiftedBy(GetNode()->Forward() * offset));
+    ThrowPower(*this, BUMPER, ShiftedBy(GetNode()->Forward() * offset));
 }
 
 void Character::ShootBubble() {
-    ThrowPower(*this, kBubble);
+    ThrowPower(*this, BUBBLE);
 }
 
 void Character::ShootKunai() {
-    ThrowPower(*this, kKunai);
+    ThrowPower(*this, KUNAI);
 }
 
 void Character::InvokeShuriken() {
-    ThrowPower(*this, kShuriken);
+    ThrowPower(*this, SHURIKEN);
 }
 
 void Character::InvokeExplosionBall() {
-    ThrowPower(*this, kExplosionBall);
+    ThrowPower(*this, EXPLOSION_BALL);
 }
 
 void Character::AimBlackHole() {
@@ -342,13 +342,13 @@ void Character::AimBlackHole() {
     const engine::Node* marker =
         resourcesManager() ? resourcesManager()->GetPrefab("BlackHolePlaceHolder") : nullptr;
     if (!marker) return;
-    engine::Destroy(engine::Instantiate(*marker, aim->point, engine::math::kIdentity, level::Trash()), kMarkerLife);
+    engine::Destroy(engine::Instantiate(*marker, aim->point, engine::math::kIdentity, level::Trash()), MARKER_LIFE);
 }
 
 void Character::ShootBlackHole() {
     std::optional<engine::RaycastHit> aim = AimAtViewCentre();
     if (!aim) return;  // aimed at nothing: nothing is thrown
-    ThrowPower(*this, kBlackHole, AimedAt(*aim));
+    ThrowPower(*this, BLACK_HOLE, AimedAt(*aim));
 }
 
 }  // namespace kuji

@@ -10,11 +10,11 @@ public:
     struct Entry {
         std::string_view code;         // three letters, matched exactly
         int powerId;                   // selects "Powers/Power<id>"
-        std::string_view placeholder;  // child of the character's placeHolder, or kNoPlaceholder
+        std::string_view placeholder;  // child of the character's placeHolder, or NO_PLACEHOLDER
         std::string_view skill;        // animator trigger, tuning record and stored level name
     };
 
-    static constexpr std::string_view kNoPlaceholder = "none";
+    static constexpr std::string_view NO_PLACEHOLDER = "none";
 
     static std::span<const Entry> Entries();
     // The entry of `code`, or null.

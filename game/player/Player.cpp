@@ -26,9 +26,9 @@ namespace kuji {
 
 namespace {
 
-constexpr float kDragDegreesPerPixel = 0.1f;
-constexpr float kTiltLimit = 40.0f;
-constexpr float kAimHeight = 0.75f;  // above the enemy's hips
+constexpr float DRAG_DEGREES_PER_PIXEL = 0.1f;
+constexpr float TILT_LIMIT = 40.0f;
+constexpr float AIM_HEIGHT = 0.75f;  // above the enemy's hips
 
 // The enemy's collider box, or its position alone when it has none.
 engine::Bounds BoundsOf(const engine::Node& enemy) {
@@ -40,8 +40,8 @@ engine::Bounds BoundsOf(const engine::Node& enemy) {
 // Where the aim looks: the hips when the model has them, the enemy's origin otherwise.
 engine::Vec3 AimPointOf(const engine::Node& enemy) {
     for (size_t i = 0; i < enemy.ChildCount(); ++i)
-        if (enemy.Child(i)->Name() == "mixamorig:Hips") return enemy.Child(i)->Position() + engine::math::kUp * kAimHeight;
-    return enemy.Position() + engine::math::kUp * kAimHeight;
+        if (enemy.Child(i)->Name() == "mixamorig:Hips") return enemy.Child(i)->Position() + engine::math::kUp * AIM_HEIGHT;
+    return enemy.Position() + engine::math::kUp * AIM_HEIGHT;
 }
 
 }  // namespace
@@ -79,8 +79,8 @@ void Player::OnPan(const engine::PanGesture& gesture) {
             engine::Node* model = character->GetNode();
             engine::Vec3 angles = model->LocalEulerAngles();
             engine::Vec2 delta = gesture.Delta();
-            angles += engine::Vec3{-delta.y, delta.x, 0.0f} / ScreenScaleH() * kDragDegreesPerPixel;
-            angles.x = ClampAngle(angles.x, -kTiltLimit, kTiltLimit);
+            angles += engine::Vec3{-delta.y, delta.x, 0.0f} / ScreenScaleH() * DRAG_DEGREES_PER_PIXEL;
+            angles.x = ClampAngle(angles.x, -TILT_LIMIT, TILT_LIMIT);
             model->SetLocalEulerAngles(angles);
             _dragTurned = true;
             break;
@@ -156,7 +156,7 @@ void Player::AimNextEnemy() {
     engine::Vec3 towards = AimPointOf(*enemy->GetNode()) - model->Position();
     if (glm::length(towards) < 1e-5f) return;
     _tween.Kill();
-    _tween = engine::tween::Forward(model, glm::normalize(towards), kAimDuration);
+    _tween = engine::tween::Forward(model, glm::normalize(towards), AIM_DURATION);
 }
 
 void Player::KillTween() { _tween.Kill(); }
@@ -165,7 +165,7 @@ void Player::KeepFlameUnderCharacter() {
     engine::Node* flame = FlammeUlti.Get();
     Character* character = Character_.Get();
     if (!flame || !character) return;
-    flame->SetLocalPosition(character->GetNode()->LocalPosition() - engine::math::kUp * kFlameDrop);
+    flame->SetLocalPosition(character->GetNode()->LocalPosition() - engine::math::kUp * FLAME_DROP);
 }
 
 KUJI_REGISTER_COMPONENT(Player) {

@@ -26,11 +26,11 @@ class SoundCharacter;
 // killed, and summons the companions the bonuses bring.
 class Player : public VDBehaviour {
 public:
-    static constexpr float kCastDelay = 0.5f;     // from a code taken to its cast (or fail gesture)
-    static constexpr float kFlameDrop = 1.012f;   // the ultimate flame sits this far below the character
-    static constexpr float kAimDuration = 1.0f;   // turn towards an off-screen enemy
-    static constexpr float kMonkeyTurn = 2.0f;    // the gang's half turn around the ninja
-    static constexpr float kMonkeyPause = 1.0f;   // between a volley and the next launch
+    static constexpr float CAST_DELAY = 0.5f;     // from a code taken to its cast (or fail gesture)
+    static constexpr float FLAME_DROP = 1.012f;   // the ultimate flame sits this far below the character
+    static constexpr float AIM_DURATION = 1.0f;   // turn towards an off-screen enemy
+    static constexpr float MONKEY_TURN = 2.0f;    // the gang's half turn around the ninja
+    static constexpr float MONKEY_PAUSE = 1.0f;   // between a volley and the next launch
 
     std::vector<engine::Ref<engine::Node>> Actions;  // the sign button templates A, B, C, D
     engine::Ref<SoundCharacter> soundCharacter;

@@ -20,20 +20,20 @@ namespace kuji {
 
 namespace {
 
-constexpr size_t kCodeLength = 3;
-constexpr size_t kAlwaysShownSigns = 3;
-constexpr int kLastLevelWithThreeSigns = 5;
-constexpr const char* kWrongCodeEffect = "WrongCode";
-constexpr float kWrongCodeAhead = 1.2f;   // in front of the ninja, where its hands are
-constexpr float kWrongCodeHeight = 1.3f;
-constexpr float kWrongCodeLife = 1.5f;
+constexpr size_t CODE_LENGTH = 3;
+constexpr size_t ALWAYS_SHOWN_SIGNS = 3;
+constexpr int LAST_LEVEL_WITH_THREE_SIGNS = 5;
+constexpr const char* WRONG_CODE_EFFECT = "WrongCode";
+constexpr float WRONG_CODE_AHEAD = 1.2f;   // in front of the ninja, where its hands are
+constexpr float WRONG_CODE_HEIGHT = 1.3f;
+constexpr float WRONG_CODE_LIFE = 1.5f;
 
 }  // namespace
 
 void Player::CheckCode() {
     // Two presses in one frame can push past three letters; such a code fails like any unknown one,
     // so the fail gesture's reset unblocks the buttons.
-    if (skillName.size() < kCodeLength || skillInCooldown) return;
+    if (skillName.size() < CODE_LENGTH || skillInCooldown) return;
     Character* character = Character_.Get();
     if (!character) return;
     skillInCooldown = true;
@@ -49,7 +49,7 @@ void Player::CastCode(Character& character) {
     engine::Ref<Character> caster(&character);
     std::string skill(entry.skill);
     // The character owns the delay: a character rebuilt meanwhile never casts.
-    character.InvokeCallback(kCastDelay, [caster, skill] {
+    character.InvokeCallback(CAST_DELAY, [caster, skill] {
         if (Character* live = caster.Get()) live->PlaySkill(skill);
     });
     if (SoundCharacter* cues = SoundCharacter::Of(*this)) cues->PlayCastSound();
@@ -59,7 +59,7 @@ void Player::CastCode(Character& character) {
 void Player::FailCode(Character& character) {
     // Held by the rig, so that the gesture comes even if the character is switched off meanwhile.
     engine::Ref<Character> failing(&character);
-    InvokeCallback(kCastDelay, [failing] {
+    InvokeCallback(CAST_DELAY, [failing] {
         if (Character* live = failing.Get()) live->Fail();
     });
     if (SoundCharacter* cues = SoundCharacter::Of(*this)) cues->PlayFailCastSound();
@@ -71,16 +71,16 @@ void Player::FailCode(Character& character) {
 void Player::ShowWrongCode(Character& character) {
     codeFailed = true;
     ResourcesManager* catalogue = resourcesManager();
-    engine::Node* effect = catalogue ? catalogue->GetFxPrefab(kWrongCodeEffect) : nullptr;
+    engine::Node* effect = catalogue ? catalogue->GetFxPrefab(WRONG_CODE_EFFECT) : nullptr;
     if (!effect) {
-        engine::Log::Warning(std::string("[PLAYER] no effect \"") + kWrongCodeEffect + "\" for a wrong code");
+        engine::Log::Warning(std::string("[PLAYER] no effect \"") + WRONG_CODE_EFFECT + "\" for a wrong code");
         return;
     }
     engine::Node& model = *character.GetNode();
-    engine::Vec3 at = model.Position() + model.Forward() * kWrongCodeAhead + engine::Vec3{0.0f, kWrongCodeHeight, 0.0f};
+    engine::Vec3 at = model.Position() + model.Forward() * WRONG_CODE_AHEAD + engine::Vec3{0.0f, WRONG_CODE_HEIGHT, 0.0f};
     engine::Node* trash = level::Trash();
     engine::Node* copy = engine::Instantiate(*effect, at, model.Rotation(), trash);
-    engine::Destroy(copy, kWrongCodeLife);
+    engine::Destroy(copy, WRONG_CODE_LIFE);
 }
 
 void Player::SetPower(int idPower, const std::string& placeholder) {
@@ -94,7 +94,7 @@ void Player::SetPower(int idPower, const std::string& placeholder) {
     } else {
         engine::Log::Warning("[PLAYER] no power template \"Powers/Power" + id + "\"");
     }
-    if (placeholder == ComboTable::kNoPlaceholder) return;
+    if (placeholder == ComboTable::NO_PLACEHOLDER) return;
     engine::Node* holder = character->placeHolder.Get();
     if (!holder) return;
     for (size_t i = 0; i < holder->ChildCount(); ++i) {
@@ -124,8 +124,8 @@ void Player::SetSigns() {
     engine::Node* panel = screen ? screen->ActionsPanel.Get() : nullptr;
     if (!panel) return;
     int level = dataManager() ? dataManager()->GetLevel() : 0;
-    bool fourthSign = level > kLastLevelWithThreeSigns || current->Ab4buttonRewarded();
-    size_t count = std::min(Actions.size(), fourthSign ? kAlwaysShownSigns + 1 : kAlwaysShownSigns);
+    bool fourthSign = level > LAST_LEVEL_WITH_THREE_SIGNS || current->Ab4buttonRewarded();
+    size_t count = std::min(Actions.size(), fourthSign ? ALWAYS_SHOWN_SIGNS + 1 : ALWAYS_SHOWN_SIGNS);
     for (size_t i = 0; i < count; ++i) {
         if (engine::Node* sign = Actions[i].Get())
             engine::Instantiate(*sign, panel);

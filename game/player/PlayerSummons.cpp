@@ -15,8 +15,8 @@ namespace kuji {
 
 namespace {
 
-constexpr float kMoskitoAhead = 12.0f;
-constexpr float kMoskitoAbove = 4.0f;
+constexpr float MOSKITO_AHEAD = 12.0f;
+constexpr float MOSKITO_ABOVE = 4.0f;
 
 // The behaviour of a summoned object: the first `Behaviour` in its subtree, with a warning when
 // the template has none.
@@ -66,13 +66,13 @@ void Player::ActivateMonkeys() {
     engine::Node* spots = monkeySpots.Get();
     if (!spots) return;
     engine::Ref<Player> self(this);
-    engine::tween::LocalRotate(spots, engine::Vec3{0.0f, 180.0f, 0.0f}, kMonkeyTurn, engine::tween::RotateMode::LocalAxisAdd)
+    engine::tween::LocalRotate(spots, engine::Vec3{0.0f, 180.0f, 0.0f}, MONKEY_TURN, engine::tween::RotateMode::LocalAxisAdd)
         .SetEase(engine::tween::Ease::Linear)
         .OnComplete([self] {
             Player* rig = self.Get();
             if (!rig) return;
             rig->ShootMonkeys();
-            rig->InvokeCallback(kMonkeyPause, [rig] { rig->ActivateMonkeys(); });
+            rig->InvokeCallback(MONKEY_PAUSE, [rig] { rig->ActivateMonkeys(); });
         });
 }
 
@@ -90,7 +90,7 @@ void Player::CreateMoskito() {
     engine::Node* moskito = SummonTemplate("Moskito");
     if (!character || !moskito) return;
     engine::Node* model = character->GetNode();
-    engine::Vec3 position = model->Position() + model->Forward() * kMoskitoAhead + engine::math::kUp * kMoskitoAbove;
+    engine::Vec3 position = model->Position() + model->Forward() * MOSKITO_AHEAD + engine::math::kUp * MOSKITO_ABOVE;
     engine::Node* copy = engine::Instantiate(*moskito, position, engine::math::kIdentity, level::Trash());
     Moskito* behaviour = SummonBehaviour<Moskito>(*copy, "Moskito");
     if (!behaviour) return;

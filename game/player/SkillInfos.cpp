@@ -9,7 +9,7 @@ bool SkillInfos::isArmorPen(SkillType skillType) {
 }
 
 namespace {
-[[maybe_unused]] const bool kSkillTypeNames = (engine::RegisterEnum<SkillInfos::SkillType>({
+[[maybe_unused]] const bool SKILL_TYPE_NAMES = (engine::RegisterEnum<SkillInfos::SkillType>({
     {"None", SkillInfos::SkillType::None}, {"Fire", SkillInfos::SkillType::Fire},
     {"Ice", SkillInfos::SkillType::Ice}, {"Thunder", SkillInfos::SkillType::Thunder},
     {"Wind", SkillInfos::SkillType::Wind}, {"Bump", SkillInfos::SkillType::Bump},

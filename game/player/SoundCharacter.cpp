@@ -23,11 +23,11 @@ namespace {
 using Cue = SoundCharacter::Cue;
 using Impact = SoundCharacter::Impact;
 
-constexpr SoundCharacter::Vibration kNoVibration{Impact::None, 0.0f};
+constexpr SoundCharacter::Vibration NO_VIBRATION{Impact::None, 0.0f};
 constexpr SoundCharacter::Vibration Soft(float delta = 0.03f) { return {Impact::Soft, delta}; }
 constexpr SoundCharacter::Vibration Medium(float delta = 0.03f) { return {Impact::Medium, delta}; }
 constexpr SoundCharacter::Vibration Heavy(float delta = 0.03f) { return {Impact::Heavy, delta}; }
-constexpr SoundCharacter::CameraShake kNoShake{};
+constexpr SoundCharacter::CameraShake NO_SHAKE{};
 
 // Most cues play one effect at full volume with a pitch between 0.8 and 1.2.
 constexpr SoundCharacter::Effect Fx(const char* name, float volume = 1.0f, float pitchMin = 0.8f,
@@ -35,62 +35,62 @@ constexpr SoundCharacter::Effect Fx(const char* name, float volume = 1.0f, float
     return {name, volume, pitchMin, pitchMax};
 }
 constexpr Cue Simple(SoundCharacter::Vibration vibration, SoundCharacter::Effect effect) {
-    return {vibration, kNoShake, effect, {}};
+    return {vibration, NO_SHAKE, effect, {}};
 }
 
-constexpr Cue kLanding = Simple(kNoVibration, Fx("Landing", 1.0f, 1.0f, 1.2f));
-constexpr Cue kSign = Simple(kNoVibration, Fx("Sign", 1.0f, 0.9f, 1.2f));
-constexpr Cue kCast = Simple(kNoVibration, Fx("Cast", 1.0f, 0.9f, 1.1f));
-constexpr Cue kFailCast = Simple(kNoVibration, Fx("FailCast", 1.0f, 1.0f, 1.2f));
-constexpr Cue kFireBall = Simple(Soft(2.0f), Fx("FireBall"));
-constexpr Cue kLaser = Simple(Medium(), Fx("Laser"));
-constexpr Cue kParalysis = Simple(Medium(), Fx("Paralysis"));
-constexpr Cue kSinglePistol = Simple(Soft(), Fx("SinglePistol"));
-constexpr Cue kInvokeBugs = Simple(Medium(), Fx("Bats"));
-constexpr Cue kShootingBalls = Simple(Soft(), Fx("ShootingBalls"));
-constexpr Cue kInvokeQueenBugs = Simple(Heavy(), Fx("InvokeQueenBug"));
-constexpr Cue kShurikens = Simple(Soft(), Fx("Shurikens"));
-constexpr Cue kShurikensImpact = Simple(kNoVibration, Fx("ShurikenImpact", 0.3f));
-constexpr Cue kTornado = Simple(kNoVibration, Fx("Tornado"));
-constexpr Cue kFirePunch{Heavy(2.0f), {0.5f, 0.0f, 1, 0.15f, 0.03f}, Fx("FirePunch"), {}};
-constexpr Cue kBallRaiton = Simple(kNoVibration, Fx("BallRaiton"));
-constexpr Cue kBallRaitonLaunch = Simple(Soft(), Fx("Mutation"));
-constexpr Cue kBlackHole = Simple(Soft(), Fx("BlackHole"));
-constexpr Cue kBubbleBlast = Simple(Soft(), Fx("BubbleBlast"));
-constexpr Cue kExplosion = Simple(Heavy(), Fx("Explosion2"));
-constexpr Cue kGlove = Simple(kNoVibration, Fx("Glove"));
-constexpr Cue kExplosionMeteor = Simple(Heavy(), Fx("ExplosionMeteor"));
-constexpr Cue kPowerCharge = Simple(Soft(1.0f), Fx("PowerCharge"));
-constexpr Cue kIceCharge = Simple(Soft(1.0f), Fx("ChargeIce", 1.0f, 1.0f, 1.0f));
-constexpr Cue kIceExplosion = Simple(Heavy(), Fx("IceExplosion"));
-constexpr Cue kExplosionSimple = Simple(Medium(), Fx("Explosion"));
-constexpr Cue kResized = Simple(Soft(), Fx("Resized"));
-constexpr Cue kBreakArmor = Simple(kNoVibration, Fx("BreakArmor"));
-constexpr Cue kFoot = Simple(kNoVibration, Fx("Foot", 0.0f, 0.3f, 1.2f));
-constexpr Cue kSmokeNinja = Simple(kNoVibration, Fx("Mutation", 0.5f, 1.1f, 1.6f));
-constexpr Cue kKatanaDraw = Simple(kNoVibration, Fx("SaberDraw"));
-constexpr Cue kKatanaSwing = Simple(Soft(), Fx("Swing"));
-constexpr Cue kLaserMutation = Simple(Soft(), Fx("LaserMutation"));
-constexpr Cue kBumper = Simple(Soft(), Fx("Bumper"));
-constexpr Cue kCharm = Simple(Soft(), Fx("Charm"));
-constexpr Cue kDarkHands = Simple(kNoVibration, Fx("Bumper", 0.5f, 0.3f, 0.6f));
-constexpr Cue kDarkHandsLaunch = Simple(Soft(), Fx("Bumper", 0.8f));
-constexpr Cue kKunaiRain = Simple(kNoVibration, Fx("Shurikens", 0.5f, 0.3f, 0.7f));
-constexpr Cue kKunaiImpact = Simple(kNoVibration, Fx("ShurikenImpact", 0.1f));
-constexpr Cue kEdoTensei = Simple(Soft(), Fx("EdoTensei"));
-constexpr Cue kCoin = Simple(kNoVibration, Fx("Coin"));
-constexpr Cue kSplash{Heavy(2.0f), kNoShake, Fx("Watercanon"), Fx("Splash")};
-constexpr Cue kBoost = Simple(kNoVibration, Fx("Boost"));
-constexpr Cue kUltimateReady{kNoVibration, kNoShake, Fx("UltimateReady"), Fx("Explosion2")};
-constexpr Cue kFireLaser = Simple(Heavy(2.0f), Fx("Flamethrower"));
-constexpr Cue kEarthQuake = Simple(kNoVibration, Fx("EarthQuake"));
-constexpr Cue kSwordImpact{Heavy(), {0.2f, 0.0f, 1, 0.125f, 0.03f}, Fx("SwordClash"), {}};
-constexpr Cue kUnrollingScroll = Simple(kNoVibration, Fx("UnrollingScroll"));
+constexpr Cue LANDING = Simple(NO_VIBRATION, Fx("Landing", 1.0f, 1.0f, 1.2f));
+constexpr Cue SIGN = Simple(NO_VIBRATION, Fx("Sign", 1.0f, 0.9f, 1.2f));
+constexpr Cue CAST = Simple(NO_VIBRATION, Fx("Cast", 1.0f, 0.9f, 1.1f));
+constexpr Cue FAIL_CAST = Simple(NO_VIBRATION, Fx("FailCast", 1.0f, 1.0f, 1.2f));
+constexpr Cue FIRE_BALL = Simple(Soft(2.0f), Fx("FireBall"));
+constexpr Cue LASER = Simple(Medium(), Fx("Laser"));
+constexpr Cue PARALYSIS = Simple(Medium(), Fx("Paralysis"));
+constexpr Cue SINGLE_PISTOL = Simple(Soft(), Fx("SinglePistol"));
+constexpr Cue INVOKE_BUGS = Simple(Medium(), Fx("Bats"));
+constexpr Cue SHOOTING_BALLS = Simple(Soft(), Fx("ShootingBalls"));
+constexpr Cue INVOKE_QUEEN_BUGS = Simple(Heavy(), Fx("InvokeQueenBug"));
+constexpr Cue SHURIKENS = Simple(Soft(), Fx("Shurikens"));
+constexpr Cue SHURIKENS_IMPACT = Simple(NO_VIBRATION, Fx("ShurikenImpact", 0.3f));
+constexpr Cue TORNADO = Simple(NO_VIBRATION, Fx("Tornado"));
+constexpr Cue FIRE_PUNCH{Heavy(2.0f), {0.5f, 0.0f, 1, 0.15f, 0.03f}, Fx("FirePunch"), {}};
+constexpr Cue BALL_RAITON = Simple(NO_VIBRATION, Fx("BallRaiton"));
+constexpr Cue BALL_RAITON_LAUNCH = Simple(Soft(), Fx("Mutation"));
+constexpr Cue BLACK_HOLE = Simple(Soft(), Fx("BlackHole"));
+constexpr Cue BUBBLE_BLAST = Simple(Soft(), Fx("BubbleBlast"));
+constexpr Cue EXPLOSION = Simple(Heavy(), Fx("Explosion2"));
+constexpr Cue GLOVE = Simple(NO_VIBRATION, Fx("Glove"));
+constexpr Cue EXPLOSION_METEOR = Simple(Heavy(), Fx("ExplosionMeteor"));
+constexpr Cue POWER_CHARGE = Simple(Soft(1.0f), Fx("PowerCharge"));
+constexpr Cue ICE_CHARGE = Simple(Soft(1.0f), Fx("ChargeIce", 1.0f, 1.0f, 1.0f));
+constexpr Cue ICE_EXPLOSION = Simple(Heavy(), Fx("IceExplosion"));
+constexpr Cue EXPLOSION_SIMPLE = Simple(Medium(), Fx("Explosion"));
+constexpr Cue RESIZED = Simple(Soft(), Fx("Resized"));
+constexpr Cue BREAK_ARMOR = Simple(NO_VIBRATION, Fx("BreakArmor"));
+constexpr Cue FOOT = Simple(NO_VIBRATION, Fx("Foot", 0.0f, 0.3f, 1.2f));
+constexpr Cue SMOKE_NINJA = Simple(NO_VIBRATION, Fx("Mutation", 0.5f, 1.1f, 1.6f));
+constexpr Cue KATANA_DRAW = Simple(NO_VIBRATION, Fx("SaberDraw"));
+constexpr Cue KATANA_SWING = Simple(Soft(), Fx("Swing"));
+constexpr Cue LASER_MUTATION = Simple(Soft(), Fx("LaserMutation"));
+constexpr Cue BUMPER = Simple(Soft(), Fx("Bumper"));
+constexpr Cue CHARM = Simple(Soft(), Fx("Charm"));
+constexpr Cue DARK_HANDS = Simple(NO_VIBRATION, Fx("Bumper", 0.5f, 0.3f, 0.6f));
+constexpr Cue DARK_HANDS_LAUNCH = Simple(Soft(), Fx("Bumper", 0.8f));
+constexpr Cue KUNAI_RAIN = Simple(NO_VIBRATION, Fx("Shurikens", 0.5f, 0.3f, 0.7f));
+constexpr Cue KUNAI_IMPACT = Simple(NO_VIBRATION, Fx("ShurikenImpact", 0.1f));
+constexpr Cue EDO_TENSEI = Simple(Soft(), Fx("EdoTensei"));
+constexpr Cue COIN = Simple(NO_VIBRATION, Fx("Coin"));
+constexpr Cue SPLASH{Heavy(2.0f), NO_SHAKE, Fx("Watercanon"), Fx("Splash")};
+constexpr Cue BOOST = Simple(NO_VIBRATION, Fx("Boost"));
+constexpr Cue ULTIMATE_READY{NO_VIBRATION, NO_SHAKE, Fx("UltimateReady"), Fx("Explosion2")};
+constexpr Cue FIRE_LASER = Simple(Heavy(2.0f), Fx("Flamethrower"));
+constexpr Cue EARTH_QUAKE = Simple(NO_VIBRATION, Fx("EarthQuake"));
+constexpr Cue SWORD_IMPACT{Heavy(), {0.2f, 0.0f, 1, 0.125f, 0.03f}, Fx("SwordClash"), {}};
+constexpr Cue UNROLLING_SCROLL = Simple(NO_VIBRATION, Fx("UnrollingScroll"));
 
 // The one character whose voice jumps higher.
-constexpr const char* kHighVoiceLabel = "skin4";
-constexpr float kCastDelay = 0.2f;
-constexpr float kMutationMaxDistance = 500.0f;
+constexpr const char* HIGH_VOICE_LABEL = "skin4";
+constexpr float CAST_DELAY = 0.2f;
+constexpr float MUTATION_MAX_DISTANCE = 500.0f;
 
 SoundManager* Sounds() {
     VDManager* services = VDBehaviour::vdManager();
@@ -142,13 +142,13 @@ void SoundCharacter::Play(const Cue& cue) {
 
 void SoundCharacter::PlayJumpSound() {
     Character* character = level::Hero();
-    bool highVoice = character && character->label == kHighVoiceLabel;
-    Play(Simple(kNoVibration, highVoice ? Fx("Jumping", 1.0f, 1.5f, 1.7f) : Fx("Jumping", 1.0f, 1.0f, 1.2f)));
+    bool highVoice = character && character->label == HIGH_VOICE_LABEL;
+    Play(Simple(NO_VIBRATION, highVoice ? Fx("Jumping", 1.0f, 1.5f, 1.7f) : Fx("Jumping", 1.0f, 1.0f, 1.2f)));
 }
 
 // Lost if this component goes away within the delay, like any of its delayed callbacks.
 void SoundCharacter::PlayCastSound() {
-    InvokeCallback(kCastDelay, [] { PlayEffect(kCast.first); });
+    InvokeCallback(CAST_DELAY, [] { PlayEffect(CAST.first); });
 }
 
 // Positional and keyed by the enemy, so mutations of different enemies do not throttle each other.
@@ -161,57 +161,57 @@ void SoundCharacter::PlayMutationSound(engine::Node* parent) {
         sounds->PlayEffect("Mutation", 1.0f, pitch, "", 0.03f);
         return;
     }
-    sounds->PlayEffect("Mutation", 1.0f, pitch, parent, kMutationMaxDistance, false, std::to_string(parent->InstanceId()),
+    sounds->PlayEffect("Mutation", 1.0f, pitch, parent, MUTATION_MAX_DISTANCE, false, std::to_string(parent->InstanceId()),
                        0.03f);
 }
 
-void SoundCharacter::PlayLandingSound() { Play(kLanding); }
-void SoundCharacter::PlaySignSound() { Play(kSign); }
-void SoundCharacter::PlayFailCastSound() { Play(kFailCast); }
-void SoundCharacter::PlayFireBallSound() { Play(kFireBall); }
-void SoundCharacter::PlayLaserSound() { Play(kLaser); }
-void SoundCharacter::PlayParalysisSound() { Play(kParalysis); }
-void SoundCharacter::PlaySinglePistolSound() { Play(kSinglePistol); }
-void SoundCharacter::PlayInvokeBugsSound() { Play(kInvokeBugs); }
-void SoundCharacter::PlayShootingBallsSound() { Play(kShootingBalls); }
-void SoundCharacter::PlayInvokeQueenBugsSound() { Play(kInvokeQueenBugs); }
-void SoundCharacter::PlayShurikensSound() { Play(kShurikens); }
-void SoundCharacter::PlayShurikensImpactSound() { Play(kShurikensImpact); }
-void SoundCharacter::PlayTornadoSound() { Play(kTornado); }
-void SoundCharacter::PlayFirePunchSound() { Play(kFirePunch); }
-void SoundCharacter::PlayBallRaitonSound() { Play(kBallRaiton); }
-void SoundCharacter::PlayBallRaitonLaunchSound() { Play(kBallRaitonLaunch); }
-void SoundCharacter::PlayBlackHoleSound() { Play(kBlackHole); }
-void SoundCharacter::PlayBubbleBlastSound() { Play(kBubbleBlast); }
-void SoundCharacter::PlayExplosionSound() { Play(kExplosion); }
-void SoundCharacter::PlayGloveSound() { Play(kGlove); }
-void SoundCharacter::PlayExplosionMeteor() { Play(kExplosionMeteor); }
-void SoundCharacter::PlayPowerCharge() { Play(kPowerCharge); }
-void SoundCharacter::PlayIceCharge() { Play(kIceCharge); }
-void SoundCharacter::PlayIceExplosion() { Play(kIceExplosion); }
-void SoundCharacter::PlayExplosionSimple() { Play(kExplosionSimple); }
-void SoundCharacter::PlayResized() { Play(kResized); }
-void SoundCharacter::PlayBreakArmor() { Play(kBreakArmor); }
-void SoundCharacter::PlayFoot() { Play(kFoot); }
-void SoundCharacter::PlaySmokeNinja() { Play(kSmokeNinja); }
-void SoundCharacter::PlayKatanaDraw() { Play(kKatanaDraw); }
-void SoundCharacter::PlayKatanaSwing() { Play(kKatanaSwing); }
-void SoundCharacter::PlayLaserMutation() { Play(kLaserMutation); }
-void SoundCharacter::PlayBumper() { Play(kBumper); }
-void SoundCharacter::PlayCharm() { Play(kCharm); }
-void SoundCharacter::PlayDarkHands() { Play(kDarkHands); }
-void SoundCharacter::PlayDarkHandsLaunch() { Play(kDarkHandsLaunch); }
-void SoundCharacter::PlayKunaiRain() { Play(kKunaiRain); }
-void SoundCharacter::PlayKunaiImpact() { Play(kKunaiImpact); }
-void SoundCharacter::PlayEdoTensei() { Play(kEdoTensei); }
-void SoundCharacter::PlayCoin() { Play(kCoin); }
-void SoundCharacter::PlaySplash() { Play(kSplash); }
-void SoundCharacter::PlayBoost() { Play(kBoost); }
-void SoundCharacter::PlayUltimateReady() { Play(kUltimateReady); }
-void SoundCharacter::PlayFireLaser() { Play(kFireLaser); }
-void SoundCharacter::PlayEarthQuake() { Play(kEarthQuake); }
-void SoundCharacter::PlaySwordImpact() { Play(kSwordImpact); }
-void SoundCharacter::PlayUnrollingScroll() { Play(kUnrollingScroll); }
+void SoundCharacter::PlayLandingSound() { Play(LANDING); }
+void SoundCharacter::PlaySignSound() { Play(SIGN); }
+void SoundCharacter::PlayFailCastSound() { Play(FAIL_CAST); }
+void SoundCharacter::PlayFireBallSound() { Play(FIRE_BALL); }
+void SoundCharacter::PlayLaserSound() { Play(LASER); }
+void SoundCharacter::PlayParalysisSound() { Play(PARALYSIS); }
+void SoundCharacter::PlaySinglePistolSound() { Play(SINGLE_PISTOL); }
+void SoundCharacter::PlayInvokeBugsSound() { Play(INVOKE_BUGS); }
+void SoundCharacter::PlayShootingBallsSound() { Play(SHOOTING_BALLS); }
+void SoundCharacter::PlayInvokeQueenBugsSound() { Play(INVOKE_QUEEN_BUGS); }
+void SoundCharacter::PlayShurikensSound() { Play(SHURIKENS); }
+void SoundCharacter::PlayShurikensImpactSound() { Play(SHURIKENS_IMPACT); }
+void SoundCharacter::PlayTornadoSound() { Play(TORNADO); }
+void SoundCharacter::PlayFirePunchSound() { Play(FIRE_PUNCH); }
+void SoundCharacter::PlayBallRaitonSound() { Play(BALL_RAITON); }
+void SoundCharacter::PlayBallRaitonLaunchSound() { Play(BALL_RAITON_LAUNCH); }
+void SoundCharacter::PlayBlackHoleSound() { Play(BLACK_HOLE); }
+void SoundCharacter::PlayBubbleBlastSound() { Play(BUBBLE_BLAST); }
+void SoundCharacter::PlayExplosionSound() { Play(EXPLOSION); }
+void SoundCharacter::PlayGloveSound() { Play(GLOVE); }
+void SoundCharacter::PlayExplosionMeteor() { Play(EXPLOSION_METEOR); }
+void SoundCharacter::PlayPowerCharge() { Play(POWER_CHARGE); }
+void SoundCharacter::PlayIceCharge() { Play(ICE_CHARGE); }
+void SoundCharacter::PlayIceExplosion() { Play(ICE_EXPLOSION); }
+void SoundCharacter::PlayExplosionSimple() { Play(EXPLOSION_SIMPLE); }
+void SoundCharacter::PlayResized() { Play(RESIZED); }
+void SoundCharacter::PlayBreakArmor() { Play(BREAK_ARMOR); }
+void SoundCharacter::PlayFoot() { Play(FOOT); }
+void SoundCharacter::PlaySmokeNinja() { Play(SMOKE_NINJA); }
+void SoundCharacter::PlayKatanaDraw() { Play(KATANA_DRAW); }
+void SoundCharacter::PlayKatanaSwing() { Play(KATANA_SWING); }
+void SoundCharacter::PlayLaserMutation() { Play(LASER_MUTATION); }
+void SoundCharacter::PlayBumper() { Play(BUMPER); }
+void SoundCharacter::PlayCharm() { Play(CHARM); }
+void SoundCharacter::PlayDarkHands() { Play(DARK_HANDS); }
+void SoundCharacter::PlayDarkHandsLaunch() { Play(DARK_HANDS_LAUNCH); }
+void SoundCharacter::PlayKunaiRain() { Play(KUNAI_RAIN); }
+void SoundCharacter::PlayKunaiImpact() { Play(KUNAI_IMPACT); }
+void SoundCharacter::PlayEdoTensei() { Play(EDO_TENSEI); }
+void SoundCharacter::PlayCoin() { Play(COIN); }
+void SoundCharacter::PlaySplash() { Play(SPLASH); }
+void SoundCharacter::PlayBoost() { Play(BOOST); }
+void SoundCharacter::PlayUltimateReady() { Play(ULTIMATE_READY); }
+void SoundCharacter::PlayFireLaser() { Play(FIRE_LASER); }
+void SoundCharacter::PlayEarthQuake() { Play(EARTH_QUAKE); }
+void SoundCharacter::PlaySwordImpact() { Play(SWORD_IMPACT); }
+void SoundCharacter::PlayUnrollingScroll() { Play(UNROLLING_SCROLL); }
 
 KUJI_REGISTER_COMPONENT(SoundCharacter) {
     using S = SoundCharacter;

@@ -24,7 +24,7 @@ namespace kuji {
 
 namespace {
 
-const engine::Vec3 kUp{0.0f, 1.0f, 0.0f};
+const engine::Vec3 UP{0.0f, 1.0f, 0.0f};
 
 std::string SkillName(SpecialSkills::Skills skill) { return "Skill" + std::to_string(static_cast<int>(skill)); }
 
@@ -98,10 +98,10 @@ void SpecialSkills::ThrowMeteor() {
     auto* body = meteor->GetComponent<engine::Rigidbody>();
     if (body) body->SetKinematic(false);
     engine::Node* model = character->GetNode();
-    meteor->SetPosition(model->Position() + model->Forward() * 8.5f + kUp * 20.0f);
+    meteor->SetPosition(model->Position() + model->Forward() * 8.5f + UP * 20.0f);
     ScaleTree(*meteor, 0.5f);
     meteor->SetActive(true);
-    if (body) body->AddForce(-kUp * METEOR_DOWN_FORCE, engine::ForceMode::Force);
+    if (body) body->AddForce(-UP * METEOR_DOWN_FORCE, engine::ForceMode::Force);
 }
 
 void SpecialSkills::ThrowIceBall() {
@@ -112,11 +112,11 @@ void SpecialSkills::ThrowIceBall() {
     if (auto* collider = ball->GetComponent<engine::Collider>()) collider->SetEnabled(true);
     ball->SetActive(true);
     engine::Node* model = character->GetNode();
-    ball->SetPosition(model->Position() + model->Forward() * 2.0f + kUp * 0.925f);
+    ball->SetPosition(model->Position() + model->Forward() * 2.0f + UP * 0.925f);
     Cam* view = cam();
     engine::Camera* camera = view ? view->vdCamera.Get() : nullptr;
     if (auto* behaviour = ball->GetComponent<SkillBehaviour>()) {
-        engine::Vec3 from = camera ? camera->GetNode()->Position() - kUp : model->Position();
+        engine::Vec3 from = camera ? camera->GetNode()->Position() - UP : model->Position();
         engine::Vec3 towards = ball->Position() - from;
         if (glm::length(towards) > 1e-5f) behaviour->LaunchForward(glm::normalize(towards));
     }
@@ -127,7 +127,7 @@ void SpecialSkills::ThrowGift() {
     Character* character = PlayerCharacter();
     if (!gift || !character) return;
     if (engine::Animator* animator = PlayerAnimator()) animator->Rebind();
-    gift->SetPosition(character->GetNode()->Position() + kUp);
+    gift->SetPosition(character->GetNode()->Position() + UP);
     engine::Vec3 d = glm::normalize(GetNode()->Forward()) * 500.0f;
     gift->SetActive(true);
     if (auto* body = gift->GetComponent<engine::Rigidbody>()) body->AddForce({d.x, 100.0f, d.z}, engine::ForceMode::Force);
@@ -139,7 +139,7 @@ void SpecialSkills::SpawnEdoTensei() {
     if (!tomb || !character) return;
     tomb->SetActive(true);
     engine::Node* model = character->GetNode();
-    tomb->SetPosition(model->Position() - kUp * 2.0f + model->Forward() * 5.0f);
+    tomb->SetPosition(model->Position() - UP * 2.0f + model->Forward() * 5.0f);
     tomb->SetRotation(engine::math::Euler(0.0f, model->EulerAngles().y, 0.0f));
 }
 

@@ -21,7 +21,7 @@ void BlackHole::Awake() {
 }
 
 void BlackHole::FixedUpdate() {
-    uint32_t mask = engine::Layers::kAll & ~engine::Layers::GetMask(kIgnoredLayer);
+    uint32_t mask = engine::Layers::kAll & ~engine::Layers::GetMask(IGNORED_LAYER);
     int count = engine::Physics::OverlapSphere(GetNode()->Position(), radiusPull, _cBuffer.data(),
                                                static_cast<int>(_cBuffer.size()), mask);
     for (int i = 0; i < count; ++i)

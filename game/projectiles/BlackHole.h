@@ -16,7 +16,7 @@ namespace kuji {
 class BlackHole : public VDBehaviour {
 public:
     static constexpr int MAX_ENTITY_PULL = 100;
-    static constexpr const char* kIgnoredLayer = "Decors";
+    static constexpr const char* IGNORED_LAYER = "Decors";
 
     float radiusPull = 20.0f;
     float pullForceOnDestructibles = 10.0f;

@@ -9,7 +9,7 @@
 namespace kuji {
 
 namespace {
-constexpr float kBoostedRate = 60.0f;  // particles per second from level 1
+constexpr float BOOSTED_RATE = 60.0f;  // particles per second from level 1
 }
 
 void BoostUpgrade::Awake() {
@@ -17,7 +17,7 @@ void BoostUpgrade::Awake() {
     const int level = StoredSkillLevel("Boost");
     if (level <= 0) return;
     engine::ParticleSystem* sparks = GetNode()->GetComponent<engine::ParticleSystem>();
-    if (sparks) sparks->rateOverTime = kBoostedRate;
+    if (sparks) sparks->rateOverTime = BOOSTED_RATE;
     if (level != 2) return;
     if (auto* renderer = GetNode()->GetComponent<engine::ParticleSystemRenderer>())
         if (engine::Material* material = renderer->GetMaterial()) material->SetColor("_TintColor", color);

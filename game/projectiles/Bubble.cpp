@@ -15,8 +15,8 @@ void Bubble::Awake() {
 }
 
 void Bubble::Start() {
-    GetNode()->SetLocalScale(engine::Vec3{engine::Random::Range(kStartScaleMin, kStartScaleMax)});
-    engine::tween::Scale(GetNode(), _initialScale, engine::Random::Range(kGrowMin, kGrowMax));
+    GetNode()->SetLocalScale(engine::Vec3{engine::Random::Range(START_SCALE_MIN, START_SCALE_MAX)});
+    engine::tween::Scale(GetNode(), _initialScale, engine::Random::Range(GROW_MIN, GROW_MAX));
 }
 
 void Bubble::FixedUpdate() {

@@ -13,10 +13,10 @@ namespace kuji {
 // body, so it drifts in a straight line. Catching an enemy is the enemy's own reaction.
 class Bubble : public VDBehaviour {
 public:
-    static constexpr float kStartScaleMin = 0.15f;
-    static constexpr float kStartScaleMax = 0.25f;
-    static constexpr float kGrowMin = 0.3f;  // seconds back to the configured scale
-    static constexpr float kGrowMax = 0.4f;
+    static constexpr float START_SCALE_MIN = 0.15f;
+    static constexpr float START_SCALE_MAX = 0.25f;
+    static constexpr float GROW_MIN = 0.3f;  // seconds back to the configured scale
+    static constexpr float GROW_MAX = 0.4f;
 
     engine::Ref<engine::Rigidbody> _rigidbody;
     engine::Vec3 _initialScale{1.0f};

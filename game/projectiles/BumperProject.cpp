@@ -15,7 +15,7 @@ void BumperProject::Awake() {
     engine::Node* pad = bumper.Get();
     if (!pad) return;
     std::optional<engine::RaycastHit> ground = engine::Physics::Raycast(
-        GetNode()->Position(), engine::math::kDown, kGroundReach, static_cast<uint32_t>(layer));
+        GetNode()->Position(), engine::math::kDown, GROUND_REACH, static_cast<uint32_t>(layer));
     if (ground) {
         pad->SetPosition(ground->point);
         return;

@@ -7,7 +7,7 @@ namespace kuji {
 // Puts its bumper on the ground below it, or at the ninja's height above a gap.
 class BumperProject : public VDBehaviour {
 public:
-    static constexpr float kGroundReach = 15.0f;
+    static constexpr float GROUND_REACH = 15.0f;
 
     int layer = 0;  // layer mask of the ground
     engine::Ref<engine::Node> bumper;

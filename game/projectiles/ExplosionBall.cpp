@@ -18,8 +18,8 @@ namespace kuji {
 void ExplosionBall::Start() {
     if (!rb) rb = GetNode()->GetComponent<engine::Rigidbody>();
     if (engine::Rigidbody* body = rb.Get()) {
-        body->AddForce(GetNode()->Forward() * kForceForward);
-        body->AddForce(GetNode()->Up() * kForceUp);
+        body->AddForce(GetNode()->Forward() * FORCE_FORWARD);
+        body->AddForce(GetNode()->Up() * FORCE_UP);
     }
 }
 
@@ -47,7 +47,7 @@ void ExplosionBall::ShowBlast() {
 void ExplosionBall::GrowBlastCollider() {
     engine::Node* blast = Collider.Get();
     if (!blast) return;
-    engine::tween::Scale(blast, kBlastScale, kBlastGrowth).OnComplete([this] { Invoke("Destroy", kBlastLinger); });
+    engine::tween::Scale(blast, BLAST_SCALE, BLAST_GROWTH).OnComplete([this] { Invoke("Destroy", BLAST_LINGER); });
 }
 
 void ExplosionBall::Destroy() { engine::Destroy(GetNode()); }

@@ -12,11 +12,11 @@ namespace kuji {
 // grows its blast collider over what is around before it goes.
 class ExplosionBall : public VDBehaviour {
 public:
-    static constexpr float kForceForward = 800.0f;
-    static constexpr float kForceUp = 50.0f;
-    static constexpr float kBlastScale = 7.0f;
-    static constexpr float kBlastGrowth = 0.1f;  // seconds
-    static constexpr float kBlastLinger = 1.0f;  // seconds after the growth
+    static constexpr float FORCE_FORWARD = 800.0f;
+    static constexpr float FORCE_UP = 50.0f;
+    static constexpr float BLAST_SCALE = 7.0f;
+    static constexpr float BLAST_GROWTH = 0.1f;  // seconds
+    static constexpr float BLAST_LINGER = 1.0f;  // seconds after the growth
 
     engine::Ref<engine::Node> fx;
     engine::Ref<engine::Node> model;

@@ -9,12 +9,12 @@ namespace kuji {
 
 void Hydrocanon::Awake() {
     VDBehaviour::Awake();
-    int level = (dataManager() ? dataManager()->GetSkillLevel(kSkill) : 0) + 1;
-    const std::string wanted = kBeamPrefix + std::to_string(level);
+    int level = (dataManager() ? dataManager()->GetSkillLevel(SKILL) : 0) + 1;
+    const std::string wanted = BEAM_PREFIX + std::to_string(level);
     for (const engine::Ref<engine::Node>& laser : lasers) {
         engine::Node* beam = laser.Get();
         if (!beam || beam->Name() != wanted) continue;
-        beam->SetName(kActiveBeam);
+        beam->SetName(ACTIVE_BEAM);
         return;
     }
 }

@@ -10,9 +10,9 @@ namespace kuji {
 // stored level takes the name the power shows.
 class Hydrocanon : public VDBehaviour {
 public:
-    static constexpr const char* kSkill = "Hydrocanon";
-    static constexpr const char* kBeamPrefix = "lvl";
-    static constexpr const char* kActiveBeam = "Lasers";
+    static constexpr const char* SKILL = "Hydrocanon";
+    static constexpr const char* BEAM_PREFIX = "lvl";
+    static constexpr const char* ACTIVE_BEAM = "Lasers";
 
     std::vector<engine::Ref<engine::Node>> lasers;
 

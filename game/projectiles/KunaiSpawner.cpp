@@ -35,7 +35,7 @@ void KunaiSpawner::SpawnKunai() {
     engine::Node* kunai = engine::Instantiate(*original, RandomSpawnPoint(), GetNode()->Rotation(), bin);
     if (engine::Rigidbody* body = kunai->GetComponent<engine::Rigidbody>())
         body->AddForce(kunai->Forward() * forceThrow, engine::ForceMode::VelocityChange);
-    engine::Destroy(kunai, kKunaiLife);
+    engine::Destroy(kunai, KUNAI_LIFE);
 }
 
 KUJI_REGISTER_COMPONENT(KunaiSpawner) {

@@ -7,7 +7,7 @@ namespace kuji {
 // A short rain of knives thrown from random points around the spawner.
 class KunaiSpawner : public VDBehaviour {
 public:
-    static constexpr float kKunaiLife = 3.0f;  // seconds a thrown knife stays
+    static constexpr float KUNAI_LIFE = 3.0f;  // seconds a thrown knife stays
 
     engine::Ref<engine::Node> pfKunai;
     float radiusSpawn = 3.0f;

@@ -16,11 +16,11 @@ void LineBumper::Awake() {
     engine::Node* owner = GetNode()->Parent();
     tween::To(
         sphere, [sphere] { return sphere->Center().z; },
-        [sphere](float z) { sphere->SetCenter({sphere->Center().x, sphere->Center().y, z}); }, kSweepEnd,
-        kSweepDuration)
+        [sphere](float z) { sphere->SetCenter({sphere->Center().x, sphere->Center().y, z}); }, SWEEP_END,
+        SWEEP_DURATION)
         .SetEase(tween::Ease::Linear)
         .OnComplete([owner = engine::Ref<engine::Node>(owner)] {
-            if (engine::Node* parent = owner.Get()) engine::Destroy(parent, kLingerAfterSweep);
+            if (engine::Node* parent = owner.Get()) engine::Destroy(parent, LINGER_AFTER_SWEEP);
         });
 }
 

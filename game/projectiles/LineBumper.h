@@ -11,9 +11,9 @@ namespace kuji {
 // A bumper that sweeps its sphere collider forward along its line, then clears its object away.
 class LineBumper : public VDBehaviour {
 public:
-    static constexpr float kSweepEnd = 1.0f;       // z of the collider's centre at the end
-    static constexpr float kSweepDuration = 0.2f;
-    static constexpr float kLingerAfterSweep = 1.0f;
+    static constexpr float SWEEP_END = 1.0f;       // z of the collider's centre at the end
+    static constexpr float SWEEP_DURATION = 0.2f;
+    static constexpr float LINGER_AFTER_SWEEP = 1.0f;
 
     engine::Ref<engine::SphereCollider> sphereCollider;
 

@@ -50,7 +50,7 @@ void NinjaCloneBehaviour::Update() {
 void NinjaCloneBehaviour::InvokeClone() {
     if (Enemy* enemy = _enemy.Get())
         if (AgentController* agent = enemy->agentController.Get()) agent->SetSpeed(0.0f, -1.0f, false);
-    if (engine::Animator* animator = _animator.Get()) animator->SetTrigger(kCloneTrigger);
+    if (engine::Animator* animator = _animator.Get()) animator->SetTrigger(CLONE_TRIGGER);
 }
 
 void NinjaCloneBehaviour::CreateClone() {
@@ -76,7 +76,7 @@ void NinjaCloneBehaviour::CloneAt(const engine::Node& templ, engine::Node& spot)
     }
     if (enemy)
         if (AgentController* agent = enemy->agentController.Get()) agent->ResetSpeed();
-    if (const engine::Node* puff = resourcesManager()->GetFxPrefab(kPuffEffect)) {
+    if (const engine::Node* puff = resourcesManager()->GetFxPrefab(PUFF_EFFECT)) {
         engine::Node* bin = level::Trash();
         engine::Instantiate(*puff, spot.Position(), self.Rotation(), bin);
     }

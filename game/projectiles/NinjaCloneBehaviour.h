@@ -18,8 +18,8 @@ class Step;
 // animation's climax, creates copies of itself at fixed spots that join the chase at once.
 class NinjaCloneBehaviour : public VDBehaviour {
 public:
-    static constexpr const char* kCloneTrigger = "KageBunshin";
-    static constexpr const char* kPuffEffect = "PuffEffect";
+    static constexpr const char* CLONE_TRIGGER = "KageBunshin";
+    static constexpr const char* PUFF_EFFECT = "PuffEffect";
 
     std::vector<engine::Ref<engine::Node>> cloneSpot;
     float invokeDelay = 1.0f;

@@ -16,7 +16,7 @@ void PositionAtAim::Update() {
     if (!camera) return;
     engine::Ray ray = camera->ViewportPointToRay({0.5f, 0.5f, 0.0f});
     std::optional<engine::RaycastHit> hit = engine::Physics::Raycast(
-        ray.origin, ray.direction, engine::PhysicsWorld::kInfinity, engine::Layers::GetMask(kAimLayer));
+        ray.origin, ray.direction, engine::PhysicsWorld::kInfinity, engine::Layers::GetMask(AIM_LAYER));
     if (!hit) return;
     engine::Node& self = *GetNode();
     self.SetPosition(hit->point);

@@ -17,7 +17,7 @@ engine::MeshRenderer* ShockwaveEffect::MeshRenderer() {
 void ShockwaveEffect::OnEnable() {
     engine::MeshRenderer* renderer = MeshRenderer();
     if (!renderer) return;
-    m_Material = std::make_shared<engine::Material>(kShader);
+    m_Material = std::make_shared<engine::Material>(SHADER);
     renderer->SetSharedMaterial(m_Material);
 }
 

@@ -17,7 +17,7 @@ namespace Shockwave {
 // `intensity` (the fire wave's heat ripple).
 class ShockwaveEffect : public engine::Script {
 public:
-    static constexpr const char* kShader = "Effects/DistortNormal";
+    static constexpr const char* SHADER = "Effects/DistortNormal";
 
     float intensity = 3.0f;
     engine::Color color{1.0f, 1.0f, 1.0f, 1.0f};

@@ -22,7 +22,7 @@ void Shuriken::Start() {
 
 void Shuriken::Update() {
     if (hit) return;
-    GetNode()->SetLocalEulerAngles(GetNode()->LocalEulerAngles() + engine::Vec3{0.0f, kSpinPerFrame, 0.0f});
+    GetNode()->SetLocalEulerAngles(GetNode()->LocalEulerAngles() + engine::Vec3{0.0f, SPIN_PER_FRAME, 0.0f});
 }
 
 void Shuriken::OnCollisionEnter(const engine::Collision& collision) {

@@ -12,7 +12,7 @@ namespace kuji {
 // and travels with it. An enemy it strikes is killed outright.
 class Shuriken : public VDBehaviour {
 public:
-    static constexpr float kSpinPerFrame = 3.0f;  // degrees about the vertical axis
+    static constexpr float SPIN_PER_FRAME = 3.0f;  // degrees about the vertical axis
 
     float forceUp = 0.0f;
     float forceForward = 1200.0f;

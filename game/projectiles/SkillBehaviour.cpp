@@ -29,7 +29,7 @@ struct ExplosionCues {
     Cue second;
 };
 
-const ExplosionCues kExplosionCues[] = {
+const ExplosionCues EXPLOSION_CUES[] = {
     {"FireExplosion", &SoundCharacter::PlayExplosionSimple, nullptr},
     {"IceExplosion", &SoundCharacter::PlayIceExplosion, nullptr},
     {"IceBallsExplosion", &SoundCharacter::PlayIceExplosion, nullptr},
@@ -117,7 +117,7 @@ void SkillBehaviour::Explode() {
 void SkillBehaviour::PlayCues() const {
     SoundCharacter* cues = level::Cues();
     if (!cues) return;
-    for (const ExplosionCues& entry : kExplosionCues) {
+    for (const ExplosionCues& entry : EXPLOSION_CUES) {
         if (explosionName != entry.explosion) continue;
         (cues->*entry.first)();
         if (entry.second) (cues->*entry.second)();

@@ -15,21 +15,21 @@ namespace kuji {
 namespace tween = engine::tween;
 
 void Sword::Start() {
-    tween::ShakeRotation(GetNode(), kShakeDuration, kShakeStrength, kShakeVibrato, kShakeRandomness, true)
+    tween::ShakeRotation(GetNode(), SHAKE_DURATION, SHAKE_STRENGTH, SHAKE_VIBRATO, SHAKE_RANDOMNESS, true)
         .OnComplete([this] { Fall(); });
 }
 
 void Sword::Fall() {
     if (engine::Rigidbody* body = GetNode()->GetComponent<engine::Rigidbody>()) {
         body->SetUseGravity(true);
-        body->AddForce(engine::math::kDown * kFallSpeed, engine::ForceMode::VelocityChange);
+        body->AddForce(engine::math::kDown * FALL_SPEED, engine::ForceMode::VelocityChange);
     }
-    Invoke("Destroy", kLifeAfterFall);
+    Invoke("Destroy", LIFE_AFTER_FALL);
 }
 
 void Sword::Destroy() {
     engine::Node* self = GetNode();
-    tween::Scale(self, kShrinkScale, kShrinkDuration).OnComplete([self] { engine::Destroy(self); });
+    tween::Scale(self, SHRINK_SCALE, SHRINK_DURATION).OnComplete([self] { engine::Destroy(self); });
 }
 
 void Sword::OnCollisionEnter(const engine::Collision& collision) {

@@ -7,7 +7,7 @@
 namespace Vandrel::GameUtils {
 
 void AnalyticsLog::SetDirectory(const std::filesystem::path& directory) {
-    path_ = directory.empty() ? std::filesystem::path{} : directory / kFileName;
+    path_ = directory.empty() ? std::filesystem::path{} : directory / FILE_NAME;
 }
 
 void AnalyticsLog::Append(const nlohmann::ordered_json& event) {
@@ -28,7 +28,7 @@ void AnalyticsLog::Append(const nlohmann::ordered_json& event) {
 void AnalyticsLog::RotateIfFull() {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path_, error);
-    if (error || size < kMaxFileBytes) return;
+    if (error || size < MAX_FILE_BYTES) return;
     std::filesystem::path aside = path_;
     aside += ".1";
     std::filesystem::rename(path_, aside, error);

@@ -8,12 +8,12 @@
 namespace Vandrel::GameUtils {
 
 // Analytics events, one JSON object per line, appended to a file in the data directory. Past
-// kMaxFileBytes the file moves aside to kFileName + ".1" (replacing the one before) and starts
+// MAX_FILE_BYTES the file moves aside to FILE_NAME + ".1" (replacing the one before) and starts
 // again, so the log never holds more than twice that.
 class AnalyticsLog {
 public:
-    static constexpr const char* kFileName = "analytics.jsonl";
-    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+    static constexpr const char* FILE_NAME = "analytics.jsonl";
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 1u << 20;
 
     // An empty directory keeps the events in memory only.
     void SetDirectory(const std::filesystem::path& directory);

@@ -16,7 +16,7 @@
 namespace Vandrel::GameUtils {
 
 bool I18nManager::IsSupported(const std::string& language) {
-    return std::find(kLanguages.begin(), kLanguages.end(), language) != kLanguages.end();
+    return std::find(LANGUAGES.begin(), LANGUAGES.end(), language) != LANGUAGES.end();
 }
 
 std::string I18nManager::LanguageFromLocale(const std::string& locale) {

@@ -10,7 +10,7 @@ namespace Vandrel::GameUtils {
 // Localised strings: one table per language in content/Strings/<language>.json.
 class I18nManager : public BaseManager {
 public:
-    static inline const std::vector<std::string> kLanguages = {"en", "fr", "es", "de", "ja", "zh"};
+    static inline const std::vector<std::string> LANGUAGES = {"en", "fr", "es", "de", "ja", "zh"};
 
     std::string defaultLanguage = "en";
 

@@ -14,8 +14,8 @@ VDDataManager* Settings() {
     VDManager* services = VDManager::instance.Get();
     return services ? services->dataManager.Get() : nullptr;
 }
-const engine::Color kOn = engine::Color::FromHex(0x4CD964FF);
-const engine::Color kOff = engine::Color::FromHex(0x8E8E93FF);
+const engine::Color ON = engine::Color::FromHex(0x4CD964FF);
+const engine::Color OFF = engine::Color::FromHex(0x8E8E93FF);
 }  // namespace
 
 void SettingManager::Awake() {
@@ -59,9 +59,9 @@ void SettingManager::ToggleVibration() {
 void SettingManager::Refresh() {
     VDDataManager* settings = Settings();
     if (!settings) return;
-    if (iSound) iSound->color = settings->IsSoundEffectOn() ? kOn : kOff;
-    if (iMusic) iMusic->color = settings->IsSoundMusicOn() ? kOn : kOff;
-    if (iVibration) iVibration->color = settings->IsVibrationOn() ? kOn : kOff;
+    if (iSound) iSound->color = settings->IsSoundEffectOn() ? ON : OFF;
+    if (iMusic) iMusic->color = settings->IsSoundMusicOn() ? ON : OFF;
+    if (iVibration) iVibration->color = settings->IsVibrationOn() ? ON : OFF;
 }
 
 KUJI_REGISTER_COMPONENT(SettingManager) {

@@ -14,8 +14,8 @@
 
 namespace Vandrel::GameUtils {
 
-constexpr const char* kEffectsFolder = "Sounds/Effects";
-constexpr const char* kMusicsFolder = "Sounds/Musics";
+constexpr const char* EFFECTS_FOLDER = "Sounds/Effects";
+constexpr const char* MUSICS_FOLDER = "Sounds/Musics";
 
 // Clips are listed at start and each read when it first plays: most of a session's seventy-odd
 // effects never play before the home screen, many never at all.
@@ -40,8 +40,8 @@ engine::AudioClip* SoundManager::ClipOf(std::map<std::string, engine::AudioClip*
 engine::AudioSource* SoundManager::MusicSource() const { return _music.Get(); }
 
 void SoundManager::Awake() {
-    _effects = ListClips(kEffectsFolder);
-    _musics = ListClips(kMusicsFolder);
+    _effects = ListClips(EFFECTS_FOLDER);
+    _musics = ListClips(MUSICS_FOLDER);
     engine::Node* node = engine::Engine::Current().GetScene().CreateNode("AudioSourceMusic", GetNode());
     auto* source = node->AddComponent<engine::AudioSource>();
     source->loop = true;
@@ -77,12 +77,12 @@ SoundManager::Channel& SoundManager::OpenChannel(const std::string& name) {
 
 void SoundManager::CloseIdleChannels(float now) {
     if (now < _nextIdleSweep) return;
-    _nextIdleSweep = now + kKeyedChannelIdle;
+    _nextIdleSweep = now + KEYED_CHANNEL_IDLE;
     for (auto it = _channels.begin(); it != _channels.end();) {
         engine::AudioSource* source = it->second.source.Get();
         const bool gone = !source;  // its node went with the spatial parent it followed
         const bool idle = it->second.keyed && source && !source->IsPlaying() &&
-                          now >= it->second.time + kKeyedChannelIdle;
+                          now >= it->second.time + KEYED_CHANNEL_IDLE;
         if (!gone && !idle) {
             ++it;
             continue;
@@ -104,7 +104,7 @@ void SoundManager::PlayEffect(const std::string& song, float volume, float pitch
 void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, engine::Node* spacialParent,
                               float spacialMaxDistance, bool loop, const std::string& key, float delta) {
     if (!EffectsAllowed()) return;
-    engine::AudioClip* clip = ClipOf(_effects, kEffectsFolder, song);
+    engine::AudioClip* clip = ClipOf(_effects, EFFECTS_FOLDER, song);
     if (!clip) {
         engine::Log::Error("[SOUNDMANAGER] EFFECT NOT FOUND " + song);
         return;
@@ -144,7 +144,7 @@ void SoundManager::PlayEffect(const std::string& song, float volume, float pitch
 
 void SoundManager::PlayMusic(const std::string& name) {
     engine::AudioSource* source = _music.Get();
-    engine::AudioClip* clip = source ? ClipOf(_musics, kMusicsFolder, name) : nullptr;
+    engine::AudioClip* clip = source ? ClipOf(_musics, MUSICS_FOLDER, name) : nullptr;
     if (!clip) {
         engine::Log::Error("[SOUNDMANAGER] MUSIC NOT FOUND " + name);
         return;  // whatever played goes on

@@ -23,7 +23,7 @@ public:
     };
 
     // Keyed channels idle this long are closed, so that callers that come and go leave nothing behind.
-    static constexpr float kKeyedChannelIdle = 2.0f;
+    static constexpr float KEYED_CHANNEL_IDLE = 2.0f;
 
     float musicVolume = 0.6f;
     std::string defaultMusic;  // played when the services start, if set

@@ -121,7 +121,7 @@ TEST_F(TextFit, EveryTextOfTheSceneStaysReadableInItsBoxInEveryLanguage) {
     std::vector<std::string> problems;
     float worst = 1.0f;
     std::string worstText;
-    for (const std::string& language : Vandrel::GameUtils::I18nManager::kLanguages) {
+    for (const std::string& language : Vandrel::GameUtils::I18nManager::LANGUAGES) {
         services->i18nManager->SetLanguage(language);
         for (Game::States state : {Game::States::Home, Game::States::Playing, Game::States::Win}) {
             game->setState(state);

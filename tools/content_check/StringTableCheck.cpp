@@ -70,7 +70,7 @@ void StringTableCheck::Run(const CheckContext& context) {
     std::map<std::string, Table> tables = ReadTables(context);
     bool offersLanguages = !content.SceneComponents<I18nManager>().empty();
     if (offersLanguages)
-        for (const std::string& language : I18nManager::kLanguages)
+        for (const std::string& language : I18nManager::LANGUAGES)
             if (!std::filesystem::exists(content.Root() / ("Strings/" + language + ".json")))
                 context.report.AddError(content.FileOf("Strings/" + language), "",
                                         "missing: the game offers the language \"" + language + "\"");

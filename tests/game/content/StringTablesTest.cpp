@@ -21,7 +21,7 @@ class GameContentStrings : public GameContent {
 protected:
     void SetUp() override {
         GameContent::SetUp();
-        for (const std::string& language : I18nManager::kLanguages) {
+        for (const std::string& language : I18nManager::LANGUAGES) {
             auto* asset = resources().Load<engine::JsonAsset>("Strings/" + language);
             ASSERT_NE(asset, nullptr) << "no table for " << language;
             const auto& document = asset->Value();

@@ -42,12 +42,12 @@ protected:
 };
 
 TEST_F(LanguageChoice, ThePanelListsEverySupportedLanguageOnce) {
-    for (const std::string& language : Vandrel::GameUtils::I18nManager::kLanguages) {
+    for (const std::string& language : Vandrel::GameUtils::I18nManager::LANGUAGES) {
         SCOPED_TRACE(language);
         EXPECT_NE(Choice(language), nullptr);
     }
     EXPECT_EQ(engine.GetScene().FindComponents<LanguageButton>(true).size(),
-              Vandrel::GameUtils::I18nManager::kLanguages.size());
+              Vandrel::GameUtils::I18nManager::LANGUAGES.size());
 }
 
 struct LanguageCase {
@@ -72,7 +72,7 @@ TEST_P(EachLanguage, ATapStoresItAndEveryShownTextFollowsAtOnce) {
     EXPECT_EQ(PlayLabel(), c.play);
     EXPECT_TRUE(Choice(c.language)->IsSelected());
     EXPECT_EQ(Choice(c.language)->GetComponent<engine::Image>()->color, Choice(c.language)->colorSelected);
-    for (const std::string& other : Vandrel::GameUtils::I18nManager::kLanguages)
+    for (const std::string& other : Vandrel::GameUtils::I18nManager::LANGUAGES)
         if (other != c.language) EXPECT_FALSE(Choice(other)->IsSelected()) << other;
     // Texts a menu writes itself follow too: the level on the in-game screen.
     ASSERT_TRUE(Click(settings()->bClose.Get()));

@@ -53,7 +53,7 @@ protected:
     void Open(size_t i) {
         ASSERT_TRUE(Click(Tap(i)));
         if (ads()->IsRewardedShowing()) FinishRewarded(true);
-        RunFor(kuji::UIScroll::kEndTime + 0.2f);
+        RunFor(kuji::UIScroll::END_TIME + 0.2f);
     }
 };
 

@@ -134,7 +134,7 @@ TEST_F(CodesScreen, EveryCodeHasItsNameAndWhatItDoesInEveryLanguage) {
     data()->SetInt(kuji::DataManager::LEVEL, 6);
     codes()->Display();
     auto* strings = kuji::VDBehaviour::vdManager()->i18nManager.Get();
-    for (const std::string& language : Vandrel::GameUtils::I18nManager::kLanguages) {
+    for (const std::string& language : Vandrel::GameUtils::I18nManager::LANGUAGES) {
         SCOPED_TRACE(language);
         strings->SetLanguage(language);
         std::set<std::string> names;

@@ -91,7 +91,7 @@ protected:
     int Confetti(MenuSkinsButton* tile) const {
         int count = 0;
         for (size_t i = 0; i < tile->GetNode()->ChildCount(); ++i)
-            count += tile->GetNode()->Child(i)->Name() == kuji::UnlockCelebration::kPieceName ? 1 : 0;
+            count += tile->GetNode()->Child(i)->Name() == kuji::UnlockCelebration::PIECE_NAME ? 1 : 0;
         return count;
     }
 };
@@ -120,11 +120,11 @@ TEST_P(SkinPayment, TheTileOrItsTagBuysWithAtLeastTheCostAndOtherwiseSaysSo) {
         EXPECT_EQ(Tile(skin)->iButton->color, Tile(skin)->colorActive);
         EXPECT_EQ(Tile(0)->iButton->color, engine::Color::white);
         // The unlock celebrates: a burst of pieces that fade away, a fanfare, a strong impact.
-        EXPECT_EQ(Confetti(Tile(skin)), kuji::UnlockCelebration::kPieces);
-        EXPECT_TRUE(SoundPlayed(kuji::UnlockCelebration::kSound));
+        EXPECT_EQ(Confetti(Tile(skin)), kuji::UnlockCelebration::PIECES);
+        EXPECT_TRUE(SoundPlayed(kuji::UnlockCelebration::SOUND));
         EXPECT_EQ(haptics.Count(engine::ImpactKind::Heavy), 1u);
         EXPECT_FALSE(skins()->IsNotEnoughShown());
-        RunFor(kuji::UnlockCelebration::kDuration + 0.2f);
+        RunFor(kuji::UnlockCelebration::DURATION + 0.2f);
         EXPECT_EQ(Confetti(Tile(skin)), 0);
     } else {
         EXPECT_EQ(Coins(), coins);
@@ -139,9 +139,9 @@ TEST_P(SkinPayment, TheTileOrItsTagBuysWithAtLeastTheCostAndOtherwiseSaysSo) {
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(message->GetText(), kuji::MenuText::Get("SKINS_NOT_ENOUGH"));
         EXPECT_NE(message->GetText(), "SKINS_NOT_ENOUGH") << "the string tables have it";
-        EXPECT_TRUE(SoundPlayed(kuji::MenuSkins::kNoCoinsSound));
+        EXPECT_TRUE(SoundPlayed(kuji::MenuSkins::NO_COINS_SOUND));
         EXPECT_EQ(haptics.Count(engine::ImpactKind::Light), 1u);
-        RunFor(kuji::MenuSkins::kMessageTime - 0.3f);
+        RunFor(kuji::MenuSkins::MESSAGE_TIME - 0.3f);
         EXPECT_TRUE(skins()->IsNotEnoughShown());
         RunFor(0.5f);
         EXPECT_FALSE(skins()->IsNotEnoughShown());
@@ -161,11 +161,11 @@ TEST_F(SkinScreen, ARepeatedRefusalKeepsTheMessageUpForTheWholeTimeAgain) {
     OpenSkins();
     Frames(1);
     ASSERT_TRUE(Click(Tile(1)->bt.Get()));
-    RunFor(kuji::MenuSkins::kMessageTime - 0.4f);
+    RunFor(kuji::MenuSkins::MESSAGE_TIME - 0.4f);
     ASSERT_TRUE(Click(Tile(3)->bt.Get()));
     RunFor(0.8f);
     EXPECT_TRUE(skins()->IsNotEnoughShown()) << "the first refusal's timer does not hide the second's message";
-    RunFor(kuji::MenuSkins::kMessageTime);
+    RunFor(kuji::MenuSkins::MESSAGE_TIME);
     EXPECT_FALSE(skins()->IsNotEnoughShown());
 }
 

@@ -127,7 +127,7 @@ TEST_F(ScrollWidget, ResetRollsTheScrollUpOnItsSideAndBobsItInPlace) {
         high = std::max(high, p.y);
     }
     EXPECT_NEAR(low, 0.0f, 1e-4f);
-    EXPECT_NEAR(high, UIScroll::kBobHeight, 0.01f);
+    EXPECT_NEAR(high, UIScroll::BOB_HEIGHT, 0.01f);
 }
 
 TEST_F(ScrollWidget, ScrollsBobOutOfStepEachAfterAPauseOfUpToThreeSeconds) {
@@ -162,7 +162,7 @@ TEST_F(ScrollWidget, TheOpeningFliesToTheFrontTurnsUnrollsFillsAndFliesAway) {
     Run(0.5f);
     Node()->SetLocalPosition(kBase);  // a known start for the move (the bob is under way)
     Open();
-    const engine::Vec3 front = UIScroll::kFrontPosition;
+    const engine::Vec3 front = UIScroll::FRONT_POSITION;
     const engine::Vec3 halfway = (kBase + front) * 0.5f;
     const Checkpoint checkpoints[] = {
         {0.25f, kBase + (front - kBase) / 3.0f, 90.0f, 0.1f, -0.5f, 0.0f},  // the turn starts now
@@ -172,7 +172,7 @@ TEST_F(ScrollWidget, TheOpeningFliesToTheFrontTurnsUnrollsFillsAndFliesAway) {
         {1.25f, front, 0.0f, 0.3f, -1.5f, 0.5f},  // half unrolled, half filled
         {1.75f, front, 0.0f, 0.5f, -2.5f, 1.0f},
         {2.75f, front, 0.0f, 0.5f, -2.5f, 1.0f},  // shown for a second
-        {3.25f, {front.x, UIScroll::kFlyAwayY, front.z}, 0.0f, 0.5f, -2.5f, 1.0f},
+        {3.25f, {front.x, UIScroll::FLY_AWAY_Y, front.z}, 0.0f, 0.5f, -2.5f, 1.0f},
     };
     for (const Checkpoint& c : checkpoints) {
         SCOPED_TRACE("t = " + std::to_string(c.time));
@@ -199,7 +199,7 @@ TEST_F(ScrollWidget, ItIsUnlockedExactlyWhenOnUnlockRunsAndOnEndFollowsOneAndAHa
     EXPECT_EQ(unlocks, 1);
     ASSERT_TRUE(unlockedAtUnlock.has_value());
     EXPECT_TRUE(*unlockedAtUnlock) << "set before the callback runs";
-    EXPECT_NEAR(unlockTime, UIScroll::kUnlockTime, 2 * kDt);
+    EXPECT_NEAR(unlockTime, UIScroll::UNLOCK_TIME, 2 * kDt);
     EXPECT_EQ(ends, 0);
     RunTo(3.5f);
     EXPECT_EQ(unlocks, 1);
@@ -214,7 +214,7 @@ TEST_F(ScrollWidget, AResetAfterAnOpeningBobsFromTheRestPositionNotFromWhereTheS
     widget->Reset();
     Open();
     RunTo(3.5f);
-    ASSERT_NEAR(Node()->LocalPosition().y, UIScroll::kFlyAwayY, 1e-3f);
+    ASSERT_NEAR(Node()->LocalPosition().y, UIScroll::FLY_AWAY_Y, 1e-3f);
     widget->Reset();
     EXPECT_EQ(Node()->LocalPosition(), kBase);
     for (int frame = 0; frame < 5 * 60; ++frame) {
@@ -222,7 +222,7 @@ TEST_F(ScrollWidget, AResetAfterAnOpeningBobsFromTheRestPositionNotFromWhereTheS
         engine::Vec3 p = Node()->LocalPosition();
         ASSERT_FLOAT_EQ(p.x, kBase.x);
         ASSERT_GE(p.y, -1e-4f);
-        ASSERT_LE(p.y, UIScroll::kBobHeight + 1e-4f);
+        ASSERT_LE(p.y, UIScroll::BOB_HEIGHT + 1e-4f);
     }
 }
 

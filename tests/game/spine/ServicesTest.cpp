@@ -297,7 +297,7 @@ TEST(LevelNotices, EventsAreAppendedAsJsonLinesInTheDataDirectory) {
         world.services->OnGameFinished(true, 0);
         EXPECT_EQ(world.services->Analytics().FilePath().parent_path(), dir);
     }
-    std::ifstream in(dir / Vandrel::GameUtils::AnalyticsLog::kFileName);
+    std::ifstream in(dir / Vandrel::GameUtils::AnalyticsLog::FILE_NAME);
     std::vector<nlohmann::json> events;
     for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(events.size(), 3u);
@@ -323,10 +323,10 @@ TEST(LevelNotices, AnalyticsLinesEscapeTheirTextsAndTheFileRotates) {
     EXPECT_EQ(line["skin"], "a\\b");
 
     const std::string filler(1024, 'x');
-    for (size_t written = 0; written <= Vandrel::GameUtils::AnalyticsLog::kMaxFileBytes + 4096; written += 1040)
+    for (size_t written = 0; written <= Vandrel::GameUtils::AnalyticsLog::MAX_FILE_BYTES + 4096; written += 1040)
         log.Append({{"event", "fill"}, {"text", filler}});
     EXPECT_TRUE(std::filesystem::exists(dir / "analytics.jsonl.1"));
-    EXPECT_LT(std::filesystem::file_size(log.FilePath()), Vandrel::GameUtils::AnalyticsLog::kMaxFileBytes);
+    EXPECT_LT(std::filesystem::file_size(log.FilePath()), Vandrel::GameUtils::AnalyticsLog::MAX_FILE_BYTES);
     std::filesystem::remove_all(dir);
 }
 

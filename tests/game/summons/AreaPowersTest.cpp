@@ -127,7 +127,7 @@ TEST_P(FearLevel, SendsTheEnemyAwayFasterForFiveSeconds) {
     const float speed = AgentSpeed(*enemy);
     world.SetLevel("Fear", GetParam().first);
     world.Call("FearEnemies");
-    EXPECT_FLOAT_EQ(AgentSpeed(*enemy), speed * GetParam().second * kuji::AgentController::kSpeedFactor);
+    EXPECT_FLOAT_EQ(AgentSpeed(*enemy), speed * GetParam().second * kuji::AgentController::SPEED_FACTOR);
     Node* target = enemy->aggroBehaviour->GetCurrentTarget();
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->Name(), "FearTarget");
