@@ -3,19 +3,17 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 #include "app/FrameLog.h"
 #include "app/GameHost.h"
 #include "app/InputBridge.h"
+#include "app/LaunchClock.h"
 #include "app/QuitSignal.h"
 #include "app/Renderer.h"
 #include "app/Screenshot.h"
@@ -33,31 +31,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// Milliseconds since the process started (the kernel's start time, in its clock ticks: 10 ms
-// steps), or a negative value when it cannot be read.
-double MillisecondsSinceLaunch() {
-    std::FILE* file = std::fopen("/proc/self/stat", "r");
-    if (!file) return -1.0;
-    char text[1024] = {0};
-    size_t length = std::fread(text, 1, sizeof text - 1, file);
-    std::fclose(file);
-    text[length] = 0;
-    // Field 22 is the start time; fields after the command name (in parentheses) start at 3.
-    const char* after = std::strrchr(text, ')');
-    if (!after) return -1.0;
-    unsigned long long start = 0;
-    int field = 2;
-    for (const char* p = after + 1; *p; ++p)
-        if (*p == ' ' && ++field == 22) {
-            start = std::strtoull(p + 1, nullptr, 10);
-            break;
-        }
-    timespec now{};
-    if (field != 22 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1.0;
-    double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return (now.tv_sec + now.tv_nsec * 1e-9 - start / ticks) * 1000.0;
-}
 
 // Mean frame time of a fixed-length run, leaving out the first frames (shader compiles,
 // first glyphs and pictures).
@@ -145,7 +118,7 @@ int WindowRunner::Run() {
         window->Swap();
         if (frame == 0) {
             glFinish();
-            engine::Log::Info("first frame on screen " + std::to_string(static_cast<int>(MillisecondsSinceLaunch())) +
+            engine::Log::Info("first frame on screen " + std::to_string(static_cast<int>(LaunchClock::MillisecondsSinceLaunch())) +
                               " ms after launch");
         }
         // The software renderer draws at the swap: it counts as drawing.

@@ -1,8 +1,7 @@
 #pragma once
 #include <cstddef>
-#include <unordered_map>
-#include <vector>
 
+#include "engine/core/EnableOrderList.h"
 #include "engine/core/EngineSystem.h"
 
 namespace engine {
@@ -22,11 +21,7 @@ public:
     size_t Count() const;
 
 private:
-    void CloseGaps();
-
-    std::vector<Animator*> animators_;  // null slots are removals, dropped after the next pass
-    std::unordered_map<Animator*, size_t> slots_;
-    size_t gaps_ = 0;
+    EnableOrderList<Animator> animators_;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/render/EnableOrderList.h"
+#include "engine/core/EnableOrderList.h"
 
 namespace engine {
 

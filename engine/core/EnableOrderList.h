@@ -27,6 +27,16 @@ public:
     bool Contains(const T* item) const { return slots_.count(const_cast<T*>(item)) > 0; }
     size_t Size() const { return slots_.size(); }
 
+    // Visits the members that had joined when the pass began, in joining order. Members may join
+    // (visited from the next pass) or leave (skipped) while it runs.
+    template <class Visit>
+    void ForEach(Visit visit) {
+        const size_t count = items_.size();
+        for (size_t i = 0; i < count; ++i)
+            if (T* item = items_[i]) visit(item);
+        if (gaps_ > 0) CloseGaps();
+    }
+
     // The members in joining order, without gaps.
     const std::vector<T*>& Items() const {
         if (gaps_ > 0) CloseGaps();
