@@ -93,8 +93,8 @@ Node* Mesh(engine::Scene& scene, Node* parent, const char* name, engine::MeshKin
     node->SetLocalPosition(position);
     node->SetLocalEulerAngles(euler);
     auto* renderer = node->AddComponent<engine::MeshRenderer>();
-    renderer->mesh = kind;
-    renderer->size = size;
+    renderer->SetPrimitive(kind);
+    renderer->SetSize(size);
     renderer->SetSharedMaterial(std::move(material));
     return node;
 }

@@ -19,8 +19,8 @@ public:
     ColliderShape Shape() const override;
     // The points the hull is built from: `points`, else the node's mesh corners (may be empty).
     const std::vector<Vec3>& HullPoints() const;
-    // True when the hull comes from the drawn mesh, which has no change signal of its own: the
-    // world compares DrawnMeshKey() at each step for these colliders only.
+    // True when the hull comes from the drawn mesh: its renderer tells the node's watcher (the
+    // physics world) when the shape changes.
     bool FollowsDrawnMesh() const { return points_.empty(); }
     // Names the node's drawn mesh shape (0 for none); changes when that shape changes.
     uint64_t DrawnMeshKey() const;

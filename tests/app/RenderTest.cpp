@@ -82,8 +82,8 @@ protected:
         engine::Node* node = engine_.GetScene().CreateNode("Mesh", parent);
         node->SetPosition(position);
         auto* renderer = node->AddComponent<engine::MeshRenderer>();
-        renderer->mesh = kind;
-        renderer->size = size;
+        renderer->SetPrimitive(kind);
+        renderer->SetSize(size);
         auto material = std::make_shared<engine::Material>(shader);
         material->SetMainColor(color);
         renderer->SetSharedMaterial(material);

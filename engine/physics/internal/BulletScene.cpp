@@ -286,7 +286,6 @@ void BulletScene::Sync(float dt, bool stepInputs) {
         ResolveOwners();
         RebuildReceivers();
     }
-    CheckDrawnMeshes();
     CheckWrittenNodes();
     SyncChangedColliders();
     SyncChangedBodies();
@@ -472,23 +471,15 @@ void BulletScene::Unwatch(Node* node, int collider, int body) {
     watched_.erase(it);
 }
 
-void BulletScene::SetFollower(ColliderEntry& entry, bool follower) {
-    if (follower == entry.follower) return;
-    entry.follower = follower;
-    int slot = static_cast<int>(&entry - colliders_.data());
-    if (follower)
-        followers_.push_back(slot);
-    else
-        followers_.erase(std::remove(followers_.begin(), followers_.end(), slot), followers_.end());
-}
+void BulletScene::SetFollower(ColliderEntry& entry, bool follower) { entry.follower = follower; }
 
-void BulletScene::CheckDrawnMeshes() {
-    // The drawn mesh tells nobody when it changes: its key is compared here, for these colliders only.
-    for (int slot : followers_) {
-        const ColliderEntry& entry = colliders_[slot];
-        const auto* mesh = static_cast<const MeshCollider*>(entry.collider);
-        if (mesh->DrawnMeshKey() != entry.meshKey) ColliderChanged(slot);
-    }
+// Only colliders that take their hull from the drawn mesh care; the key check in the sync skips a
+// shape set back to what the hull was built from.
+void BulletScene::DrawnShapeChanged(Node& node) {
+    auto it = watched_.find(&node);
+    if (it == watched_.end()) return;
+    for (int slot : it->second.colliders)
+        if (colliders_[slot].follower) ColliderChanged(slot);
 }
 
 void BulletScene::SyncChangedColliders() {

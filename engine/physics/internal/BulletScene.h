@@ -53,6 +53,7 @@ public:
     void ColliderChanged(int slot);
     void BodyChanged(int slot);
     void NodeChanged(Node& node) override;
+    void DrawnShapeChanged(Node& node) override;
 
     void Step(float dt);
     void SyncTransforms();
@@ -99,7 +100,6 @@ private:
     void SyncChangedColliders();
     void SyncCollider(int slot);
     void SyncShape(ColliderEntry& entry);
-    void CheckDrawnMeshes();
     void CheckWrittenNodes();
     void SyncChangedBodies();
     void SyncBody(int slot);
@@ -163,7 +163,6 @@ private:
     std::vector<int> changedColliders_;
     std::vector<int> changedBodies_;
     std::vector<int> movedColliders_;  // to place at this sync
-    std::vector<int> followers_;  // mesh colliders following the drawn mesh
     // Bodies whose nodes we wrote back. Those nodes stay dirty until someone reads their world
     // matrix, so their next change would not call: their version is compared instead.
     std::vector<int> written_;

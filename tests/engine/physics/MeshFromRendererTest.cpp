@@ -10,8 +10,8 @@ using PhysicsMeshFromRendererTest = PhysicsTest;
 TEST_F(PhysicsMeshFromRendererTest, HullFollowsTheDrawnMesh) {
     Node* piece = MakeNode("piece", {0, 0, 0});
     auto* renderer = piece->AddComponent<engine::MeshRenderer>();
-    renderer->mesh = engine::MeshKind::Box;
-    renderer->size = {2, 2, 2};
+    renderer->SetPrimitive(engine::MeshKind::Box);
+    renderer->SetSize({2, 2, 2});
     auto* collider = piece->AddComponent<engine::MeshCollider>();
     Steps(1);
     auto hit = World().Raycast({0, 10, 0}, {0, -1, 0});
@@ -19,7 +19,7 @@ TEST_F(PhysicsMeshFromRendererTest, HullFollowsTheDrawnMesh) {
     EXPECT_NEAR(hit->distance, 9.0f, 0.02f);  // the hull keeps a thin margin
     EXPECT_NEAR(collider->GetBounds().Max().y, 1.0f, 1e-4f);
 
-    renderer->size = {2, 6, 2};
+    renderer->SetSize({2, 6, 2});
     Steps(1);
     hit = World().Raycast({0, 10, 0}, {0, -1, 0});
     ASSERT_TRUE(hit);
@@ -32,13 +32,38 @@ TEST_F(PhysicsMeshFromRendererTest, HullFollowsTheDrawnMesh) {
     EXPECT_NEAR(hit->distance, 9.4f, 0.02f);
 }
 
+// The renderer tells the world of a new shape: a resting follower costs nothing per step, and a
+// shape set back to the one its hull has costs no rebuild either.
+TEST_F(PhysicsMeshFromRendererTest, OnlyAChangedDrawnShapeIsSyncedAgain) {
+    Node* piece = MakeNode("piece", {0, 0, 0});
+    auto* renderer = piece->AddComponent<engine::MeshRenderer>();
+    renderer->SetSize({2, 2, 2});
+    piece->AddComponent<engine::MeshCollider>();
+    Steps(1);
+    auto syncsOver = [this](int steps) {
+        uint64_t before = World().ColliderSyncCount();
+        Steps(steps);
+        return World().ColliderSyncCount() - before;
+    };
+    EXPECT_EQ(syncsOver(10), 0u);
+    renderer->SetSize({2, 2, 2});  // the same size: no change
+    EXPECT_EQ(syncsOver(1), 0u);
+    renderer->SetSegments(8);
+    EXPECT_EQ(syncsOver(1), 1u);
+    renderer->SetPrimitive(engine::MeshKind::Sphere);
+    EXPECT_EQ(syncsOver(3), 1u);
+    auto hit = World().Raycast({0, 10, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 9.0f, 0.05f);  // a sphere 2 across, as a hull
+}
+
 TEST_F(PhysicsMeshFromRendererTest, FracturePieceFallsWithItsConvexHull) {
     // What breaking a prop does: a drawn piece gets a convex mesh collider and a body.
     Ground();
     Node* piece = MakeNode("piece", {0, 3, 0});
     auto* renderer = piece->AddComponent<engine::MeshRenderer>();
-    renderer->mesh = engine::MeshKind::Cylinder;
-    renderer->size = {1, 1, 1};
+    renderer->SetPrimitive(engine::MeshKind::Cylinder);
+    renderer->SetSize({1, 1, 1});
     Steps(1);
     piece->AddComponent<engine::MeshCollider>()->SetConvex(true);
     AddBody(piece);

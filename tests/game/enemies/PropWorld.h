@@ -52,7 +52,7 @@ public:
             Node* piece = engine.GetScene().CreateNode("Piece" + std::to_string(i), cut);
             piece->SetLocalPosition({0.1f * static_cast<float>(i % 3) - 0.1f, 0.2f * static_cast<float>(i / 3), 0});
             auto* shape = piece->AddComponent<engine::MeshRenderer>();
-            shape->size = {0.3f, 0.2f, 0.3f};
+            shape->SetSize({0.3f, 0.2f, 0.3f});
         }
         cut->SetActive(false);
         Node* model = engine.GetScene().CreateNode("Model", crate);
