@@ -15,9 +15,28 @@ namespace {
 // Per thread, so that engines stepped on separate threads each see their own. Read on every object
 // made (through World::Current), hence the fast model: this library is never loaded late.
 thread_local Engine* currentEngine __attribute__((tls_model("initial-exec"))) = nullptr;
-thread_local std::vector<Engine*> liveEngines;  // in construction order
 
-bool IsLive(Engine* engine) { return std::find(liveEngines.begin(), liveEngines.end(), engine) != liveEngines.end(); }
+// The engines alive on this thread, in construction order. An engine held by a static outlives
+// this list at exit (thread-local objects go first), so the list marks its end in a flag that
+// needs no destructor and stays readable; from then on it reads as empty.
+thread_local bool liveListGone = false;
+struct LiveEngines {
+    std::vector<Engine*> engines;
+    ~LiveEngines() { liveListGone = true; }
+};
+thread_local LiveEngines liveEngines;
+
+std::vector<Engine*>* LiveList() { return liveListGone ? nullptr : &liveEngines.engines; }
+
+bool IsLive(Engine* engine) {
+    std::vector<Engine*>* live = LiveList();
+    return live && std::find(live->begin(), live->end(), engine) != live->end();
+}
+
+Engine* NewestLive() {
+    std::vector<Engine*>* live = LiveList();
+    return live && !live->empty() ? live->back() : nullptr;
+}
 }  // namespace
 
 namespace {
@@ -27,7 +46,7 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 bool Engine::Enter(Engine* engine) {
-    liveEngines.push_back(engine);
+    if (std::vector<Engine*>* live = LiveList()) live->push_back(engine);
     currentEngine = engine;
     return true;
 }
@@ -43,15 +62,15 @@ Engine::~Engine() {
         for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->second.reset();
         systems_.clear();
     }
-    std::erase(liveEngines, this);
-    if (currentEngine == this) currentEngine = liveEngines.empty() ? nullptr : liveEngines.back();
+    if (std::vector<Engine*>* live = LiveList()) std::erase(*live, this);
+    if (currentEngine == this) currentEngine = NewestLive();
 }
 
 Engine::Scope::Scope(Engine& engine) : outer_(currentEngine) { currentEngine = &engine; }
 
 Engine::Scope::~Scope() {
     // The outer engine may have gone meanwhile; then the newest live one takes over.
-    currentEngine = outer_ && IsLive(outer_) ? outer_ : (liveEngines.empty() ? nullptr : liveEngines.back());
+    currentEngine = outer_ && IsLive(outer_) ? outer_ : NewestLive();
 }
 
 Engine& Engine::Current() {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -184,6 +185,19 @@ protected:
     }();
     Node* inB = b.GetScene().CreateNode("inB");
 };
+
+// An engine held by something that outlives the thread's own bookkeeping (a static at exit, here
+// a thread-local made first) still goes quietly: it once read the freed list of live engines.
+TEST(TwoEngines, AnEngineOutlivingItsThreadsListOfEnginesGoesQuietly) {
+    std::thread([] {
+        thread_local std::unique_ptr<Engine> heldToTheEnd;
+        heldToTheEnd = std::make_unique<Engine>();  // the list of live engines is made after it
+        heldToTheEnd->GetScene().CreateNode("kept");
+        heldToTheEnd->Step(0.016f);
+    }).join();
+    Engine after;
+    EXPECT_TRUE(Engine::HasCurrent());
+}
 
 TEST_F(Misuse, ReparentingIntoItsOwnSubtreeWouldMakeACycle) {
     Node* child = b.GetScene().CreateNode("child", inB);
