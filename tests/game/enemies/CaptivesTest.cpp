@@ -29,6 +29,7 @@
 #include "game/services/SoundManager.h"
 #include "game/services/VDManager.h"
 #include "tests/game/content/ContentWorld.h"
+#include "tests/game/enemies/PowerTouch.h"
 
 namespace {
 
@@ -57,18 +58,8 @@ protected:
         if (!original) return nullptr;
         return engine::Instantiate(*original, position, engine::math::Euler(0.0f, yaw, 0.0f), MapNode());
     }
-    // Something that touches like a power: a kinematic trigger sphere, tagged.
     Node* Power(const std::string& tag, const Vec3& position, bool spareHostages = false) {
-        Node* power = engine.GetScene().CreateNode("Power", game()->trash.Get());
-        power->SetTag(tag);
-        power->SetLayer(engine::Layers::NameToLayer("PlayerSkill"));
-        power->SetPosition(position);
-        auto* body = power->AddComponent<engine::Rigidbody>();
-        body->SetKinematic(true);
-        body->SetUseGravity(false);
-        auto* sphere = power->AddComponent<engine::SphereCollider>();
-        sphere->SetRadius(0.5f);
-        sphere->SetTrigger(true);
+        Node* power = enemies::PowerTouch(engine, tag, position, game()->trash.Get());
         if (spareHostages) power->AddComponent<kuji::SkillInfos>()->notKillHostage = true;
         return power;
     }

@@ -15,6 +15,7 @@
 #include "game/enemies/DestructibleObjet.h"
 #include "game/enemies/TNT.h"
 #include "tests/game/enemies/EnemyWorld.h"
+#include "tests/game/enemies/PowerTouch.h"
 
 namespace props {
 
@@ -60,19 +61,8 @@ public:
         return breaker;
     }
 
-    // A collider that touches things the way a power does: a kinematic body with a trigger.
     Node* Power(const std::string& tag, const Vec3& position, Node* parent = nullptr) {
-        Node* power = engine.GetScene().CreateNode("Power", parent);
-        power->SetTag(tag);
-        power->SetLayer(engine::Layers::NameToLayer("PlayerSkill"));
-        power->SetPosition(position);
-        auto* body = power->AddComponent<engine::Rigidbody>();
-        body->SetKinematic(true);
-        body->SetUseGravity(false);
-        auto* sphere = power->AddComponent<engine::SphereCollider>();
-        sphere->SetRadius(0.5f);
-        sphere->SetTrigger(true);
-        return power;
+        return enemies::PowerTouch(engine, tag, position, parent);
     }
     static engine::Collider* ColliderOf(Node* node) { return node->GetComponent<engine::Collider>(); }
 
