@@ -313,7 +313,7 @@ std::string AutoplayBot::LossCause(Game& game) const {
     Map* map = game.map.Get();
     if (!map) return "";
     std::string stage = "stage " + std::to_string(map->actualStep + 1);
-    for (Hostage* hostage : map->GetNode()->GetComponentsInChildren<Hostage>(true))
+    for (Hostage* hostage : hostages_.All(*map->GetNode()))
         if (auto* body = hostage->GetComponent<DestructibleObjet>(); body && body->broken)
             return stage + ", a hostage struck";
     for (Enemy* enemy : map->GetAllEnemiesOnStep())
@@ -612,7 +612,7 @@ bool AutoplayBot::AimPoint(Game& game, engine::Vec3& point) const {
     Enemy* enemy = Target(game);
     const bool enemyClose = enemy && glm::length(enemy->GetNode()->Position() - from) < kCageGiveWay;
     if (!enemyClose && castsAtCage_ < kCastsPerCage)
-        for (Cage* cage : map->GetNode()->GetComponentsInChildren<Cage>()) {
+        for (Cage* cage : cages_.Active(*map->GetNode())) {
             const engine::Vec3 towards = cage->GetNode()->Position() - from;
             if (cage->broken() || glm::length(towards) > kCastReach || glm::length(towards) < 1e-3f) continue;
             const float yaw = engine::math::EulerAngles(engine::math::LookRotation(glm::normalize(towards))).y;
@@ -641,7 +641,7 @@ bool AutoplayBot::HostageInTheWay(Game& game) const {
     const engine::Vec3 shot = flat(target - from);
     const float reach = glm::length(shot);
     if (reach < kPointBlank || reach < 1e-3f) return false;
-    for (Hostage* hostage : map->GetNode()->GetComponentsInChildren<Hostage>()) {
+    for (Hostage* hostage : hostages_.Active(*map->GetNode())) {
         auto* body = hostage->GetComponent<DestructibleObjet>();
         if (body && body->broken) continue;
         const engine::Vec3 towards = flat(hostage->GetNode()->Position() - from);
@@ -661,7 +661,7 @@ bool AutoplayBot::HostageNear(Game& game, const engine::Vec3& point) const {
     auto flat = [](engine::Vec3 v) { return engine::Vec3{v.x, 0.0f, v.z}; };
     const engine::Vec3 from = character->GetNode()->Position();
     const engine::Vec3 shot = flat(point - from);
-    for (Hostage* hostage : map->GetNode()->GetComponentsInChildren<Hostage>()) {
+    for (Hostage* hostage : hostages_.Active(*map->GetNode())) {
         auto* body = hostage->GetComponent<DestructibleObjet>();
         if (body && body->broken) continue;
         const engine::Vec3 at = hostage->GetNode()->Position();
@@ -678,7 +678,7 @@ bool AutoplayBot::AimingAtCage(Game& game) const {
     Map* map = game.map.Get();
     engine::Vec3 target{0.0f};
     if (!map || !AimPoint(game, target)) return false;
-    for (Cage* cage : map->GetNode()->GetComponentsInChildren<Cage>())
+    for (Cage* cage : cages_.Active(*map->GetNode()))
         if (cage->GetNode()->Position() == target) return true;
     return false;
 }
@@ -787,7 +787,7 @@ void AutoplayBot::Observe(Game& game) {
     // A bomber's charge flies among the level's leftovers until it lands.
     // Only one seen flying counts: a crate lying among them is no threat.
     if (engine::Node* trash = level::Trash())
-        for (TNT* charge : trash->GetComponentsInChildren<TNT>())
+        for (TNT* charge : charges_.Active(*trash))
             if (!charge->boom) {
                 Seen& seen = watch(seenCharges_, charge->GetNode(), charges);
                 // Flying now: one that came to rest, or outlived any flight, no longer counts.
@@ -885,7 +885,7 @@ DestructibleObjet* AutoplayBot::PropToBreak(Game& game) const {
     float facing = character->GetNode()->EulerAngles().y;
     DestructibleObjet* best = nullptr;
     float bestDistance = kPropReach;
-    for (DestructibleObjet* prop : map->GetNode()->GetComponentsInChildren<DestructibleObjet>()) {
+    for (DestructibleObjet* prop : props_.Active(*map->GetNode())) {
         if (prop->broken || prop->tntOnly || !Showing(prop->GetNode())) continue;
         // A hostage breaks like a crate, and loses the level: never a prop to shoot, nor behind one.
         if (prop->GetComponent<Hostage>() || HostageNear(game, prop->GetNode()->Position())) continue;
@@ -970,7 +970,7 @@ void AutoplayBot::StartWatching(Game& game, const std::string& code) {
         seen.scale = enemy->GetNode()->LocalScale();
         watched_.push_back(seen);
     }
-    for (DestructibleObjet* prop : map->GetNode()->GetComponentsInChildren<DestructibleObjet>())
+    for (DestructibleObjet* prop : props_.Active(*map->GetNode()))
         if (!prop->broken) watchedProps_.push_back(prop);
 }
 
@@ -1044,7 +1044,7 @@ void AutoplayBot::WatchSummon(Game& game) {
         summonCode_.clear();
         return;
     }
-    for (Bug* insect : map->GetNode()->GetComponentsInChildren<Bug>()) {
+    for (Bug* insect : insects_.Active(*map->GetNode())) {
         if (!SummonedBy(*insect->GetNode(), summonSkill_)) continue;
         const engine::Vec3 at = insect->GetNode()->Position();
         for (Enemy* enemy : map->GetAllEnemiesOnStep()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AutoplayTactics.h"
+#include "engine/core/ComponentCensus.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
@@ -14,9 +15,13 @@ class Node;
 }
 
 namespace kuji {
+class Bug;
+class Cage;
 class DestructibleObjet;
 class Enemy;
 class Game;
+class Hostage;
+class TNT;
 }
 
 namespace kuji::app {
@@ -212,6 +217,13 @@ private:
     double lastObserved_ = -1.0;
     double boostedUntil_ = -1.0;  // game time the boost cast last wears off
     mutable engine::Ref<Enemy> aimedEnemy_;  // the enemy the aim is on
+    // What the bot looks for many times a frame, found again only when the scene's structure
+    // changes: a walk of the whole map for each question was a fifth of a headless run.
+    mutable engine::ComponentCensus<Cage> cages_;
+    mutable engine::ComponentCensus<Hostage> hostages_;
+    mutable engine::ComponentCensus<DestructibleObjet> props_;
+    mutable engine::ComponentCensus<Bug> insects_;
+    mutable engine::ComponentCensus<TNT> charges_;
     void NoteFalls(Game& game);
 
     bool askedForBonus_ = false;  // this home visit's offer was answered with a tap on a bonus

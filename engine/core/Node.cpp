@@ -45,7 +45,10 @@ bool Node::IsSceneWorld() const { return scene_ && &scene_->World() == this; }
 Node* Node::Parent() const { return parent_ && !parent_->IsSceneWorld() ? parent_ : nullptr; }
 
 void Node::NotifyStructureChanged() {
-    if (scene_) scene_->NotifyStructureChanged();
+    if (!scene_) return;
+    scene_->NotifyStructureChanged();
+    const uint64_t stamp = scene_->StructureVersion();
+    for (Node* node = this; node; node = node->parent_) node->subtreeStructure_ = stamp;
 }
 
 void Node::SetActive(bool active) {
@@ -208,6 +211,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     Scene* oldScene = scene_;
 
     if (!newParent) return;  // a detached node's parent is kept: its creator owns the top
+    Node* oldParent = parent_;
     newParent->AttachChild(DetachFromParent(), -1);
     if (newParent->scene_ != oldScene)
         SetSceneRecursive(newParent->scene_);
@@ -217,7 +221,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (worldPositionStays) KeepWorldPose(*newParent, worldMatrix, worldRotation, worldScale);
     MarkTransformDirty();
     UpdateActiveInHierarchy(newParent->activeInHierarchy_);
-    if (oldScene) oldScene->NotifyStructureChanged();
+    oldParent->NotifyStructureChanged();  // in the old scene: the subtree it left changed too
     NotifyStructureChanged();
 }
 

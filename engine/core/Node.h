@@ -99,6 +99,9 @@ public:
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3{0, 1, 0});
     // Changes whenever the world transform may have changed (own writes, a parent's, reparenting).
     uint64_t TransformVersion() const;
+    // The scene's structure version at the last change in this subtree (a node or component below
+    // came, went or moved); a change elsewhere leaves it. 0 outside a scene.
+    uint64_t SubtreeStructure() const { return subtreeStructure_; }
     // One watcher a node (the physics world), told of transform and layer changes; null for none.
     void SetWatcher(NodeWatcher* watcher) { watcher_ = watcher; }
     NodeWatcher* Watcher() const { return watcher_; }
@@ -168,6 +171,7 @@ private:
     mutable int siblingIndex_ = 0;
     mutable bool childIndicesStale_ = false;  // the children's siblingIndex_ need counting again
     uint64_t transformVersion_ = 1;
+    uint64_t subtreeStructure_ = 0;
     NodeWatcher* watcher_ = nullptr;
 };
 

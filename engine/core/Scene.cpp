@@ -168,10 +168,10 @@ void Scene::DestroyNodeNow(Node* node) {
         for (size_t i = 0; i < n.ComponentCount(); ++i) n.ComponentAt(i)->RunDestroyNotices();
         return true;
     });
-    Scene* scene = node->scene_;
+    Node* parent = node->parent_;
     std::unique_ptr<Node> doomed = node->DetachFromParent();
     doomed.reset();
-    if (scene) scene->NotifyStructureChanged();
+    parent->NotifyStructureChanged();
 }
 
 void Scene::DestroyComponentNow(Component* component) {

@@ -24,21 +24,7 @@ void Step::Update() {
     map->NextStep();
 }
 
-std::vector<Enemy*> Step::GetEnemies() const {
-    engine::Scene* scene = GetNode()->GetScene();
-    if (!scene) return GetNode()->GetComponentsInChildren<Enemy>(false);
-    if (allEnemiesStructure_ != scene->StructureVersion()) {
-        allEnemies_ = GetNode()->GetComponentsInChildren<Enemy>(true);
-        allEnemiesStructure_ = scene->StructureVersion();
-    }
-    // The same list a walk over the active nodes gives: a node is active in the hierarchy only
-    // when every node above it is.
-    std::vector<Enemy*> active;
-    active.reserve(allEnemies_.size());
-    for (Enemy* enemy : allEnemies_)
-        if (enemy->GetNode()->ActiveInHierarchy()) active.push_back(enemy);
-    return active;
-}
+std::vector<Enemy*> Step::GetEnemies() const { return enemies_.Active(*GetNode()); }
 
 void Step::ActivateEnemies() {
     for (Enemy* enemy : GetEnemies())

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/ComponentCensus.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "game/framework/VDBehaviour.h"
@@ -38,8 +39,7 @@ private:
     void Land();
 
     // Every enemy below this stage, active or not, found again when the scene's structure changes.
-    mutable std::vector<Enemy*> allEnemies_;
-    mutable uint64_t allEnemiesStructure_ = 0;
+    mutable engine::ComponentCensus<Enemy> enemies_;
 };
 
 }  // namespace kuji
