@@ -202,7 +202,7 @@ TEST_P(ShrinkingRow, FourButtonsFitTheWidth) {
         EXPECT_EQ(signs[i]->sizeDelta, Vec2(300, 300)) << "the natural size stays for the next layout";
         if (i == 0) continue;
         float between = box.min.x - signs[i - 1]->ScreenBounds().max.x;
-        if (gap >= 0.0f) EXPECT_NEAR(between, gap, 0.5f) << i;
+        if (gap >= 0.0f) { EXPECT_NEAR(between, gap, 0.5f) << i; }
         gap = between;
     }
     EXPECT_NEAR(gap, 48.0f * c.size / 300.0f, 0.5f);
@@ -230,13 +230,13 @@ struct ChangeCase {
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 struct KeptLayoutWorld {
-    engine::Scene* scene;
-    engine::Canvas* canvas;
-    UiRect* panel;
-    UiRect* label;
-    UiRect* row;
-    engine::HorizontalLayout* layout;
-    std::vector<engine::Button*> buttons;
+    engine::Scene* scene = nullptr;
+    engine::Canvas* canvas = nullptr;
+    UiRect* panel = nullptr;
+    UiRect* label = nullptr;
+    UiRect* row = nullptr;
+    engine::HorizontalLayout* layout = nullptr;
+    std::vector<engine::Button*> buttons{};
     std::vector<UiRect*> All() const {
         std::vector<UiRect*> all{panel, label, row};
         for (engine::Button* button : buttons) all.push_back(button->GetComponent<UiRect>());

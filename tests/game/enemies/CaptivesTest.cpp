@@ -90,7 +90,7 @@ TEST_P(HostageHit, APowerOnAHostageLosesTheLevelUnlessSpared) {
     auto* body = hostage->GetComponent<kuji::DestructibleObjet>();
     EXPECT_EQ(body->broken, GetParam().lost);
     EXPECT_EQ(game()->state(), GetParam().lost ? States::Lose : States::Playing);
-    if (GetParam().lost) EXPECT_FALSE(hostage->GetComponent<kuji::Hostage>()->Bubble->ActiveSelf());
+    if (GetParam().lost) { EXPECT_FALSE(hostage->GetComponent<kuji::Hostage>()->Bubble->ActiveSelf()); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, HostageHit,
@@ -261,7 +261,7 @@ TEST_F(Captives, ACageHitTwiceOpensOnceItsAlliesWalkToTheirPlacesAndFightASecond
     const double start = engine::Time::GameTime();
     while (engine::Time::GameTime() - start < 8.0) {
         Frames(1);
-        if (engine::Time::GameTime() - start > 1.5) EXPECT_FALSE(loosePart) << "the lock's parts go 2.5 s after the break";
+        if (engine::Time::GameTime() - start > 1.5) { EXPECT_FALSE(loosePart) << "the lock's parts go 2.5 s after the break"; }
         for (size_t k = 0; k < allies.size(); ++k) {
             if (arrived[k] < 0 && allies[k].animated) {
                 arrived[k] = engine::Time::GameTime();
@@ -269,7 +269,7 @@ TEST_F(Captives, ACageHitTwiceOpensOnceItsAlliesWalkToTheirPlacesAndFightASecond
                     << "ally " << k << " is released at its own place";
             }
             if (joined[k] < 0 && allies[k].ally->Enabled()) joined[k] = engine::Time::GameTime();
-            if (arrived[k] < 0) EXPECT_FALSE(allies[k].ally->Enabled()) << "ally " << k << " joined before arriving";
+            if (arrived[k] < 0) { EXPECT_FALSE(allies[k].ally->Enabled()) << "ally " << k << " joined before arriving"; }
         }
     }
     for (size_t k = 0; k < allies.size(); ++k) {

@@ -49,11 +49,11 @@ TEST_P(BossHits, EveryHitCostsOnePointArmourFirst) {
         EXPECT_EQ(engine::tween::IsTweening(armour), onArmour) << "hit " << hit;
         EXPECT_EQ(engine::tween::IsTweening(body), !onArmour) << "hit " << hit;
         EXPECT_FLOAT_EQ(alive->InvincibleTime(), EnemyBoss::HIT_INVINCIBILITY);
-        if (hit == c.startArmor) EXPECT_FALSE(alive->armor.front()->ActiveSelf()) << "armour broken";
+        if (hit == c.startArmor) { EXPECT_FALSE(alive->armor.front()->ActiveSelf()) << "armour broken"; }
         world.RunFor(0.035f);  // near the first flash's peak
-        if (!onArmour && alive) EXPECT_NE(body->MainColor(), bodyColour) << "mid-flash";
+        if (!onArmour && alive) { EXPECT_NE(body->MainColor(), bodyColour) << "mid-flash"; }
         world.RunFor(kBetweenHits - 0.035f);
-        if (!onArmour && alive) EXPECT_EQ(body->MainColor(), bodyColour) << "an even flash count ends on the colour";
+        if (!onArmour && alive) { EXPECT_EQ(body->MainColor(), bodyColour) << "an even flash count ends on the colour"; }
     }
     world.Frames(2);
     EXPECT_FALSE(alive) << "the last hit point takes the power's reaction";

@@ -72,7 +72,7 @@ TEST_P(Generated, APlaceholderPutsTheEnemyInItsPlaceWithItsOwnArmourAndSpeed) {
     EXPECT_FALSE(placeholder->ActiveSelf());
     world.Frames(1);
     EXPECT_FLOAT_EQ(copy->GetComponent<engine::NavMeshAgent>()->speed, c.expectedAgentSpeed);
-    if (c.templateArmored) EXPECT_EQ(enemy->armor[0]->ActiveSelf(), c.hasArmor) << "armour shown only when worn";
+    if (c.templateArmored) { EXPECT_EQ(enemy->armor[0]->ActiveSelf(), c.hasArmor) << "armour shown only when worn"; }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Generated, ::testing::ValuesIn(kGenerated),

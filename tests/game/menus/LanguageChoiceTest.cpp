@@ -73,7 +73,7 @@ TEST_P(EachLanguage, ATapStoresItAndEveryShownTextFollowsAtOnce) {
     EXPECT_TRUE(Choice(c.language)->IsSelected());
     EXPECT_EQ(Choice(c.language)->GetComponent<engine::Image>()->color, Choice(c.language)->colorSelected);
     for (const std::string& other : Vandrel::GameUtils::I18nManager::LANGUAGES)
-        if (other != c.language) EXPECT_FALSE(Choice(other)->IsSelected()) << other;
+        if (other != c.language) { EXPECT_FALSE(Choice(other)->IsSelected()) << other; }
     // Texts a menu writes itself follow too: the level on the in-game screen.
     ASSERT_TRUE(Click(settings()->bClose.Get()));
     game()->setState(kuji::Game::States::Playing);

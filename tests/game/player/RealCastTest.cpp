@@ -96,7 +96,7 @@ TEST_F(RealCast, EveryCastClipFreesTheSignsAtEveryLevel) {
             EXPECT_TRUE(animator->IsInState(skill));
             EXPECT_TRUE(engine.RunUntil([&] { return !rig->skillInCooldown; }, 3.0f));
             EXPECT_EQ(rig->skillName, "");
-            if (skill != "Boost") EXPECT_FLOAT_EQ(animator->speed, 1.0f);  // a boost keeps its own speed for 8 s
+            if (skill != "Boost") { EXPECT_FLOAT_EQ(animator->speed, 1.0f); }  // a boost keeps its own speed for 8 s
             if (skill == "Boost") character->DesactivateBoost();  // the next casts start at the normal speed
             Frames(1);
         }

@@ -154,7 +154,7 @@ TEST(SignButtons, UltimateSignsShakeAndSpawnTheFireWave) {
         EXPECT_EQ(world.haptics.Count(engine::ImpactKind::Medium), ultimate ? 1u : 0u);
         engine::Node* wave = world.Hero()->GetNode()->Find("FireWave");
         ASSERT_EQ(wave != nullptr, ultimate);
-        if (wave) EXPECT_EQ(wave->LocalPosition(), engine::Vec3(0, 0, 4));
+        if (wave) { EXPECT_EQ(wave->LocalPosition(), engine::Vec3(0, 0, 4)); }
         if (ultimate) {
             EXPECT_FLOAT_EQ(world.shaker->shakeDuration, 0.2f);
             EXPECT_FLOAT_EQ(world.shaker->shakeStrength, 0.05f);
