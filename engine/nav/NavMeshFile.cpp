@@ -31,9 +31,10 @@ struct Header {
     float boundsMax[3];
     int32_t polygons;
     uint32_t tileBytes;
-    uint64_t checksum;  // of the tile
+    uint64_t checksum;  // of every byte but its own
 };
-constexpr size_t kHeaderBytes = 4 + 4 + 8 + sizeof(NavBuildSettings) + 24 + 4 + 4 + 8;
+constexpr size_t kChecksumAt = 4 + 4 + 8 + sizeof(NavBuildSettings) + 24 + 4 + 4;
+constexpr size_t kHeaderBytes = kChecksumAt + 8;
 
 class ByteWriter {
 public:
@@ -62,9 +63,14 @@ private:
     size_t at_ = 0;
 };
 
-uint64_t Checksum(const unsigned char* data, size_t size) {
+// FNV-1a over the header before the checksum, then the tile: a damaged byte anywhere shows.
+uint64_t Checksum(const std::vector<unsigned char>& file) {
     uint64_t hash = 1469598103934665603ull;
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+    auto mix = [&hash](const unsigned char* data, size_t size) {
+        for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+    };
+    mix(file.data(), kChecksumAt);
+    mix(file.data() + kHeaderBytes, file.size() - kHeaderBytes);
     return hash;
 }
 
@@ -103,11 +109,13 @@ std::string CheckTileHeader(const dtMeshHeader& h, size_t size) {
     for (int count : {h.vertCount, h.maxLinkCount, h.detailVertCount, h.detailTriCount, h.bvNodeCount})
         if (count < 0 || count > kMaxCount) return "the mesh tile has a count out of range";
     if (h.polyCount < 1 || h.polyCount > 0xffff) return "the mesh tile has no polygons or too many";
+    if (h.detailMeshCount < 0 || h.detailMeshCount > kMaxCount || h.offMeshConCount < 0 ||
+        h.offMeshConCount > kMaxCount)
+        return "the mesh tile has a count out of range";
+    if (TileLayout(h).end != static_cast<int64_t>(size)) return "the mesh tile's size does not match its counts";
     if (h.maxLinkCount < 1) return "the mesh tile has no room for links";
     if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount) return "the mesh tile has off-mesh connections";
     if (h.detailMeshCount != h.polyCount) return "the mesh tile's detail meshes do not match its polygons";
-    if (TileLayout(h).end != static_cast<int64_t>(size))
-        return "the mesh tile's size does not match its counts";
     if (!Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !(h.bmax[0] > h.bmin[0]) || !(h.bmax[2] > h.bmin[2]) ||
         !(h.bmax[1] >= h.bmin[1]))
         return "the mesh tile has bad bounds";
@@ -209,8 +217,10 @@ std::vector<unsigned char> NavMeshFile::Encode(const NavMeshData& mesh, uint64_t
     out.Put(impl.boundsMax);
     out.Put(static_cast<int32_t>(impl.polygons));
     out.Put(static_cast<uint32_t>(tile.size()));
-    out.Put(Checksum(tile.data(), tile.size()));
+    out.Put(uint64_t{0});
     bytes.insert(bytes.end(), tile.begin(), tile.end());
+    const uint64_t checksum = Checksum(bytes);
+    std::memcpy(bytes.data() + kChecksumAt, &checksum, sizeof checksum);
     return bytes;
 }
 
@@ -233,15 +243,16 @@ NavMeshFile::Result NavMeshFile::Decode(const std::vector<unsigned char>& bytes,
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0) return Bad("not a baked navigation mesh (wrong magic)");
     if (header.version != kVersion)
         return Bad("format version " + std::to_string(header.version) + ", expected " + std::to_string(kVersion));
-    if (header.fingerprint != fingerprint) return Bad("baked for other geometry (fingerprint " + Hex(header.fingerprint) + ")");
-    if (std::memcmp(&header.settings, &settings, sizeof settings) != 0) return Bad("baked with other settings");
     const size_t tileBytes = bytes.size() - kHeaderBytes;
     if (header.tileBytes != tileBytes)
         return Bad("mesh of " + std::to_string(tileBytes) + " bytes where the header says " +
                    std::to_string(header.tileBytes) + " (truncated or padded)");
-    const unsigned char* tileData = bytes.data() + kHeaderBytes;
-    if (Checksum(tileData, tileBytes) != header.checksum) return Bad("damaged (checksum does not match)");
+    if (Checksum(bytes) != header.checksum) return Bad("damaged (checksum does not match)");
+    if (header.fingerprint != fingerprint)
+        return Bad("baked for other geometry (fingerprint " + Hex(header.fingerprint) + ")");
+    if (std::memcmp(&header.settings, &settings, sizeof settings) != 0) return Bad("baked with other settings");
     if (!Finite(header.boundsMin, 3) || !Finite(header.boundsMax, 3)) return Bad("bounds are not finite numbers");
+    const unsigned char* tileData = bytes.data() + kHeaderBytes;
 
     // Detour reads the tile in place: an aligned copy of its own, checked before it is handed over.
     auto* tile = static_cast<unsigned char*>(dtAlloc(tileBytes, DT_ALLOC_PERM));

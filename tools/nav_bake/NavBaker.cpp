@@ -165,8 +165,13 @@ NavBaker::MapBake NavBaker::BakeSurface(engine::NavMeshSurface& surface, const s
     const bool exists = std::filesystem::exists(file, error) && ReadBytes(file, onDisk);
     if (exists && onDisk == bytes) {
         engine::NavMeshFile::Result read = engine::NavMeshFile::Decode(onDisk, fingerprint, surface.settings);
-        bake.state = read.Ok() ? State::UpToDate : State::Failed;
-        if (!read.Ok()) bake.problem = bake.file + " does not read back: " + read.error;
+        const bool looked = surface.MeshOrigin() == engine::NavMeshSurface::Origin::Baked ||
+                            surface.MeshOrigin() == engine::NavMeshSurface::Origin::Kept;
+        bake.state = read.Ok() && looked ? State::UpToDate : State::Failed;
+        if (!read.Ok())
+            bake.problem = bake.file + " does not read back: " + read.error;
+        else if (!looked)
+            bake.problem = "the map's surface built its mesh instead of reading " + bake.file;
         return bake;
     }
     if (write) {
