@@ -1,7 +1,6 @@
 #include "engine/nav/NavMeshFile.h"
 
 #include <DetourAlloc.h>
-#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
 #include <cctype>
@@ -20,6 +19,7 @@ constexpr char kMagic[4] = {'K', 'N', 'A', 'V'};
 
 static_assert(std::is_trivially_copyable_v<NavBuildSettings> && sizeof(NavBuildSettings) == 12 * sizeof(float),
               "the settings are stored as their bytes");
+static_assert(sizeof(Vec3) == 3 * sizeof(float), "bounds are stored as three floats");
 
 // What comes before the tile, in this order, native byte order.
 struct Header {
