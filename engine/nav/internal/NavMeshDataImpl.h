@@ -31,8 +31,8 @@ struct NavMeshData::Impl {
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
-    // Makes the mesh from one tile of Detour data (allocated with dtAlloc; freed here, also on
-    // failure), its query and filter, and gives it a new id: "" or why it could not.
+    // Makes the mesh from one tile of Detour data, its query and filter, and gives it a new id: ""
+    // or why it could not. The tile (allocated with dtAlloc) is taken over either way.
     std::string Init(unsigned char* tile, int size);
     // The mesh's tile as Detour keeps it.
     const dtMeshTile& Tile() const;
