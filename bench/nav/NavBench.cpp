@@ -16,7 +16,9 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshData.h"
+#include "engine/nav/NavMeshFile.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/nav/internal/CrowdSetup.h"
@@ -172,7 +174,8 @@ static void RawCrowdUpdate(benchmark::State& state) {
 }
 BENCHMARK(RawCrowdUpdate)->Iterations(kFrames)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
-// Collecting the map's colliders and building its mesh, as when the map is put into the scene.
+// Collecting the map's colliders and building its mesh, as when a map without a bake is put into
+// the scene. (The surface's own Build would reuse its kept mesh after the first round.)
 static void BuildMapMesh(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::Engine engine;
@@ -181,15 +184,41 @@ static void BuildMapMesh(benchmark::State& state) {
     auto* surface = copy->GetComponent<engine::NavMeshSurface>();
     int polygons = 0;
     for (auto _ : state) {
-        if (!surface->Build()) {
-            state.SkipWithError(surface->LastError().c_str());
+        engine::NavMeshBuilder::Result built =
+            engine::NavMeshBuilder::Build(surface->CollectGeometry().geometry, surface->settings);
+        if (!built.Ok()) {
+            state.SkipWithError(built.error.c_str());
             return;
         }
-        polygons = surface->Mesh()->PolygonCount();
+        polygons = built.polygons;
     }
     state.counters["polygons"] = polygons;
 }
 BENCHMARK(BuildMapMesh)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+// The same map's mesh read back from its baked bytes instead, as a map with a bake does at load
+// (the colliders are still collected: their fingerprint names the file).
+static void ReadBakedMapMesh(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    engine::Engine engine;
+    auto map = MakeMap();
+    Node* copy = engine.GetScene().Instantiate(*map);
+    auto* surface = copy->GetComponent<engine::NavMeshSurface>();
+    const uint64_t fingerprint = surface->MeshFingerprint();
+    const std::vector<unsigned char> bytes = engine::NavMeshFile::Encode(*surface->Mesh(), fingerprint);
+    for (auto _ : state) {
+        engine::NavGeometryCollector::Result collected = surface->CollectGeometry();
+        engine::NavMeshFile::Result read =
+            engine::NavMeshFile::Decode(bytes, surface->Fingerprint(collected.geometry), surface->settings);
+        if (!read.Ok()) {
+            state.SkipWithError(read.error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(read.mesh.get());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(ReadBakedMapMesh)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 // Keeps the median time per iteration of each benchmark (in its display unit).
 class Collector : public benchmark::ConsoleReporter {
@@ -213,6 +242,8 @@ int main(int argc, char** argv) {
     auto& m = collector.medians;
     if (m.count("BuildMapMesh"))
         std::printf("navmesh build of the 100 x 100 map: %.2f ms (goal under 20 ms)\n", m["BuildMapMesh"]);
+    if (m.count("ReadBakedMapMesh"))
+        std::printf("navmesh of the same map read from its bake: %.2f ms\n", m["ReadBakedMapMesh"]);
     if (m.count("EngineFrame") && m.count("RawCrowdUpdate") && m["RawCrowdUpdate"] > 0.0) {
         std::printf("engine frame: %.1f us, bare crowd update: %.1f us, %d agents\n", m["EngineFrame"],
                     m["RawCrowdUpdate"], bench::kAgents);

@@ -4,7 +4,6 @@
 #include <Recast.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 
@@ -14,10 +13,7 @@ namespace engine {
 
 namespace {
 
-constexpr unsigned short kWalkableFlag = 1;
 constexpr int kVerticesPerPolygon = 6;
-
-std::atomic<uint64_t> nextMeshId{1};
 
 // Owners for the intermediate Recast data of one build.
 struct RecastData {
@@ -226,7 +222,7 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& geometry, const 
 
     rcPolyMesh& pm = *data.polyMesh;
     if (pm.nverts >= 0xffff) return finish("too many vertices for one mesh (use a coarser cellSize)");
-    for (int i = 0; i < pm.npolys; ++i) pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    for (int i = 0; i < pm.npolys; ++i) pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? NavMeshData::Impl::kWalkableFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = pm.verts;
@@ -258,25 +254,11 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& geometry, const 
     if (!dtCreateNavMeshData(&params, &navData, &navDataSize)) return finish("could not make the mesh data");
 
     auto impl = std::make_unique<NavMeshData::Impl>();
-    impl->mesh = dtAllocNavMesh();
-    if (!impl->mesh) {
-        dtFree(navData);
-        return finish("out of memory");
-    }
-    if (dtStatusFailed(impl->mesh->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
-        dtFree(navData);
-        return finish("could not load the mesh data");
-    }
-    impl->query = dtAllocNavMeshQuery();
-    if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh, NavMeshData::Impl::kMaxPathPolygons * 2)))
-        return finish("could not make the mesh query");
-    impl->filter.setIncludeFlags(kWalkableFlag);
-    impl->filter.setExcludeFlags(0);
+    if (std::string failed = impl->Init(navData, navDataSize); !failed.empty()) return finish(failed);
     impl->settings = settings;
     impl->boundsMin = ToVec3(params.bmin);
     impl->boundsMax = ToVec3(pm.bmax);
     impl->polygons = pm.npolys;
-    impl->id = nextMeshId++;
 
     result.polygons = pm.npolys;
     result.mesh = std::shared_ptr<NavMeshData>(new NavMeshData(std::move(impl)));

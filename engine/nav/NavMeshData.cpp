@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshData.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +9,8 @@
 namespace engine {
 
 namespace {
+
+std::atomic<uint64_t> nextMeshId{1};
 
 // Keeps the nearest point of every polygon touched by a box query, measured in 3D.
 class NearestPointQuery : public dtPolyQuery {
@@ -44,6 +47,26 @@ NavMeshData::Impl::~Impl() {
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
 }
+
+std::string NavMeshData::Impl::Init(unsigned char* tile, int size) {
+    mesh = dtAllocNavMesh();
+    if (!mesh) {
+        dtFree(tile);
+        return "out of memory";
+    }
+    if (dtStatusFailed(mesh->init(tile, size, DT_TILE_FREE_DATA))) {
+        dtFree(tile);
+        return "could not load the mesh data";
+    }
+    query = dtAllocNavMeshQuery();
+    if (!query || dtStatusFailed(query->init(mesh, kMaxPathPolygons * 2))) return "could not make the mesh query";
+    filter.setIncludeFlags(kWalkableFlag);
+    filter.setExcludeFlags(0);
+    id = nextMeshId++;
+    return {};
+}
+
+const dtMeshTile& NavMeshData::Impl::Tile() const { return *static_cast<const dtNavMesh*>(mesh)->getTile(0); }
 
 dtPolyRef NavMeshData::Impl::FindReachable(const Vec3& point, Vec3& nearest) const {
     const float halfExtents[3] = {kReachHorizontal, kReachVertical, kReachHorizontal};

@@ -9,8 +9,9 @@
 
 namespace engine {
 
-// A built navigation mesh and the queries on it. Made by NavMeshBuilder; shared by the surface
-// that built it and the navigation system while it is the active mesh.
+// A built navigation mesh and the queries on it. Made by NavMeshBuilder or read back from a
+// baked file by NavMeshFile; shared by the surface that holds it and the navigation system while
+// it is the active mesh.
 class NavMeshData {
 public:
     ~NavMeshData();
@@ -42,6 +43,7 @@ public:
 
 private:
     friend class NavMeshBuilder;
+    friend class NavMeshFile;
     explicit NavMeshData(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/nav/NavBuildSettings.h"
 #include "engine/nav/NavGeometry.h"
+#include "engine/nav/NavGeometryCollector.h"
 
 namespace engine {
 
@@ -16,9 +17,12 @@ class NavMeshData;
 // colliders on `obstacleLayers` only block. Builds when enabled (unless `buildOnEnable` is off)
 // or on Build(); the mesh is dropped when the surface is disabled or destroyed. The build time
 // goes to the log. A mesh built from the same colliders and settings before (an earlier load of
-// the same map) is reused from the navigation system instead of built again.
+// the same map) is reused from the navigation system instead of built again; failing that, a mesh
+// baked ahead for them is read from the resource root (NavMeshFile) instead of built.
 class NavMeshSurface : public Component {
 public:
+    enum class Origin { None, Built, Baked, Kept };
+
     std::string walkableLayer;                // empty: colliders on every layer are ground
     std::vector<std::string> obstacleLayers;
     NavBuildSettings settings;
@@ -31,7 +35,15 @@ public:
     // Drops the mesh.
     void Clear();
 
+    // The colliders of the subtree as Build() gathers them.
+    NavGeometryCollector::Result CollectGeometry() const;
+    // What a mesh of `geometry` with these settings is kept and baked under.
+    uint64_t Fingerprint(const NavGeometry& geometry) const;
+
     const std::shared_ptr<NavMeshData>& Mesh() const { return mesh_; }
+    // Where the mesh came from, and the fingerprint it is kept under.
+    Origin MeshOrigin() const { return mesh_ ? origin_ : Origin::None; }
+    uint64_t MeshFingerprint() const { return fingerprint_; }
     double LastBuildMilliseconds() const { return lastBuildMilliseconds_; }
     const std::string& LastError() const { return lastError_; }
 
@@ -42,10 +54,13 @@ protected:
 
 private:
     bool Finish(const NavGeometry& geometry, double collectMilliseconds);
-    uint64_t Fingerprint(const NavGeometry& geometry) const;
+    std::shared_ptr<NavMeshData> LoadBaked(uint64_t fingerprint) const;
+    void Take(std::shared_ptr<NavMeshData> mesh, Origin origin, uint64_t fingerprint);
     void Offer();
 
     std::shared_ptr<NavMeshData> mesh_;
+    Origin origin_ = Origin::None;
+    uint64_t fingerprint_ = 0;
     double lastBuildMilliseconds_ = 0.0;
     std::string lastError_;
 };

@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/nav/NavMeshData.h"
@@ -13,6 +14,8 @@ struct NavMeshData::Impl {
     // Longest routes and corner lists computed in one go.
     static constexpr int kMaxPathPolygons = 2048;
     static constexpr int kMaxCorners = 512;
+    // Polygons agents may walk on carry this flag; the query filter takes only them.
+    static constexpr unsigned short kWalkableFlag = 1;
 
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
@@ -27,6 +30,12 @@ struct NavMeshData::Impl {
     ~Impl();
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
+
+    // Makes the mesh from one tile of Detour data, its query and filter, and gives it a new id: ""
+    // or why it could not. The tile (allocated with dtAlloc) is taken over either way.
+    std::string Init(unsigned char* tile, int size);
+    // The mesh's tile as Detour keeps it.
+    const dtMeshTile& Tile() const;
 
     // The polygon nearest to `point` within the reach box (0 when none), and the point on it.
     dtPolyRef FindReachable(const Vec3& point, Vec3& nearest) const;
