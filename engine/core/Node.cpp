@@ -321,7 +321,8 @@ Node* Node::AdoptChild(std::unique_ptr<Node> child, int index) {
     if (raw->scene_ != scene_) raw->SetSceneRecursive(scene_);
     raw->MarkTransformDirty();
     raw->UpdateActiveInHierarchy(activeInHierarchy_);
-    NotifyStructureChanged();
+    // From the adopted node up: it may have changed below while it was out of any scene.
+    raw->NotifyStructureChanged();
     return raw;
 }
 

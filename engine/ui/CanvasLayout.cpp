@@ -38,7 +38,11 @@ void CanvasLayout::Refresh() {
     uint64_t version = scene ? scene->StructureVersion() : 0;
     if (!built_ || !scene || version != structureVersion_) {
         structureVersion_ = version;
-        if (built_ && scene && TreeUnchanged()) {
+        // Most changes of the scene happen elsewhere: the canvas's own stamp tells without a look.
+        const uint64_t subtree = canvas->GetNode()->SubtreeStructure();
+        const bool same = built_ && scene && (subtree == subtreeStructure_ || TreeUnchanged());
+        subtreeStructure_ = subtree;
+        if (same) {
             StampStructureVersion();
         } else {
             Build();

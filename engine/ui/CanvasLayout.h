@@ -102,6 +102,7 @@ private:
 
     Ref<Canvas> canvas_;
     uint64_t structureVersion_ = 0;
+    uint64_t subtreeStructure_ = 0;  // the canvas node's stamp when the tree was last checked
     bool built_ = false;
     CanvasValues canvasValues_;
     std::vector<Item> items_;
