@@ -574,6 +574,7 @@ void Animator::ApplyPose() {
     auto time = static_cast<float>(current_.clipTime);
     auto fromTime = static_cast<float>(previous_.clipTime);
     const std::vector<Ref<Node>>& nodes = TargetsOf(*clip).nodes;
+    const std::vector<TrackPose>& pose = clip->PoseAt(time);
 
     for (size_t t = 0; t < clip->Tracks().size(); ++t) {
         Node* node = nodes[t].Get();
@@ -584,19 +585,19 @@ void Animator::ApplyPose() {
             for (const TransformTrack& candidate : from->Tracks())
                 if (candidate.path == track.path) blendFrom = &candidate;
         if (!track.position.empty()) {
-            Vec3 value = TransformTrack::Sample(track.position, time);
+            Vec3 value = pose[t].position;
             if (blendFrom && !blendFrom->position.empty())
                 value = math::LerpUnclamped(TransformTrack::Sample(blendFrom->position, fromTime), value, weight);
             if (value != node->LocalPosition()) node->SetLocalPosition(value);
         }
         if (!track.rotation.empty()) {
-            Quat value = TransformTrack::Sample(track.rotation, time);
+            Quat value = pose[t].rotation;
             if (blendFrom && !blendFrom->rotation.empty())
                 value = math::Slerp(TransformTrack::Sample(blendFrom->rotation, fromTime), value, weight);
             if (value != node->LocalRotation()) node->SetLocalRotation(value);
         }
         if (!track.scale.empty()) {
-            Vec3 value = TransformTrack::Sample(track.scale, time);
+            Vec3 value = pose[t].scale;
             if (blendFrom && !blendFrom->scale.empty())
                 value = math::LerpUnclamped(TransformTrack::Sample(blendFrom->scale, fromTime), value, weight);
             if (value != node->LocalScale()) node->SetLocalScale(value);
