@@ -109,8 +109,8 @@ bool Animator::Play(std::string_view stateName, float normalizedTime) {
 
 int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, const char* use) const {
     const AnimatorController* c = Bound();
-    std::string nodeName = GetNode() ? GetNode()->Name() : std::string();
     if (!c) {
+        std::string nodeName = GetNode() ? GetNode()->Name() : std::string();
         WarnOnce("none/" + nodeName + "/" + std::string(name),
                  "Animator on \"" + nodeName + "\" has no controller (" + use + " \"" + std::string(name) + "\")");
         return -1;
