@@ -538,6 +538,62 @@ TEST(SharedClipPose, AnimatorsOnOneClipGetThePoseOfTheirOwnTime) {
     EXPECT_EQ(sharedNodes[0]->Find("Leg")->LocalRotation(), sharedNodes[2]->Find("Leg")->LocalRotation());
 }
 
+// A state whose transitions all wait on parameters is not looked at again while nothing changes;
+// a parameter set after a long quiet spell, a trigger, or a transition added to the controller in
+// play must still be taken at the next frame.
+TEST(QuietAnimator, ChangesAfterALongQuietSpellAreTakenAtTheNextFrame) {
+    engine::Log::SetEcho(false);
+    Engine engine;
+    engine::AnimatorController controller;
+    for (const char* name : {"Rest", "Reach", "Far"}) {
+        engine::AnimatorState state;
+        state.name = name;
+        state.loop = true;
+        controller.AddState(state);
+    }
+    controller.AddParameter({"Go", engine::AnimatorParameterType::Bool, {}});
+    controller.AddParameter({"Level", engine::AnimatorParameterType::Int, {}});
+    controller.AddParameter({"Back", engine::AnimatorParameterType::Trigger, {}});
+    engine::AnimatorTransition go;
+    go.target = 1;
+    go.conditions.push_back({0, engine::AnimatorConditionMode::Equals, {true, 0, 0.0f}});
+    controller.AddTransition(0, go);
+    engine::AnimatorTransition back;
+    back.target = 0;
+    back.conditions.push_back({2, engine::AnimatorConditionMode::TriggerSet, {}});
+    controller.AddTransition(1, back);
+    Node* node = engine.GetScene().CreateNode("n");
+    auto* animator = node->AddComponent<Animator>();
+    animator->controller = &controller;
+
+    engine.RunFor(0.5f);
+    animator->SetBool("Go", false);  // the same value: still nothing to take
+    engine.Step(kFrame);
+    EXPECT_EQ(animator->CurrentStateName(), "Rest");
+    animator->SetBool("Go", true);
+    engine.Step(kFrame);
+    EXPECT_EQ(animator->CurrentStateName(), "Reach");
+
+    animator->SetBool("Go", false);
+    engine.RunFor(0.5f);
+    animator->SetTrigger("Back");
+    engine.Step(kFrame);
+    EXPECT_EQ(animator->CurrentStateName(), "Rest");
+    EXPECT_FALSE(animator->GetTrigger("Back"));
+
+    animator->SetInteger("Level", 3);  // no transition reads it yet
+    engine.RunFor(0.5f);
+    EXPECT_EQ(animator->CurrentStateName(), "Rest");
+    engine::AnimatorTransition far;
+    far.target = 2;
+    far.canTransitionToSelf = false;
+    far.conditions.push_back({1, engine::AnimatorConditionMode::Greater, {false, 2, 0.0f}});
+    controller.AddAnyStateTransition(far);
+    engine.Step(kFrame);
+    EXPECT_EQ(animator->CurrentStateName(), "Far");
+    animator->controller = nullptr;
+}
+
 TEST(AnimatorWithoutController, IsInertAndSafe) {
     engine::Log::SetEcho(false);
     Engine engine;
