@@ -282,6 +282,26 @@ void FieldTrack::Sample(float time, float out[4]) const {
     for (int i = 0; i < 4; ++i) out[i] = a.values[i] + (b.values[i] - a.values[i]) * t;
 }
 
+void AnimationClip::AddTrack(TransformTrack track) {
+    tracks_.push_back(std::move(track));
+    poseKept_ = false;
+}
+
+const std::vector<TrackPose>& AnimationClip::PoseAt(float time) const {
+    if (poseKept_ && poseTime_ == time && pose_.size() == tracks_.size()) return pose_;
+    pose_.resize(tracks_.size());
+    for (size_t t = 0; t < tracks_.size(); ++t) {
+        const TransformTrack& track = tracks_[t];
+        TrackPose& pose = pose_[t];
+        if (!track.position.empty()) pose.position = TransformTrack::Sample(track.position, time);
+        if (!track.rotation.empty()) pose.rotation = TransformTrack::Sample(track.rotation, time);
+        if (!track.scale.empty()) pose.scale = TransformTrack::Sample(track.scale, time);
+    }
+    poseTime_ = time;
+    poseKept_ = true;
+    return pose_;
+}
+
 void AnimationClip::AddEvent(AnimationEvent event) {
     auto at = std::upper_bound(events_.begin(), events_.end(), event.time,
                                [](float t, const AnimationEvent& e) { return t < e.time; });

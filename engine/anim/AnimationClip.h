@@ -40,6 +40,13 @@ struct TransformTrack {
     static Quat Sample(const std::vector<QuatKey>& keys, float time);  // spherical, shortest way
 };
 
+// One transform track sampled at one time (channels without keys hold their defaults).
+struct TrackPose {
+    Vec3 position{0.0f};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1.0f};
+};
+
 struct BoolKey {
     float time = 0.0f;
     bool value = false;
@@ -87,8 +94,12 @@ public:
     void ClearEvents() { events_.clear(); }
 
     const std::vector<TransformTrack>& Tracks() const { return tracks_; }
-    void AddTrack(TransformTrack track) { tracks_.push_back(std::move(track)); }
+    void AddTrack(TransformTrack track);
     bool HasTracks() const { return !tracks_.empty(); }
+    // Every transform track sampled at `time`, one entry per track. The last time asked for is
+    // kept: animators started together play in step and share one sampling per frame. The result
+    // stays valid until the next call.
+    const std::vector<TrackPose>& PoseAt(float time) const;
 
     const std::vector<ActiveTrack>& ActiveTracks() const { return activeTracks_; }
     void AddActiveTrack(ActiveTrack track) { activeTracks_.push_back(std::move(track)); }
@@ -107,6 +118,9 @@ private:
     float length_ = 0.0f;
     std::vector<AnimationEvent> events_;
     std::vector<TransformTrack> tracks_;
+    mutable std::vector<TrackPose> pose_;  // the tracks at poseTime_
+    mutable float poseTime_ = 0.0f;
+    mutable bool poseKept_ = false;
     std::vector<ActiveTrack> activeTracks_;
     std::vector<FieldTrack> fieldTracks_;
 };

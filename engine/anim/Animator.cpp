@@ -69,6 +69,7 @@ void Animator::EnsureBound() const {
 void Animator::BindDefaults() const {
     const AnimatorController* c = controller.Get();
     values_.clear();
+    ++valuesVersion_;
     current_ = Playback{};
     previous_ = Playback{};
     blendElapsed_ = 0.0f;
@@ -109,8 +110,8 @@ bool Animator::Play(std::string_view stateName, float normalizedTime) {
 
 int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, const char* use) const {
     const AnimatorController* c = Bound();
-    std::string nodeName = GetNode() ? GetNode()->Name() : std::string();
     if (!c) {
+        std::string nodeName = GetNode() ? GetNode()->Name() : std::string();
         WarnOnce("none/" + nodeName + "/" + std::string(name),
                  "Animator on \"" + nodeName + "\" has no controller (" + use + " \"" + std::string(name) + "\")");
         return -1;
@@ -132,27 +133,42 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, 
 
 void Animator::SetTrigger(std::string_view name) {
     int i = ParameterIndex(name, AnimatorParameterType::Trigger, "SetTrigger");
-    if (i >= 0) values_[i].boolValue = true;
+    if (i >= 0 && !values_[i].boolValue) {
+        values_[i].boolValue = true;
+        ++valuesVersion_;
+    }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     int i = ParameterIndex(name, AnimatorParameterType::Trigger, "ResetTrigger");
-    if (i >= 0) values_[i].boolValue = false;
+    if (i >= 0 && values_[i].boolValue) {
+        values_[i].boolValue = false;
+        ++valuesVersion_;
+    }
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
     int i = ParameterIndex(name, AnimatorParameterType::Bool, "SetBool");
-    if (i >= 0) values_[i].boolValue = value;
+    if (i >= 0 && values_[i].boolValue != value) {
+        values_[i].boolValue = value;
+        ++valuesVersion_;
+    }
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
     int i = ParameterIndex(name, AnimatorParameterType::Int, "SetInteger");
-    if (i >= 0) values_[i].intValue = value;
+    if (i >= 0 && values_[i].intValue != value) {
+        values_[i].intValue = value;
+        ++valuesVersion_;
+    }
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
     int i = ParameterIndex(name, AnimatorParameterType::Float, "SetFloat");
-    if (i >= 0) values_[i].floatValue = value;
+    if (i >= 0 && !(values_[i].floatValue == value)) {
+        values_[i].floatValue = value;
+        ++valuesVersion_;
+    }
 }
 
 bool Animator::GetTrigger(std::string_view name) const {
@@ -273,8 +289,14 @@ bool Animator::ConditionsHold(const AnimatorController& c, const AnimatorTransit
     return true;
 }
 
+bool Animator::NothingCanFire(const AnimatorController& c) const {
+    return quiet_.known && quiet_.values == valuesVersion_ && quiet_.state == current_.state &&
+           quiet_.controllerVersion == c.Version();
+}
+
 bool Animator::TryTransition() {
     const AnimatorController* c = controller.Get();
+    if (NothingCanFire(*c)) return false;
     for (const AnimatorTransition& transition : c->AnyStateTransitions()) {
         if (transition.target == current_.state && !transition.canTransitionToSelf) continue;
         if (ConditionsHold(*c, transition)) {
@@ -284,13 +306,16 @@ bool Animator::TryTransition() {
     }
     if (current_.state < 0) return false;
     const AnimatorState& state = c->States()[current_.state];
+    bool timed = false;
     for (const AnimatorTransition& transition : state.transitions) {
+        timed = timed || transition.hasExitTime;
         if (transition.hasExitTime && !ExitPassed(state, transition, current_)) continue;
         if (ConditionsHold(*c, transition)) {
             Take(transition);
             return true;
         }
     }
+    quiet_ = {!timed, valuesVersion_, c->Version(), current_.state};
     return false;
 }
 
@@ -299,6 +324,7 @@ void Animator::Take(const AnimatorTransition& transition) {
     for (const AnimatorCondition& condition : transition.conditions)
         if (parameters[condition.parameter].type == AnimatorParameterType::Trigger)
             values_[condition.parameter].boolValue = false;
+    ++valuesVersion_;
     Enter(transition.target, transition.duration);
 }
 
@@ -574,6 +600,7 @@ void Animator::ApplyPose() {
     auto time = static_cast<float>(current_.clipTime);
     auto fromTime = static_cast<float>(previous_.clipTime);
     const std::vector<Ref<Node>>& nodes = TargetsOf(*clip).nodes;
+    const std::vector<TrackPose>& pose = clip->PoseAt(time);
 
     for (size_t t = 0; t < clip->Tracks().size(); ++t) {
         Node* node = nodes[t].Get();
@@ -584,19 +611,19 @@ void Animator::ApplyPose() {
             for (const TransformTrack& candidate : from->Tracks())
                 if (candidate.path == track.path) blendFrom = &candidate;
         if (!track.position.empty()) {
-            Vec3 value = TransformTrack::Sample(track.position, time);
+            Vec3 value = pose[t].position;
             if (blendFrom && !blendFrom->position.empty())
                 value = math::LerpUnclamped(TransformTrack::Sample(blendFrom->position, fromTime), value, weight);
             if (value != node->LocalPosition()) node->SetLocalPosition(value);
         }
         if (!track.rotation.empty()) {
-            Quat value = TransformTrack::Sample(track.rotation, time);
+            Quat value = pose[t].rotation;
             if (blendFrom && !blendFrom->rotation.empty())
                 value = math::Slerp(TransformTrack::Sample(blendFrom->rotation, fromTime), value, weight);
             if (value != node->LocalRotation()) node->SetLocalRotation(value);
         }
         if (!track.scale.empty()) {
-            Vec3 value = TransformTrack::Sample(track.scale, time);
+            Vec3 value = pose[t].scale;
             if (blendFrom && !blendFrom->scale.empty())
                 value = math::LerpUnclamped(TransformTrack::Sample(blendFrom->scale, fromTime), value, weight);
             if (value != node->LocalScale()) node->SetLocalScale(value);

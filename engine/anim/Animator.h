@@ -92,6 +92,7 @@ private:
     int ParameterIndex(std::string_view name, AnimatorParameterType type, const char* use) const;
 
     bool TryTransition();
+    bool NothingCanFire(const AnimatorController& c) const;
     bool ConditionsHold(const AnimatorController& c, const AnimatorTransition& transition) const;
     void Take(const AnimatorTransition& transition);
     void Enter(int state, float blendDuration);
@@ -127,6 +128,17 @@ private:
     mutable float blendElapsed_ = 0.0f;
     mutable float blendDuration_ = 0.0f;
     mutable std::vector<TrackTargets> targets_;
+    // What the last fruitless look for a transition saw. While the parameters, the state and the
+    // controller stay the same, and that state has no transition on an exit time, no transition
+    // can hold, so the look is skipped.
+    struct Quiet {
+        bool known = false;
+        uint64_t values = 0;
+        uint64_t controllerVersion = 0;
+        int state = -1;
+    };
+    mutable uint64_t valuesVersion_ = 0;  // bumped whenever a parameter value changes
+    mutable Quiet quiet_;
     AnimatorSystem* system_ = nullptr;
     bool leftWithNode_ = false;  // the last disable came from the node's deactivation
 };

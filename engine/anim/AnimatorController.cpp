@@ -24,18 +24,21 @@ int AnimatorController::FindState(std::string_view name) const {
 
 int AnimatorController::AddParameter(AnimatorParameter parameter) {
     parameters_.push_back(std::move(parameter));
+    ++version_;
     return static_cast<int>(parameters_.size()) - 1;
 }
 
 int AnimatorController::AddState(AnimatorState state) {
     states_.push_back(std::move(state));
     if (defaultState_ < 0) defaultState_ = 0;
+    ++version_;
     return static_cast<int>(states_.size()) - 1;
 }
 
 void AnimatorController::AddTransition(int fromState, AnimatorTransition transition) {
     if (fromState >= 0 && fromState < static_cast<int>(states_.size()))
         states_[fromState].transitions.push_back(std::move(transition));
+    ++version_;
 }
 
 AnimationClip* AnimatorController::OwnClip(std::unique_ptr<AnimationClip> clip) {

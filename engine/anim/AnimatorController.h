@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,13 +72,21 @@ public:
 
     int FindParameter(std::string_view name) const;  // -1 when absent
     int FindState(std::string_view name) const;
+    // Grows with every change of parameters, states or transitions.
+    uint64_t Version() const { return version_; }
 
     // Building in code (the readers use these too).
     int AddParameter(AnimatorParameter parameter);
     int AddState(AnimatorState state);
     void AddTransition(int fromState, AnimatorTransition transition);
-    void AddAnyStateTransition(AnimatorTransition transition) { anyState_.push_back(std::move(transition)); }
-    void SetDefaultState(int state) { defaultState_ = state; }
+    void AddAnyStateTransition(AnimatorTransition transition) {
+        anyState_.push_back(std::move(transition));
+        ++version_;
+    }
+    void SetDefaultState(int state) {
+        defaultState_ = state;
+        ++version_;
+    }
     // Keeps a clip alive for as long as the controller (clips written inside its file).
     AnimationClip* OwnClip(std::unique_ptr<AnimationClip> clip);
 
@@ -94,6 +103,7 @@ private:
     std::vector<AnimatorTransition> anyState_;
     std::vector<std::unique_ptr<AnimationClip>> ownedClips_;
     int defaultState_ = -1;
+    uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -15,12 +15,12 @@ inline constexpr int kInitialCapacity = 32;
 // few agents each let the neighbour search go through fewer cells.
 inline constexpr float kMinMaxRadius = 1.0f;
 
-// 5 directions on 2 rings, refined once: 22 velocities tried per agent and update, enough for
-// enemies closing in on one point.
+// 4 directions on 2 rings, refined once: 18 velocities tried per agent and update, enough for
+// enemies closing in on one point (a packed crowd of them still spreads out and walks on).
 inline void ConfigureAvoidance(dtCrowd& crowd) {
     dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
     params.velBias = 0.5f;
-    params.adaptiveDivs = 5;
+    params.adaptiveDivs = 4;
     params.adaptiveRings = 2;
     params.adaptiveDepth = 2;
     crowd.setObstacleAvoidanceParams(0, &params);

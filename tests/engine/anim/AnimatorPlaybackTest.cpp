@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Log.h"
@@ -465,6 +467,130 @@ TEST_F(BlendTest, SwappingTheControllerMidBlendStartsCleanly) {
     engine.RunFor(0.2f);
     EXPECT_EQ(animator->CurrentStateName(), "Only");
     EXPECT_FALSE(animator->IsInTransition());
+    animator->controller = nullptr;
+}
+
+// Animators that share a clip share its sampling. Three of them play one clip at different times
+// and speeds (two in step); each must end up with exactly the pose of an animator whose clip is its
+// own copy.
+void AddSwingStates(engine::AnimatorController& controller, int copies) {
+    for (int i = 0; i < copies; ++i) {
+        auto clip = std::make_unique<engine::AnimationClip>();
+        clip->SetLength(1.0f);
+        engine::TransformTrack arm;
+        arm.path = "Arm";
+        arm.position = {{0.0f, Vec3{0, 1, 0}}, {0.3f, Vec3{0.5f, 1.2f, 0}}, {1.0f, Vec3{0, 1, 0}}};
+        arm.rotation = {{0.0f, engine::math::Euler(0, 0, 0)}, {0.5f, engine::math::Euler(40, 10, 0)},
+                        {1.0f, engine::math::Euler(0, 0, 0)}};
+        arm.scale = {{0.0f, Vec3{1.0f}}, {1.0f, Vec3{1.5f}}};
+        clip->AddTrack(arm);
+        clip->AddTrack({"Leg", {}, {{0.0f, engine::math::Euler(-30, 0, 0)}, {0.6f, engine::math::Euler(30, 0, 5)}}, {}});
+        engine::AnimatorState state;
+        state.name = "Swing" + std::to_string(i);
+        state.clip = controller.OwnClip(std::move(clip));
+        state.loop = true;
+        controller.AddState(state);
+    }
+}
+
+TEST(SharedClipPose, AnimatorsOnOneClipGetThePoseOfTheirOwnTime) {
+    engine::Log::SetEcho(false);
+    Engine engine;
+    engine::AnimatorController shared, own;
+    AddSwingStates(shared, 1);
+    AddSwingStates(own, 3);
+    struct Case {
+        float start;
+        float speed;
+    };
+    const Case cases[] = {{0.0f, 1.0f}, {0.37f, 1.3f}, {0.0f, 1.0f}};
+    std::vector<Node*> sharedNodes, ownNodes;
+    for (int i = 0; i < 3; ++i)
+        for (bool isShared : {true, false}) {
+            Node* node = engine.GetScene().CreateNode("n");
+            engine.GetScene().CreateNode("Arm", node);
+            engine.GetScene().CreateNode("Leg", node);
+            auto* animator = node->AddComponent<Animator>();
+            animator->controller = isShared ? &shared : &own;
+            animator->speed = cases[i].speed;
+            ASSERT_TRUE(animator->Play(isShared ? "Swing0" : "Swing" + std::to_string(i), cases[i].start));
+            (isShared ? sharedNodes : ownNodes).push_back(node);
+        }
+    for (int frame = 0; frame < 90; ++frame) {
+        engine.Step(kFrame);
+        for (int i = 0; i < 3; ++i)
+            for (const char* part : {"Arm", "Leg"}) {
+                const Node* a = sharedNodes[i]->Find(part);
+                const Node* b = ownNodes[i]->Find(part);
+                ASSERT_EQ(a->LocalPosition(), b->LocalPosition()) << part << " of animator " << i << ", frame " << frame;
+                ASSERT_EQ(a->LocalRotation(), b->LocalRotation()) << part << " of animator " << i << ", frame " << frame;
+                ASSERT_EQ(a->LocalScale(), b->LocalScale()) << part << " of animator " << i << ", frame " << frame;
+            }
+    }
+    // And the pose is the tracks' own sampling at the clip's time.
+    const engine::AnimationClip& clip = *own.States()[1].clip.Get();
+    float time = std::fmod(0.37f + 90 * kFrame * 1.3f, 1.0f);
+    Node* arm = ownNodes[1]->Find("Arm");
+    EXPECT_NEAR(glm::distance(arm->LocalPosition(), engine::TransformTrack::Sample(clip.Tracks()[0].position, time)), 0.0f,
+                1e-4f);
+    EXPECT_NEAR(engine::math::Angle(arm->LocalRotation(), engine::TransformTrack::Sample(clip.Tracks()[0].rotation, time)),
+                0.0f, 0.05f);
+    EXPECT_EQ(sharedNodes[0]->Find("Leg")->LocalRotation(), sharedNodes[2]->Find("Leg")->LocalRotation());
+}
+
+// A state whose transitions all wait on parameters is not looked at again while nothing changes;
+// a parameter set after a long quiet spell, a trigger, or a transition added to the controller in
+// play must still be taken at the next frame.
+TEST(QuietAnimator, ChangesAfterALongQuietSpellAreTakenAtTheNextFrame) {
+    engine::Log::SetEcho(false);
+    Engine engine;
+    engine::AnimatorController controller;
+    for (const char* name : {"Rest", "Reach", "Far"}) {
+        engine::AnimatorState state;
+        state.name = name;
+        state.loop = true;
+        controller.AddState(state);
+    }
+    controller.AddParameter({"Go", engine::AnimatorParameterType::Bool, {}});
+    controller.AddParameter({"Level", engine::AnimatorParameterType::Int, {}});
+    controller.AddParameter({"Back", engine::AnimatorParameterType::Trigger, {}});
+    engine::AnimatorTransition go;
+    go.target = 1;
+    go.conditions.push_back({0, engine::AnimatorConditionMode::Equals, {true, 0, 0.0f}});
+    controller.AddTransition(0, go);
+    engine::AnimatorTransition back;
+    back.target = 0;
+    back.conditions.push_back({2, engine::AnimatorConditionMode::TriggerSet, {}});
+    controller.AddTransition(1, back);
+    Node* node = engine.GetScene().CreateNode("n");
+    auto* animator = node->AddComponent<Animator>();
+    animator->controller = &controller;
+
+    engine.RunFor(0.5f);
+    animator->SetBool("Go", false);  // the same value: still nothing to take
+    engine.Step(kFrame);
+    EXPECT_EQ(animator->CurrentStateName(), "Rest");
+    animator->SetBool("Go", true);
+    engine.Step(kFrame);
+    EXPECT_EQ(animator->CurrentStateName(), "Reach");
+
+    animator->SetBool("Go", false);
+    engine.RunFor(0.5f);
+    animator->SetTrigger("Back");
+    engine.Step(kFrame);
+    EXPECT_EQ(animator->CurrentStateName(), "Rest");
+    EXPECT_FALSE(animator->GetTrigger("Back"));
+
+    animator->SetInteger("Level", 3);  // no transition reads it yet
+    engine.RunFor(0.5f);
+    EXPECT_EQ(animator->CurrentStateName(), "Rest");
+    engine::AnimatorTransition far;
+    far.target = 2;
+    far.canTransitionToSelf = false;
+    far.conditions.push_back({1, engine::AnimatorConditionMode::Greater, {false, 2, 0.0f}});
+    controller.AddAnyStateTransition(far);
+    engine.Step(kFrame);
+    EXPECT_EQ(animator->CurrentStateName(), "Far");
     animator->controller = nullptr;
 }
 
