@@ -44,7 +44,6 @@ bool SamePoints(const std::vector<btVector3>& kept, const btVector3* points, int
     return true;
 }
 
-
 struct Plane {
     btVector3 normal;
     btScalar offset;
