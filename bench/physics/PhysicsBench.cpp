@@ -122,6 +122,7 @@ struct RawScene {
     RawScene() {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
+        world.getSolverInfo().m_numIterations = 6;  // as the engine sets it
         for (const Placement& placement : BodyPlacements()) {
             btCollisionShape* shape = placement.sphere ? static_cast<btCollisionShape*>(&sphereShape) : &boxShape;
             btVector3 inertia;
@@ -141,6 +142,15 @@ struct RawScene {
         for (auto& object : statics) world.removeCollisionObject(object.get());
         for (auto& body : bodies) world.removeRigidBody(body.get());
     }
+    // The engine lets a body sleep after half a second at rest, not Bullet's two: the same here.
+    void HastenResting() {
+        float extra = kDt * (gDeactivationTime / 0.5f - 1.0f);
+        for (auto& body : bodies) {
+            int state = body->getActivationState();
+            if ((state == ACTIVE_TAG || state == WANTS_DEACTIVATION) && body->getDeactivationTime() > 0.0f)
+                body->setDeactivationTime(body->getDeactivationTime() + extra);
+        }
+    }
     void AddStatic(btCollisionShape* shape, const btVector3& position, bool trigger) {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(shape);
@@ -154,6 +164,7 @@ struct RawScene {
     }
     void Step() {
         world.stepSimulation(kDt, 0, kDt);
+        HastenResting();
         for (size_t i = 0; i < bodies.size(); ++i)
             if (bodies[i]->isActive()) poses[i] = bodies[i]->getWorldTransform();
         for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {

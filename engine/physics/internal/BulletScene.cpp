@@ -31,6 +31,13 @@ float DragToDamping(float drag, float dt) {
     return std::clamp(1.0f - kept, 0.0f, 1.0f);
 }
 
+// Seconds a body stays below the sleeping speeds before it sleeps (Bullet's own wait is two
+// seconds, longer than a thrown piece lives: pieces on the floor went on costing contacts).
+constexpr float kRestBeforeSleep = 0.5f;
+
+// Bullet's ten solver passes are more than the few pieces that pile up here need.
+constexpr int kSolverIterations = 6;
+
 float ClampMass(float mass) { return std::clamp(std::isfinite(mass) ? mass : 1.0f, 1e-4f, 1e9f); }
 
 btTransform NodeFrame(const Node& node) { return MakeTransform(node.Position(), node.Rotation()); }
@@ -71,6 +78,7 @@ BulletScene::BulletScene(Engine& engine) : engine_(engine) {
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Static objects are placed by hand (with their bounds); only moving ones are refreshed per step.
     world_->setForceUpdateAllAabbs(false);
+    world_->getSolverInfo().m_numIterations = kSolverIterations;
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     emptyBodyShape_ = std::make_unique<btSphereShape>(0.05f);
@@ -262,6 +270,7 @@ void BulletScene::Step(float dt) {
     fixedDt_ = dt;
     Sync(dt, true);
     world_->stepSimulation(dt, 0, dt);
+    HastenRestingBodies(dt);
     SleepWokenObjects();
     ++stepCount_;
     WriteBack();
@@ -344,6 +353,19 @@ void BulletScene::WakeBodyTriggersAround(const btCollisionObject& object) {
     btVector3 low, high;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
     broadphase_->aabbTest(low, high, overlaps);
+}
+
+// Bullet counts a body's time at rest against one global wait; bodies at rest here count faster.
+void BulletScene::HastenRestingBodies(float dt) {
+    if (gDeactivationTime <= kRestBeforeSleep) return;
+    float extra = dt * (gDeactivationTime / kRestBeforeSleep - 1.0f);
+    for (BodyEntry& body : bodies_) {
+        if (!body.live || !body.inWorld || body.kinematic) continue;
+        btRigidBody* b = body.body.get();
+        int state = b->getActivationState();
+        if ((state == ACTIVE_TAG || state == WANTS_DEACTIVATION) && b->getDeactivationTime() > 0.0f)
+            b->setDeactivationTime(b->getDeactivationTime() + extra);
+    }
 }
 
 void BulletScene::SleepWokenObjects() {
@@ -771,6 +793,7 @@ void BulletScene::ApplySettings(BodyEntry& body) {
         body.angularDrag = rb->AngularDrag();
         b->setDamping(DragToDamping(rb->Drag(), fixedDt_), DragToDamping(rb->AngularDrag(), fixedDt_));
     }
+    if (rb->UseGravity() != body.useGravity && !body.kinematic) b->activate(true);  // a resting body starts to fall
     body.useGravity = rb->UseGravity();
     int flags = b->getFlags();
     b->setFlags(rb->UseGravity() ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY);

@@ -115,6 +115,7 @@ private:
     void WakeForOneStep(int slot);
     void WakeBodyTriggersAround(const btCollisionObject& object);
     void SleepWokenObjects();
+    void HastenRestingBodies(float dt);
 
     // After the step.
     void WriteBack();

@@ -1,6 +1,6 @@
 #pragma once
-// Convex hulls for mesh colliders, cut down to Bullet's hull of support points when they have
-// many points. Cutting a hull down is costly and fragments of one mesh are spawned again and
+// Convex hulls for mesh colliders, cut down to their most extreme corners when they have many
+// points. Cutting a hull down is costly and fragments of one mesh are spawned again and
 // again, so the cut-down points are kept per input (points and scale, compared exactly).
 // Internal to the physics module: includes Bullet.
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>

@@ -271,5 +271,24 @@ TEST_F(PhysicsRigidbodyTest, SleepAndWake) {
     EXPECT_GT(node->Position().y, 0.55f);
 }
 
+// Thrown pieces live two seconds: one at rest sleeps after half a second of it, so pieces on
+// the floor stop costing contacts; one still rolling stays awake.
+TEST_F(PhysicsRigidbodyTest, BodiesAtRestSleepAfterHalfASecond) {
+    Ground();
+    Node* resting = MakeNode("resting", {0, 0.5f, 0});
+    AddBox(resting, {1, 1, 1});
+    Rigidbody* still = AddBody(resting);
+    Node* rolling = MakeNode("rolling", {5, 0.5f, 0});
+    AddSphere(rolling, 0.5f);
+    Rigidbody* moving = AddBody(rolling);
+    Steps(1);
+    moving->AddForce({1.0f, 0, 0}, engine::ForceMode::VelocityChange);
+    Steps(17);  // 0.36 s
+    EXPECT_FALSE(still->IsSleeping()) << "not yet half a second at rest";
+    Steps(18);  // 0.72 s
+    EXPECT_TRUE(still->IsSleeping());
+    EXPECT_FALSE(moving->IsSleeping()) << "still rolling";
+}
+
 }  // namespace
 }  // namespace physics_test
