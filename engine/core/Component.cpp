@@ -2,6 +2,8 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Script.h"
+#include "engine/core/ScriptList.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -9,6 +11,7 @@ namespace engine {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (Script* script = AsScript()) ScriptList::NoteIfStartDue(*script);
     if (awoken_) RefreshEnabledState();
 }
 
@@ -36,6 +39,7 @@ void Component::RunAwake() {
 }
 
 void Component::RefreshEnabledState() {
+    if (Script* script = AsScript()) ScriptList::NoteIfStartDue(*script);
     bool shouldBeEnabled = awoken_ && enabled_ && node_ && node_->ActiveInHierarchy() && !IsDestroying();
     if (shouldBeEnabled == enableNotified_) return;
     enableNotified_ = shouldBeEnabled;

@@ -149,15 +149,21 @@ void Engine::RunPhysicsSteps() {
 }
 
 void Engine::RunPendingStarts() {
+    ScriptList& list = scene_.Scripts();
+    if (!list.TakeStartDue()) return;
     const std::vector<Script*>& scripts = scene_.ScriptsInTreeOrder();
-    ScriptList::Pass pass(scene_.Scripts());
-    for (size_t i = 0; i < scripts.size(); ++i) {
-        Script* script = scripts[i];
-        if (script && !script->started_ && script->IsActiveAndEnabled()) {
-            script->started_ = true;
-            script->Start();
+    {
+        ScriptList::Pass pass(list);
+        for (size_t i = 0; i < scripts.size(); ++i) {
+            Script* script = scripts[i];
+            if (script && !script->started_ && script->IsActiveAndEnabled()) {
+                script->started_ = true;
+                script->Start();
+            }
         }
     }
+    // Scripts a pass already under way kept off the list are looked at next time.
+    if (list.Joining()) list.NoteStartDue();
 }
 
 void Engine::RunScripts() {

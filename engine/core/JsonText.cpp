@@ -4,6 +4,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/JsonQuickReader.h"
+
 namespace engine {
 namespace {
 
@@ -167,6 +169,12 @@ std::string JsonText::Parse(std::string_view text, Json& out) {
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
         return "invalid JSON at line 1, column 1: the file starts with a byte-order mark (save it as UTF-8 without one)";
     Json document;
+    // Well-formed content takes the quick way; the full parser reads anything else again, to say what is wrong.
+    if (JsonQuickReader::Read(text, document, kMaxDepth)) {
+        out = std::move(document);
+        return {};
+    }
+    document = nullptr;
     CheckedParser parser(document);
     std::string problem;
     try {

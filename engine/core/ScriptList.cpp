@@ -34,6 +34,11 @@ void ScriptList::Add(Script* script) {
     script->list_ = this;
     script->listIndex_ = -1;
     joining_.push_back(script->Handle());
+    if (!script->started_) startDue_ = true;
+}
+
+void ScriptList::NoteIfStartDue(Script& script) {
+    if (!script.started_ && script.list_ && script.IsActiveAndEnabled()) script.list_->startDue_ = true;
 }
 
 void ScriptList::Remove(Script* script) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -29,6 +30,14 @@ public:
     const std::vector<Script*>& Refresh();
     const std::vector<Script*>& Current() const { return scripts_; }
 
+    // Whether a script may be waiting for its Start: set when an unstarted script joins or is
+    // enabled or activated, taken by the engine's pass of starts, so that frames with no new
+    // script skip that pass.
+    static void NoteIfStartDue(Script& script);
+    bool TakeStartDue() { return std::exchange(startDue_, false); }
+    void NoteStartDue() { startDue_ = true; }
+    bool Joining() const { return !joining_.empty(); }
+
     // Marks a pass over the list: no Refresh until it ends.
     class Pass {
     public:
@@ -50,6 +59,7 @@ private:
     std::vector<ObjectHandle> joining_;
     size_t holes_ = 0;
     int passes_ = 0;
+    bool startDue_ = true;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/Serialization.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace engine {
@@ -18,21 +19,34 @@ std::string DescribeJson(const Json& value) {
     }
 }
 
+// Paths are made for every field read, so each is built in one allocation.
 std::string JoinPath(const std::string& base, const std::string& key) {
+    std::string path;
+    path.reserve(base.size() + 1 + key.size());
+    path += base;
+    path += '/';
     // JSON pointer escaping of '~' and '/'.
-    std::string escaped;
     for (char c : key) {
         if (c == '~')
-            escaped += "~0";
+            path += "~0";
         else if (c == '/')
-            escaped += "~1";
+            path += "~1";
         else
-            escaped += c;
+            path += c;
     }
-    return base + "/" + escaped;
+    return path;
 }
 
-std::string JoinPath(const std::string& base, size_t index) { return base + "/" + std::to_string(index); }
+std::string JoinPath(const std::string& base, size_t index) {
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    std::string path;
+    path.reserve(base.size() + 1 + static_cast<size_t>(end - digits));
+    path += base;
+    path += '/';
+    path.append(digits, static_cast<size_t>(end - digits));
+    return path;
+}
 
 std::string ShortNumber(double value) {
     if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)

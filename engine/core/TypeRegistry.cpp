@@ -1,6 +1,8 @@
 #include "engine/core/TypeRegistry.h"
 
+#include <cstdint>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
@@ -34,9 +36,21 @@ void LoadContext::LinkDeferred() {
 
 namespace {
 
+// A registered type as seen through one type_info object (the same type may have one per
+// shared library); made once and never moved, so the lock-free table can point at it.
+struct KnownType {
+    const std::type_info* type;
+    std::atomic<const TypeInfo*> info;
+};
+
+constexpr size_t kKnownSlots = 512;  // a power of two
+
 struct Registry {
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName;
     std::unordered_map<std::type_index, TypeInfo*> byType;
+    std::mutex knownMutex;  // guards `known`; the slots are read without it
+    std::unordered_map<const std::type_info*, KnownType> known;
+    std::atomic<const KnownType*> slots[kKnownSlots] = {};
 };
 
 // Shared by every engine: types register from static initialisers before main, and the table is
@@ -44,6 +58,18 @@ struct Registry {
 Registry& TheRegistry() {
     static Registry* registry = new Registry();
     return *registry;
+}
+
+size_t SlotOf(const std::type_info* type) {
+    return static_cast<size_t>(((reinterpret_cast<std::uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull) >> 55) &
+           (kKnownSlots - 1);
+}
+
+// A C++ type registered again under another name: what was remembered for it is stale.
+void Forget(Registry& registry, std::type_index type) {
+    std::lock_guard<std::mutex> lock(registry.knownMutex);
+    for (auto& [address, known] : registry.known)
+        if (std::type_index(*address) == type) known.info.store(registry.byType[type], std::memory_order_release);
 }
 
 }  // namespace
@@ -54,8 +80,13 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
     if (it != registry.byName.end()) return *it->second;
     auto info = std::make_unique<TypeInfo>(name, type);
     TypeInfo& ref = *info;
+    const bool again = registry.byType.count(type) > 0;
     registry.byType[type] = info.get();
     registry.byName.emplace(std::move(name), std::move(info));
+    if (again) {
+        Forget(registry, type);
+        for (auto& [known, other] : registry.byName) other->baseInfo_.store(nullptr, std::memory_order_relaxed);
+    }
     return ref;
 }
 
@@ -71,6 +102,23 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) {
     return it == registry.byType.end() ? nullptr : it->second;
 }
 
+const TypeInfo* TypeRegistry::Find(const std::type_info& type) {
+    Registry& registry = TheRegistry();
+    std::atomic<const KnownType*>& slot = registry.slots[SlotOf(&type)];
+    if (const KnownType* known = slot.load(std::memory_order_acquire); known && known->type == &type)
+        return known->info.load(std::memory_order_acquire);
+    const TypeInfo* info = Find(std::type_index(type));
+    if (!info) return nullptr;  // not remembered: it may register later (a module loaded on demand)
+    std::lock_guard<std::mutex> lock(registry.knownMutex);
+    auto [entry, added] = registry.known.try_emplace(&type);
+    if (added) {
+        entry->second.type = &type;
+        entry->second.info.store(info, std::memory_order_release);
+    }
+    slot.store(&entry->second, std::memory_order_release);
+    return entry->second.info.load(std::memory_order_acquire);
+}
+
 std::vector<const TypeInfo*> TypeRegistry::All() {
     std::vector<const TypeInfo*> all;
     for (auto& [name, info] : TheRegistry().byName) all.push_back(info.get());
@@ -78,7 +126,11 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
 }
 
 const TypeInfo* TypeInfo::Base() const {
-    return base_ == typeid(void) ? nullptr : TypeRegistry::Find(base_);
+    if (const TypeInfo* known = baseInfo_.load(std::memory_order_acquire)) return known;
+    if (base_ == typeid(void)) return nullptr;
+    const TypeInfo* base = TypeRegistry::Find(base_);
+    if (base) baseInfo_.store(base, std::memory_order_release);  // not yet registered: asked again next time
+    return base;
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {

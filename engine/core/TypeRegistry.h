@@ -1,10 +1,12 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -98,15 +100,22 @@ public:
     void CopyFields(const Component& from, Component& to, const CloneMap& map) const;
 
     // Registration.
-    void SetBase(std::type_index base) { base_ = base; }
+    void SetBase(std::type_index base) {
+        base_ = base;
+        baseInfo_.store(nullptr, std::memory_order_relaxed);
+    }
     void SetFactory(std::function<std::unique_ptr<Component>()> factory) { factory_ = std::move(factory); }
     void AddField(FieldInfo field) { fields_.push_back(std::move(field)); }
     void AddOperation(OperationInfo operation) { operations_.push_back(std::move(operation)); }
 
 private:
+    friend class TypeRegistry;
+
     std::string name_;
     std::type_index type_;
     std::type_index base_ = typeid(void);
+    // Base() once found; it is read for every field of every component read or copied.
+    mutable std::atomic<const TypeInfo*> baseInfo_{nullptr};
     std::function<std::unique_ptr<Component>()> factory_;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
@@ -117,6 +126,9 @@ public:
     static TypeInfo& Add(std::string name, std::type_index type);
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index type);
+    // The same for a component's dynamic type (typeid(*component)), answered from a table keyed by
+    // the type_info's address, without hashing the type's name as a type_index does.
+    static const TypeInfo* Find(const std::type_info& type);
     static std::vector<const TypeInfo*> All();
 };
 

@@ -191,6 +191,40 @@ TEST_F(LifeCycle, ComponentCreatedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(TheJournal().Take(), (Calls{"late.Start", "a.Update", "late.Update", "a.LateUpdate", "late.LateUpdate"}));
 }
 
+// Frames with no script waiting skip the pass of starts; a script that becomes due after them,
+// by activation, by enabling or by moving under an active parent, still starts before its first
+// update, in tree order.
+TEST_F(LifeCycle, ScriptsThatBecomeDueAfterQuietFramesStillStartInTreeOrder) {
+    Node* a = scene.CreateNode("a");
+    auto* ra = AddRecorder(a, "a");
+    Node* b = scene.CreateNode("b");
+    b->SetActive(false);
+    AddRecorder(b, "b");
+    Node* hidden = scene.CreateNode("hidden");
+    hidden->SetActive(false);
+    Node* c = scene.CreateNode("c");
+    c->SetParent(hidden);
+    AddRecorder(c, "c");
+    Node* d = scene.CreateNode("d");
+    auto* rd = AddRecorder(d, "d");
+    rd->SetEnabled(false);
+    engine.RunFor(0.1f, 1.0f / 60);
+    TheJournal().Take();
+
+    ra->onUpdate = [&](Recorder& self) {
+        rd->SetEnabled(true);
+        c->SetParent(a);
+        b->SetActive(true);
+        self.onUpdate = nullptr;
+    };
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(TheJournal().Take(), (Calls{"a.Update", "d.OnEnable", "c.Awake", "c.OnEnable", "b.Awake", "b.OnEnable",
+                                          "a.LateUpdate"}));
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(TheJournal().Take(), (Calls{"c.Start", "b.Start", "d.Start", "a.Update", "c.Update", "b.Update",
+                                          "d.Update", "a.LateUpdate", "c.LateUpdate", "b.LateUpdate", "d.LateUpdate"}));
+}
+
 TEST_F(LifeCycle, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
     struct Fixed : engine::Script {
         int steps = 0;
