@@ -43,6 +43,12 @@ namespace {
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
+
+// Whether a script's call of one phase runs: its class has that call, it has started, and it is
+// enabled on an active node.
+bool Runs(const Script* script, Script::Hook hook) {
+    return script && !script->LeavesToBase(hook) && script->Started() && script->IsActiveAndEnabled();
+}
 }  // namespace
 
 bool Engine::Enter(Engine* engine) {
@@ -137,7 +143,7 @@ void Engine::RunPhysicsSteps() {
             ScriptList::Pass pass(scene_.Scripts());
             for (size_t i = 0; i < scripts.size(); ++i) {
                 Script* script = scripts[i];
-                if (script && script->started_ && script->IsActiveAndEnabled()) script->FixedUpdate();
+                if (Runs(script, Script::kFixedUpdateHook)) script->FixedUpdate();
             }
         }
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->PhysicsStep(clock_.fixedDeltaTime);
@@ -173,7 +179,7 @@ void Engine::RunScripts() {
     ScriptList::Pass pass(scene_.Scripts());
     for (size_t i = 0; i < scripts.size(); ++i) {
         Script* script = scripts[i];
-        if (script && script->started_ && script->IsActiveAndEnabled()) script->Update();
+        if (Runs(script, Script::kUpdateHook)) script->Update();
     }
 }
 
@@ -182,7 +188,7 @@ void Engine::RunLateUpdates() {
     ScriptList::Pass pass(scene_.Scripts());
     for (size_t i = 0; i < scripts.size(); ++i) {
         Script* script = scripts[i];
-        if (script && script->started_ && script->IsActiveAndEnabled()) script->LateUpdate();
+        if (Runs(script, Script::kLateUpdateHook)) script->LateUpdate();
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -18,16 +19,28 @@ public:
     Script* AsScript() override { return this; }
     bool Started() const { return started_; }
 
+    // The calls a script's class leaves to this base mark themselves on their first call: the
+    // engine's loops skip them from then on, as most scripts have no late update, no physics step
+    // and no stay calls. (An override never calls these empty bodies.)
+    enum Hook : uint8_t {
+        kUpdateHook = 1,
+        kLateUpdateHook = 2,
+        kFixedUpdateHook = 4,
+        kTriggerStayHook = 8,
+        kCollisionStayHook = 16,
+    };
+    bool LeavesToBase(Hook hook) const { return (unusedHooks_ & hook) != 0; }
+
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update() { unusedHooks_ |= kUpdateHook; }
+    virtual void LateUpdate() { unusedHooks_ |= kLateUpdateHook; }
+    virtual void FixedUpdate() { unusedHooks_ |= kFixedUpdateHook; }
 
     virtual void OnTriggerEnter(Collider* other) {}
-    virtual void OnTriggerStay(Collider* other) {}
+    virtual void OnTriggerStay(Collider* other) { unusedHooks_ |= kTriggerStayHook; }
     virtual void OnTriggerExit(Collider* other) {}
     virtual void OnCollisionEnter(const Collision& collision) {}
-    virtual void OnCollisionStay(const Collision& collision) {}
+    virtual void OnCollisionStay(const Collision& collision) { unusedHooks_ |= kCollisionStayHook; }
     virtual void OnCollisionExit(const Collision& collision) {}
 
     // Runs `action` once after `delay` seconds (game time unless realTime), never inside this call.
@@ -46,6 +59,7 @@ private:
     friend class Engine;
     friend class ScriptList;
     bool started_ = false;
+    uint8_t unusedHooks_ = 0;     // the Hook bits whose calls reached this base
     ScriptList* list_ = nullptr;  // the scene's list it is on (or joining)
     int listIndex_ = -1;          // its slot there; negative while joining
 };

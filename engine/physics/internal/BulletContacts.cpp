@@ -237,6 +237,9 @@ void BulletContacts::DeliverSide(size_t pairIndex, Phase phase, bool sideA) {
         if (!me || !other) return;
         Script* script = Resolve<Script>(self.receivers[r]);
         if (!script || !script->Started() || script->IsDestroying()) continue;
+        if (phase == Phase::Stay &&
+            script->LeavesToBase(pair.trigger ? Script::kTriggerStayHook : Script::kCollisionStayHook))
+            continue;
         if (pair.trigger) {
             if (phase == Phase::Enter)
                 script->OnTriggerEnter(other);

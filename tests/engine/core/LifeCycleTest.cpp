@@ -247,3 +247,44 @@ TEST_F(LifeCycle, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the calls it has; leaves the others to the base.
+struct OnlyUpdates : engine::Script {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+struct LateAndFixed : engine::Script {
+    int lates = 0, fixeds = 0;
+    void LateUpdate() override { ++lates; }
+    void FixedUpdate() override { ++fixeds; }
+};
+
+// The loops skip a call a class leaves to the base, and only that one: a skip that caught an
+// override would silence a script for good.
+TEST(ScriptHooks, OnlyTheCallsAClassLeavesToTheBaseAreSkipped) {
+    Engine engine;
+    Node* node = engine.GetScene().CreateNode("n");
+    auto* updates = node->AddComponent<OnlyUpdates>();
+    auto* lateAndFixed = node->AddComponent<LateAndFixed>();
+    const float frame = engine.GetClock().fixedDeltaTime;  // one physics step a frame
+    engine.RunFor(10 * frame, frame);
+    EXPECT_TRUE(updates->LeavesToBase(engine::Script::kLateUpdateHook));
+    EXPECT_TRUE(updates->LeavesToBase(engine::Script::kFixedUpdateHook));
+    EXPECT_FALSE(updates->LeavesToBase(engine::Script::kUpdateHook));
+    EXPECT_TRUE(lateAndFixed->LeavesToBase(engine::Script::kUpdateHook));
+    EXPECT_FALSE(lateAndFixed->LeavesToBase(engine::Script::kLateUpdateHook));
+    EXPECT_EQ(updates->updates, 10);
+    EXPECT_EQ(lateAndFixed->lates, 10);
+    EXPECT_GE(lateAndFixed->fixeds, 9);
+    // Off and on again: the calls it has come back, the others stay skipped.
+    node->SetActive(false);
+    engine.RunFor(2 * frame, frame);
+    node->SetActive(true);
+    engine.RunFor(3 * frame, frame);
+    EXPECT_EQ(updates->updates, 13);
+    EXPECT_EQ(lateAndFixed->lates, 13);
+}
+
+}  // namespace
