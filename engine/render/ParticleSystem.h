@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Serialization.h"
+#include "engine/math/Pcg32.h"
 #include "engine/render/FloatRange.h"
 #include "engine/render/Gradient.h"
 
@@ -119,7 +120,7 @@ private:
     std::vector<ParticleSystem*> Targets(bool withChildren);
 
     std::vector<Particle> particles_;
-    std::mt19937 random_;
+    Pcg32 random_;
     float time_ = 0.0f;
     float delayLeft_ = 0.0f;
     float emitDebt_ = 0.0f;  // fraction of a particle owed by the emission rate
