@@ -428,7 +428,8 @@ public:
                         [member](const Component& from, Component& to, const CloneMap& map) {
                             FieldCodec<M>::Copy(static_cast<const T&>(from).*member,
                                                 static_cast<T&>(to).*member, map);
-                        }});
+                        },
+                        FieldValueKind::Other, {}});
         return *this;
     }
 

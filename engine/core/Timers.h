@@ -53,7 +53,6 @@ private:
     const Clock& clock_;
     std::vector<Task> tasks_;
     TaskId nextId_ = 1;
-    bool running_ = false;
 };
 
 }  // namespace engine
