@@ -33,7 +33,7 @@ class Node;
 class Rigidbody;
 class Script;
 
-class BulletScene : public NodeWatcher {
+class BulletScene final : public NodeWatcher {
 public:
     explicit BulletScene(Engine& engine);
     ~BulletScene();
