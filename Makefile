@@ -1,7 +1,7 @@
 # Shorthands for tools/kuji.sh, which the README's commands call directly (it needs no make).
 ARGS ?=
 
-.PHONY: play test test-sanitize deps bench clean
+.PHONY: play test test-release test-sanitize deps bench clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -11,6 +11,9 @@ play:
 
 test:
 	@bash tools/kuji.sh test
+
+test-release:
+	@bash tools/kuji.sh test-release
 
 test-sanitize:
 	@bash tools/kuji.sh test-sanitize
