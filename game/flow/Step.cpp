@@ -1,7 +1,6 @@
 #include "game/flow/Step.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Serialization.h"
 #include "engine/tween/Tweening.h"
 #include "game/enemies/Enemy.h"
