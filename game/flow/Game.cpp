@@ -42,9 +42,7 @@ const char* ToString(Game::States state) {
 void Game::Start() {
     Game* current = game();
     if (!current) return;
-    current->_launching = true;
     current->setState(States::Home);
-    current->_launching = false;
 }
 
 void Game::setState(States value) {

@@ -27,8 +27,6 @@ public:
     enum class States { None = 0, Home = 1, Playing = 2, Lose = 3, Win = 4 };
 
     States state() const { return _state; }
-    // True while the game's start shows the first home screen (and makes its level).
-    bool Launching() const { return _launching; }
     // Writing a new value runs its transition; writing the current value does nothing.
     void setState(States value);
 
@@ -70,7 +68,6 @@ private:
     void PlayEffect(const std::string& name);
 
     States _state = States::None;
-    bool _launching = false;
 };
 
 const char* ToString(Game::States state);

@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/Time.h"
-#include "engine/nav/NavMeshSurface.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/Step.h"
 #include "game/framework/DataManager.h"
@@ -31,8 +30,6 @@ MenuGame* InGameScreen() {
 
 void Map::Awake() {
     VDBehaviour::Awake();
-    _madeInFrame = engine::Time::FrameCount();
-    if (Game* current = game(); current && current->Launching()) DeferNavigation();
     if (engine::Node* container = GetNode()->Child(0)) nbOfSteps = static_cast<int>(container->ChildCount());
     if (Game* current = game()) {
         _subscribedTo = current;
@@ -74,27 +71,7 @@ void Map::RebuildSignButtons() {
     if (Player* rig = player()) rig->SetSigns();
 }
 
-// The map shown under the home screen at launch builds its navigation mesh on its second frame:
-// nothing walks before play, and the home screen comes up sooner. (Its surface, on the same node
-// after the map, has not been enabled yet.)
-void Map::DeferNavigation() {
-    auto* surface = GetNode()->GetComponent<engine::NavMeshSurface>();
-    if (!surface || !surface->buildOnEnable) return;
-    surface->buildOnEnable = false;
-    _navigationDeferred = true;
-}
-
-void Map::BuildDeferredNavigation() {
-    if (!_navigationDeferred) return;
-    _navigationDeferred = false;
-    if (auto* surface = GetNode()->GetComponent<engine::NavMeshSurface>()) {
-        surface->buildOnEnable = true;
-        if (surface->IsActiveAndEnabled() && !surface->Mesh()) surface->Build();
-    }
-}
-
 void Map::Update() {
-    if (engine::Time::FrameCount() > _madeInFrame) BuildDeferredNavigation();
     Game* current = game();
     if (actualStep == nbOfSteps && current && current->state() == Game::States::Playing)
         InvokeCallback(WIN_DELAY, [this] { Win(); });
@@ -109,7 +86,6 @@ void Map::OnDestroyNotQuitting() { Unsubscribe(); }
 
 void Map::OnStateChanged(Game::States state) {
     if (state != Game::States::Playing) return;
-    BuildDeferredNavigation();
     std::vector<Step*> steps = ActiveSteps();
     runningStep = steps.empty() ? nullptr : steps.front();
     if (Step* step = runningStep.Get()) step->ActivateEnemies();

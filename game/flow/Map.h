@@ -46,8 +46,6 @@ public:
     bool IsTurnOf(int siblingIndex) const;
 
 private:
-    void DeferNavigation();
-    void BuildDeferredNavigation();
     void ShowTutorialHand();
     void PlaceCharacter();
     void RebuildSignButtons();
@@ -57,8 +55,6 @@ private:
     engine::Event<Game::States>::Id _subscription = 0;
     engine::Ref<Game> _subscribedTo;
     uint64_t _handOverFrame = 0;  // frame of the last NextStep; 0 before any
-    uint64_t _madeInFrame = 0;
-    bool _navigationDeferred = false;
 };
 
 }  // namespace kuji

@@ -2,10 +2,10 @@
 // identity and view, the sign buttons of the rig and the skill records of the upgrade screen.
 #include <algorithm>
 #include <set>
-
-#include "ContentWorld.h"
 #include <optional>
 
+#include "ContentWorld.h"
+#include "engine/core/Log.h"
 #include "engine/nav/NavPath.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/render/Camera.h"
@@ -66,20 +66,20 @@ TEST_F(GameContent, MapsAreChainsOfStagesHoldingTheirLandingPointAndEnemies) {
     }
 }
 
-// The level under the first home screen builds its navigation mesh on its second frame, once the
-// home screen is up, or at once when play starts before that; a later level builds as it loads.
-TEST_F(GameContent, TheLaunchLevelBuildsItsNavigationMeshAfterTheHomeScreenIsUp) {
+// The level under the first home screen has its navigation mesh in its first frame, so its enemies
+// stand on it from the start; a later level gets its mesh as it loads.
+TEST_F(GameContent, EveryLevelHasItsNavigationMeshFromItsFirstFrame) {
     auto& navigation = engine.GetSystem<engine::NavigationSystem>();
+    engine::Log::Clear();
     Frames(1);
     ASSERT_NE(game()->map.Get(), nullptr);
     EXPECT_EQ(game()->state(), kuji::Game::States::Home);
-    EXPECT_FALSE(navigation.HasMesh());
-    Frames(1);
     EXPECT_TRUE(navigation.HasMesh());
+    EXPECT_FALSE(engine::Log::Contains("no navigation mesh near"));
 
     kuji::VDBehaviour::resourcesManager()->mapLast = nullptr;
     game()->Reset();
-    EXPECT_TRUE(navigation.HasMesh());  // the next level's, built as it was copied
+    EXPECT_TRUE(navigation.HasMesh());
 }
 
 // Only the template of the level in play is kept: a level played again copies it without
@@ -105,14 +105,6 @@ TEST_F(GameContent, OnlyTheMapTemplateInPlayIsKept) {
     EXPECT_EQ(game()->map->GetNode()->Name(), "Map1");
 }
 
-TEST_F(GameContent, PlayStartedInTheLaunchFrameHasItsNavigationMesh) {
-    auto& navigation = engine.GetSystem<engine::NavigationSystem>();
-    Frames(1);
-    ASSERT_FALSE(navigation.HasMesh());
-    game()->setState(kuji::Game::States::Playing);
-    EXPECT_TRUE(navigation.HasMesh());
-}
-
 // Every level as the game loads it: each enemy stands on the floor's navigation mesh and can run
 // to its stage's landing point, so that no stage waits for an enemy that cannot come.
 TEST_F(GameContent, EveryEnemyOfEveryLevelCanReachItsLandingPoint) {
@@ -125,7 +117,7 @@ TEST_F(GameContent, EveryEnemyOfEveryLevelCanReachItsLandingPoint) {
         data->SetInt(kuji::DataManager::LEVEL, index + 1);
         catalogue->mapLast = nullptr;
         game()->Reset();
-        Frames(2);  // the first frame starts the game, whose launch level builds its mesh on its second
+        Frames(1);
         kuji::Map* map = game()->map.Get();
         ASSERT_NE(map, nullptr);
         ASSERT_TRUE(navigation.HasMesh());
