@@ -15,14 +15,23 @@ inline constexpr int kInitialCapacity = 32;
 // few agents each let the neighbour search go through fewer cells.
 inline constexpr float kMinMaxRadius = 1.0f;
 
-// 4 directions on 2 rings, refined once: 18 velocities tried per agent and update, enough for
+// 5 directions on 2 rings, refined once: 22 velocities tried per agent and update, enough for
 // enemies closing in on one point (a packed crowd of them still spreads out and walks on).
-inline void ConfigureAvoidance(dtCrowd& crowd) {
-    dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
+// The count of directions must stay odd: with an even count the library leaves one sample of
+// each ring unset, and agents then steer by whatever the stack held.
+inline constexpr int kAvoidanceDirections = 5;
+static_assert(kAvoidanceDirections % 2 == 1, "an even count leaves a sample unset");
+
+inline dtObstacleAvoidanceParams AvoidanceParams(dtObstacleAvoidanceParams params) {
     params.velBias = 0.5f;
-    params.adaptiveDivs = 4;
+    params.adaptiveDivs = kAvoidanceDirections;
     params.adaptiveRings = 2;
     params.adaptiveDepth = 2;
+    return params;
+}
+
+inline void ConfigureAvoidance(dtCrowd& crowd) {
+    dtObstacleAvoidanceParams params = AvoidanceParams(*crowd.getObstacleAvoidanceParams(0));
     crowd.setObstacleAvoidanceParams(0, &params);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshData.h"
+#include "engine/nav/internal/CrowdSetup.h"
 #include "tests/engine/nav/NavFixture.h"
 
 namespace test {
@@ -479,6 +480,53 @@ TEST_F(NavAgent, WalkRoundTheWallIsTheSameAtAnyFrameRate) {
         Walk other = walk(dt);
         EXPECT_NEAR(other.seconds, reference.seconds, reference.seconds * 0.05f) << "at " << 1.0f / dt << " fps";
         EXPECT_NEAR(other.travelled, reference.travelled, reference.travelled * 0.03f) << "at " << 1.0f / dt << " fps";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Fills the stack below the caller with one byte, so that whatever the next call leaves unset
+// reads as that byte.
+[[gnu::noinline]] void ScribbleStack(unsigned char value) {
+    volatile unsigned char block[256 * 1024];
+    for (size_t i = 0; i < sizeof(block); i += 64) block[i] = value;
+    for (size_t i = 0; i < sizeof(block); ++i) block[i] = value;
+}
+
+// The avoidance step alone, called right after the stack was scribbled: an agent wanting to go
+// `heading` with another one standing just ahead of it. The velocity it picks.
+Vec3 AvoidanceWith(unsigned char scribble, float heading) {
+    dtObstacleAvoidanceQuery* query = dtAllocObstacleAvoidanceQuery();
+    query->init(6, 8);
+    query->reset();
+    const float desired[3] = {2.0f * std::cos(heading), 0.0f, 2.0f * std::sin(heading)};
+    const float ahead[3] = {desired[0] * 0.5f, 0.0f, desired[2] * 0.5f}, still[3] = {0.0f, 0.0f, 0.0f};
+    query->addCircle(ahead, 0.4f, still, still);
+    dtObstacleAvoidanceParams defaults{};
+    defaults.weightDesVel = 2.0f;
+    defaults.weightCurVel = 0.75f;
+    defaults.weightSide = 0.75f;
+    defaults.weightToi = 2.5f;
+    defaults.horizTime = 2.5f;
+    const dtObstacleAvoidanceParams params = engine::crowd_setup::AvoidanceParams(defaults);
+    const float position[3] = {0.0f, 0.0f, 0.0f};
+    float chosen[3] = {0.0f, 0.0f, 0.0f};
+    ScribbleStack(scribble);
+    query->sampleVelocityAdaptive(position, 0.4f, 2.0f, desired, desired, chosen, &params, nullptr);
+    dtFreeObstacleAvoidanceQuery(query);
+    return {chosen[0], chosen[1], chosen[2]};
+}
+
+// Steering reads nothing it did not set: with the stack scribbled with different bytes, the
+// avoidance the crowd is set up with picks the same velocity, to the bit, whichever way it heads.
+TEST(NavSteering, AvoidancePicksTheSameWhateverTheStackHeld) {
+    for (int step = 0; step < 16; ++step) {
+        const float heading = 0.3927f * static_cast<float>(step);
+        const Vec3 first = AvoidanceWith(0x00, heading);
+        for (unsigned char scribble : {0x3e, 0x3f, 0xbe, 0xbf})
+            EXPECT_EQ(AvoidanceWith(scribble, heading), first) << "heading " << heading << ", stack byte " << int(scribble);
     }
 }
 
