@@ -11,7 +11,7 @@ namespace engine {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (Script* script = AsScript()) ScriptList::NoteIfStartDue(*script);
+    if (Script* script = AsScript()) ScriptList::NoteChange(*script);
     if (awoken_) RefreshEnabledState();
 }
 
@@ -39,7 +39,7 @@ void Component::RunAwake() {
 }
 
 void Component::RefreshEnabledState() {
-    if (Script* script = AsScript()) ScriptList::NoteIfStartDue(*script);
+    if (Script* script = AsScript()) ScriptList::NoteChange(*script);
     bool shouldBeEnabled = awoken_ && enabled_ && node_ && node_->ActiveInHierarchy() && !IsDestroying();
     if (shouldBeEnabled == enableNotified_) return;
     enableNotified_ = shouldBeEnabled;

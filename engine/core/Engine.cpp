@@ -49,6 +49,20 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 bool Runs(const Script* script, Script::Hook hook) {
     return script && !script->LeavesToBase(hook) && script->Started() && script->IsActiveAndEnabled();
 }
+
+// One of the per-frame calls over the list as it stands (no refresh until it ends). The bytes
+// skip most scripts without touching them; the rest are checked in full, as a call before them
+// may have changed them.
+void RunPass(ScriptList& list, Script::Hook hook, void (Script::*call)()) {
+    ScriptList::Pass pass(list);
+    const std::vector<Script*>& scripts = list.Current();
+    const std::vector<uint8_t>& callable = list.Callable();
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        if (!(callable[i] & hook)) continue;
+        Script* script = scripts[i];
+        if (Runs(script, hook)) (script->*call)();
+    }
+}
 }  // namespace
 
 bool Engine::Enter(Engine* engine) {
@@ -138,14 +152,8 @@ void Engine::RunPhysicsSteps() {
         if (steps == 0) RunPendingStarts();
         ++steps;
         clock_.inFixedStep = true;
-        const std::vector<Script*>& scripts = scene_.ScriptsInTreeOrder();
-        {
-            ScriptList::Pass pass(scene_.Scripts());
-            for (size_t i = 0; i < scripts.size(); ++i) {
-                Script* script = scripts[i];
-                if (Runs(script, Script::kFixedUpdateHook)) script->FixedUpdate();
-            }
-        }
+        scene_.ScriptsInTreeOrder();
+        RunPass(scene_.Scripts(), Script::kFixedUpdateHook, &Script::FixedUpdate);
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->PhysicsStep(clock_.fixedDeltaTime);
         clock_.inFixedStep = false;
     }
@@ -164,6 +172,7 @@ void Engine::RunPendingStarts() {
             Script* script = scripts[i];
             if (script && !script->started_ && script->IsActiveAndEnabled()) {
                 script->started_ = true;
+                ScriptList::NoteChange(*script);
                 script->Start();
             }
         }
@@ -175,21 +184,12 @@ void Engine::RunPendingStarts() {
 void Engine::RunScripts() {
     // Scripts created by the starts or the updates wait for the next list (the late updates').
     RunPendingStarts();
-    const std::vector<Script*>& scripts = scene_.Scripts().Current();
-    ScriptList::Pass pass(scene_.Scripts());
-    for (size_t i = 0; i < scripts.size(); ++i) {
-        Script* script = scripts[i];
-        if (Runs(script, Script::kUpdateHook)) script->Update();
-    }
+    RunPass(scene_.Scripts(), Script::kUpdateHook, &Script::Update);
 }
 
 void Engine::RunLateUpdates() {
-    const std::vector<Script*>& scripts = scene_.ScriptsInTreeOrder();
-    ScriptList::Pass pass(scene_.Scripts());
-    for (size_t i = 0; i < scripts.size(); ++i) {
-        Script* script = scripts[i];
-        if (Runs(script, Script::kLateUpdateHook)) script->LateUpdate();
-    }
+    scene_.ScriptsInTreeOrder();
+    RunPass(scene_.Scripts(), Script::kLateUpdateHook, &Script::LateUpdate);
 }
 
 void Engine::RunFor(float seconds, float dt) {

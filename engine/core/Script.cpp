@@ -10,6 +10,11 @@ Script::~Script() {
     if (list_) list_->Remove(this);
 }
 
+void Script::LeaveToBase(Hook hook) {
+    unusedHooks_ |= hook;
+    ScriptList::NoteChange(*this);
+}
+
 namespace {
 // The current engine's timers, when this script is one of its objects.
 Timers* TimersFor(Script& script, const char* action) {

@@ -32,9 +32,9 @@ public:
     bool LeavesToBase(Hook hook) const { return (unusedHooks_ & hook) != 0; }
 
     virtual void Start() {}
-    virtual void Update() { unusedHooks_ |= kUpdateHook; }
-    virtual void LateUpdate() { unusedHooks_ |= kLateUpdateHook; }
-    virtual void FixedUpdate() { unusedHooks_ |= kFixedUpdateHook; }
+    virtual void Update() { LeaveToBase(kUpdateHook); }
+    virtual void LateUpdate() { LeaveToBase(kLateUpdateHook); }
+    virtual void FixedUpdate() { LeaveToBase(kFixedUpdateHook); }
 
     virtual void OnTriggerEnter(Collider* other) {}
     virtual void OnTriggerStay(Collider* other) { unusedHooks_ |= kTriggerStayHook; }
@@ -55,6 +55,8 @@ public:
     bool IsInvoking(const std::string& operation = {}) const;
 
 private:
+    void LeaveToBase(Hook hook);
+
     friend class Scene;
     friend class Engine;
     friend class ScriptList;

@@ -37,14 +37,24 @@ void ScriptList::Add(Script* script) {
     if (!script->started_) startDue_ = true;
 }
 
-void ScriptList::NoteIfStartDue(Script& script) {
-    if (!script.started_ && script.list_ && script.IsActiveAndEnabled()) script.list_->startDue_ = true;
+void ScriptList::NoteChange(Script& script) {
+    ScriptList* list = script.list_;
+    if (!list) return;
+    if (script.listIndex_ >= 0) list->callable_[static_cast<size_t>(script.listIndex_)] = CallableOf(script);
+    if (!script.started_ && script.IsActiveAndEnabled()) list->startDue_ = true;
+}
+
+uint8_t ScriptList::CallableOf(const Script& script) {
+    constexpr uint8_t kFrameCalls = Script::kUpdateHook | Script::kLateUpdateHook | Script::kFixedUpdateHook;
+    if (!script.started_ || !script.IsActiveAndEnabled()) return 0;
+    return static_cast<uint8_t>(kFrameCalls & ~script.unusedHooks_);
 }
 
 void ScriptList::Remove(Script* script) {
     if (script->list_ != this) return;
     if (script->listIndex_ >= 0) {
         scripts_[script->listIndex_] = nullptr;
+        callable_[script->listIndex_] = 0;
         ++holes_;
     }
     script->list_ = nullptr;
@@ -71,6 +81,7 @@ const std::vector<Script*>& ScriptList::Refresh() {
         if (!script || script->list_ != this || script->listIndex_ == kTaken) continue;
         if (script->listIndex_ >= 0) {  // moved: out of its old slot
             scripts_[script->listIndex_] = nullptr;
+            callable_[script->listIndex_] = 0;
             ++holes_;
         }
         script->listIndex_ = kTaken;  // a second entry for it is skipped
@@ -113,7 +124,11 @@ void ScriptList::Place(std::vector<Script*>& incoming) {
 }
 
 void ScriptList::Renumber(size_t from) {
-    for (size_t i = from; i < scripts_.size(); ++i) scripts_[i]->listIndex_ = static_cast<int>(i);
+    callable_.resize(scripts_.size());
+    for (size_t i = from; i < scripts_.size(); ++i) {
+        scripts_[i]->listIndex_ = static_cast<int>(i);
+        callable_[i] = CallableOf(*scripts_[i]);
+    }
 }
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "engine/core/Serialization.h"
 #include "tests/engine/core/Recorder.h"
 
@@ -285,6 +289,112 @@ TEST(ScriptHooks, OnlyTheCallsAClassLeavesToTheBaseAreSkipped) {
     engine.RunFor(3 * frame, frame);
     EXPECT_EQ(updates->updates, 13);
     EXPECT_EQ(lateAndFixed->lates, 13);
+}
+
+}  // namespace
+
+namespace {
+
+struct CountsFrames : engine::Script {
+    int updates = 0, lates = 0;
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+};
+
+// What one frame owes each script: its update and late update exactly when it is enabled on an
+// active node as the frame begins.
+struct Expected {
+    engine::Ref<CountsFrames> script;
+    int updates = 0;
+};
+
+// The loops skip scripts by a byte kept beside each; a change of state that failed to reach that
+// byte would silence a script. A long run of random changes between frames (activation of
+// nodes and parents, enabling, new scripts, moves, destruction) against the rule itself.
+TEST(ScriptHooks, EveryChangeOfStateReachesTheLoopsAtOnce) {
+    Engine engine;
+    std::mt19937 random(7);
+    std::vector<engine::Ref<Node>> nodes;
+    std::vector<Expected> scripts;
+    Node* root = engine.GetScene().CreateNode("root");
+    nodes.emplace_back(root);
+    auto pick = [&](size_t count) { return static_cast<size_t>(random() % count); };
+    auto addScripted = [&](Node* parent) {
+        Node* node = engine.GetScene().CreateNode("n", parent);
+        nodes.emplace_back(node);
+        if (random() % 3 == 0) node->AddComponent<OnlyUpdates>();  // no late update: a skipped call
+        scripts.push_back({node->AddComponent<CountsFrames>()});
+    };
+    for (int i = 0; i < 30; ++i) addScripted(nodes[pick(nodes.size())].Get());
+
+    for (int frame = 0; frame < 400; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (int change = 0; change < 3; ++change) {
+            Node* node = nodes[pick(nodes.size())].Get();
+            if (!node) continue;
+            switch (random() % 6) {
+                case 0: case 1: node->SetActive(!node->ActiveSelf()); break;
+                case 2:
+                    if (auto* script = node->GetComponent<CountsFrames>()) script->SetEnabled(!script->Enabled());
+                    break;
+                case 3: addScripted(node); break;
+                case 4:
+                    if (node != root) {
+                        Node* parent = nodes[pick(nodes.size())].Get();
+                        if (parent && !parent->IsChildOf(node)) node->SetParent(parent);
+                    }
+                    break;
+                case 5:
+                    if (node != root && random() % 4 == 0) engine::DestroyImmediate(node);
+                    break;
+            }
+        }
+        for (Expected& expected : scripts)
+            if (CountsFrames* script = expected.script.Get(); script && script->IsActiveAndEnabled()) ++expected.updates;
+        engine.Step(1.0f / 60);
+        for (const Expected& expected : scripts)
+            if (const CountsFrames* script = expected.script.Get()) {
+                ASSERT_EQ(script->updates, expected.updates);
+                ASSERT_EQ(script->lates, expected.updates);
+            }
+    }
+}
+
+// Within a pass: a script enabled or woken by an earlier one's update has its own update in the
+// same pass, and one switched off before its turn has none.
+struct Switches : engine::Script {
+    engine::Ref<engine::Script> enable, disable;
+    engine::Ref<Node> wake;
+    void Update() override {
+        if (enable) enable->SetEnabled(true);
+        if (disable) disable->SetEnabled(false);
+        if (wake) wake->SetActive(true);
+    }
+};
+
+TEST(ScriptHooks, AChangeMadeInAPassCountsForTheRestOfThatPass) {
+    Engine engine;
+    Node* first = engine.GetScene().CreateNode("first");
+    auto* switches = first->AddComponent<Switches>();
+    Node* second = engine.GetScene().CreateNode("second");
+    auto* enabled = second->AddComponent<CountsFrames>();
+    auto* disabled = second->AddComponent<CountsFrames>();
+    Node* third = engine.GetScene().CreateNode("third");
+    auto* woken = third->AddComponent<CountsFrames>();
+    engine.Step(1.0f / 60);  // all started
+    enabled->SetEnabled(false);
+    third->SetActive(false);
+    engine.Step(1.0f / 60);
+    ASSERT_EQ(enabled->updates, 1);
+    ASSERT_EQ(woken->updates, 1);
+    switches->enable = enabled;
+    switches->disable = disabled;
+    switches->wake = third;
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(enabled->updates, 2);
+    EXPECT_EQ(woken->updates, 2);
+    EXPECT_EQ(disabled->updates, 2);  // its turn came after it was switched off
+    EXPECT_EQ(disabled->lates, 2);
 }
 
 }  // namespace
