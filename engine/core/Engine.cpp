@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -50,17 +51,30 @@ bool Runs(const Script* script, Script::Hook hook) {
     return script && !script->LeavesToBase(hook) && script->Started() && script->IsActiveAndEnabled();
 }
 
-// One of the per-frame calls over the list as it stands (no refresh until it ends). The bytes
-// skip most scripts without touching them; the rest are checked in full, as a call before them
-// may have changed them.
+// One of the per-frame calls over the list as it stands. No refresh happens until the pass ends,
+// so the slots and bytes stay where they are; the bytes are read eight at a time, as most are
+// zero, and a script with its bit set is checked in full, since a call before it may have
+// changed it.
 void RunPass(ScriptList& list, Script::Hook hook, void (Script::*call)()) {
     ScriptList::Pass pass(list);
-    const std::vector<Script*>& scripts = list.Current();
-    const std::vector<uint8_t>& callable = list.Callable();
-    for (size_t i = 0; i < scripts.size(); ++i) {
-        if (!(callable[i] & hook)) continue;
-        Script* script = scripts[i];
-        if (Runs(script, hook)) (script->*call)();
+    const size_t count = list.Current().size();
+    Script* const* scripts = list.Current().data();
+    const uint8_t* callable = list.Callable().data();
+    const uint64_t anyOfEight = 0x0101010101010101ull * hook;
+    for (size_t i = 0; i < count;) {
+        if (i + 8 <= count) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, callable + i, sizeof(eight));
+            if (!(eight & anyOfEight)) {
+                i += 8;
+                continue;
+            }
+        }
+        if (callable[i] & hook) {
+            Script* script = scripts[i];
+            if (Runs(script, hook)) (script->*call)();
+        }
+        ++i;
     }
 }
 }  // namespace
