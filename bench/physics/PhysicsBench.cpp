@@ -25,6 +25,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/internal/ConvexBoxAlgorithm.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ struct EngineScene {
 // ---- raw side ----
 
 struct RawScene {
+    std::vector<std::unique_ptr<engine::ConvexBoxAlgorithm::CreateFunc>> convexBox;  // outlives the world
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -123,6 +125,7 @@ struct RawScene {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         world.getSolverInfo().m_numIterations = 6;  // as the engine sets it
+        engine::ConvexBoxAlgorithm::Register(dispatcher, configuration, convexBox);  // as the engine does
         for (const Placement& placement : BodyPlacements()) {
             btCollisionShape* shape = placement.sphere ? static_cast<btCollisionShape*>(&sphereShape) : &boxShape;
             btVector3 inertia;
@@ -131,6 +134,7 @@ struct RawScene {
             auto body = std::make_unique<btRigidBody>(info);
             body->setWorldTransform(btTransform(btQuaternion::getIdentity(), placement.position));
             body->setSleepingThresholds(0.1f, 0.1f);
+            body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);  // as the engine sets it
             world.addRigidBody(body.get());
             bodies.push_back(std::move(body));
         }

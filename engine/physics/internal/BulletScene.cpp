@@ -71,6 +71,8 @@ public:
 BulletScene::BulletScene(Engine& engine) : engine_(engine) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    // Pieces on the floor: hulls, capsules and boxes against static boxes take cheap face contacts.
+    ConvexBoxAlgorithm::Register(*dispatcher_, *configuration_, convexBox_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -738,6 +740,8 @@ void BulletScene::BuildBody(int slot) {
         body.body->setLinearVelocity(ToBt(rb->velocity_));
         body.body->setAngularVelocity(ToBt(rb->angularVelocity_));
         body.body->setSleepingThresholds(0.1f, 0.1f);
+        // Thrown pieces tumble well enough without the gyroscopic term, a fifth of the solver's setup.
+        body.body->setFlags(body.body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         rb->velocity_ = rb->angularVelocity_ = Vec3{0.0f};
     } else {
         body.body->setCollisionShape(shape);

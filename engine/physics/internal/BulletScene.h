@@ -21,6 +21,7 @@
 #include "engine/physics/internal/BulletContacts.h"
 #include "engine/physics/internal/BulletQueries.h"
 #include "engine/physics/internal/BulletTables.h"
+#include "engine/physics/internal/ConvexBoxAlgorithm.h"
 #include "engine/physics/internal/HullBuilder.h"
 #include "engine/physics/internal/ShapeMath.h"
 
@@ -136,6 +137,7 @@ private:
 
     Engine& engine_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::vector<std::unique_ptr<ConvexBoxAlgorithm::CreateFunc>> convexBox_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
