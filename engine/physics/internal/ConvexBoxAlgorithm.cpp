@@ -85,7 +85,8 @@ void ConvexBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                           const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) {
     const btCollisionObjectWrapper* convex = boxFirst_ ? body1 : body0;
     const btCollisionObjectWrapper* box = boxFirst_ ? body0 : body1;
-    if (!manifold_) manifold_ = m_dispatcher->getNewManifold(convex->getCollisionObject(), box->getCollisionObject());
+    // In the pair's own order, as Bullet's algorithms keep theirs: the general one shares it.
+    if (!manifold_) manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
     resultOut->setPersistentManifold(manifold_);
     switch (FaceContacts(convex, box, resultOut)) {
         case Outcome::Apart:
@@ -141,10 +142,15 @@ ConvexBoxAlgorithm::Outcome ConvexBoxAlgorithm::FaceContacts(const btCollisionOb
     btVector3 normal(0, 0, 0);
     normal[axis] = side;
     const btVector3 worldNormal = boxPose.getBasis() * normal;
+    // Bullet takes the normal on the pair's second body and the point on it: the face's, or, with
+    // the box first, the reversed normal at the piece's corner.
     auto add = [&](int corner, btScalar distance) {
         btVector3 onFace = corners[corner];
         onFace[axis] = side * half[axis];
-        resultOut->addContactPoint(worldNormal, boxPose(onFace), distance);
+        if (boxFirst_)
+            resultOut->addContactPoint(-worldNormal, boxPose(onFace) + worldNormal * distance, distance);
+        else
+            resultOut->addContactPoint(worldNormal, boxPose(onFace), distance);
     };
     // A full manifold keeps its points up to date itself: like GJK, only the deepest corner is
     // offered again, so a piece at rest costs one point a step.

@@ -1,11 +1,14 @@
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "PhysicsKit.h"
 #include "engine/math/Math.h"
+#include "engine/physics/internal/ConvexBoxAlgorithm.h"
 
 namespace physics_test {
 namespace {
@@ -141,6 +144,60 @@ TEST_F(PhysicsConvexBoxTest, TriggersTouchTheBoxTheyAreIn) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Count(journal, std::string(c.name) + ".TriggerEnter(ground)"), c.touching ? 1 : 0);
     }
+}
+
+// Bullet alone, with and without the algorithm: a hull cube dropped on a static box, which is
+// the first or the second body of the pair (the pair's order follows Bullet's own numbering, so
+// both come up in a level). Where the cube lands after 3 s.
+float DropOnStaticBox(bool boxFirst, bool withAlgorithm, const btVector3& boxHalf, float offset) {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    std::vector<std::unique_ptr<engine::ConvexBoxAlgorithm::CreateFunc>> funcs;
+    if (withAlgorithm) engine::ConvexBoxAlgorithm::Register(dispatcher, configuration, funcs);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    btBoxShape boxShape(boxHalf);
+    btRigidBody::btRigidBodyConstructionInfo boxInfo(0, nullptr, &boxShape);
+    boxInfo.m_startWorldTransform.setOrigin(btVector3(0, -boxHalf.y(), 0));
+    btRigidBody box(boxInfo);
+    btConvexHullShape hull;
+    for (float x : {-0.2f, 0.2f})
+        for (float y : {-0.2f, 0.2f})
+            for (float z : {-0.2f, 0.2f}) hull.addPoint(btVector3(x, y, z), false);
+    hull.recalcLocalAabb();
+    btVector3 inertia;
+    hull.calculateLocalInertia(1, inertia);
+    btRigidBody::btRigidBodyConstructionInfo pieceInfo(1, nullptr, &hull, inertia);
+    pieceInfo.m_startWorldTransform.setOrigin(btVector3(offset, 0.5f, 0));
+    btRigidBody piece(pieceInfo);
+    world.addRigidBody(boxFirst ? &box : &piece);
+    world.addRigidBody(boxFirst ? &piece : &box);
+    for (int i = 0; i < 150; ++i) world.stepSimulation(0.02f, 0, 0.02f);
+    const float height = piece.getWorldTransform().getOrigin().y();
+    world.removeRigidBody(&piece);
+    world.removeRigidBody(&box);
+    return height;
+}
+
+// The algorithm lands a piece where Bullet's own would, whichever body of the pair the box is:
+// on a face, over the edges of a narrow block (the general algorithm on the shared contacts) and
+// falling past an edge.
+TEST(PhysicsConvexBoxPairOrder, PiecesLandWhereBulletWouldWhicheverBodyComesFirst) {
+    const struct {
+        const char* name;
+        btVector3 boxHalf;
+        float offset;
+    } cases[] = {{"on a slab", {3, 0.5f, 3}, 0.0f},
+                 {"over a narrow block", {0.15f, 0.5f, 0.15f}, 0.0f},
+                 {"off the edge of a narrow block", {0.15f, 0.5f, 0.15f}, 0.1f}};
+    for (const auto& c : cases)
+        for (bool boxFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (boxFirst ? ", box first" : ", box second"));
+            EXPECT_NEAR(DropOnStaticBox(boxFirst, true, c.boxHalf, c.offset),
+                        DropOnStaticBox(boxFirst, false, c.boxHalf, c.offset), 0.01f);
+        }
 }
 
 }  // namespace
