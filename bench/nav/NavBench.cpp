@@ -157,7 +157,8 @@ static void RawCrowdUpdate(benchmark::State& state) {
         nav.query->findNearestPoly(&target.x, reach, &nav.filter, &ref, &onMesh.x);
         for (int i = 0; i < kAgents; ++i) {
             if (ref && Due(i, frame)) {
-                engine::crowd_setup::Retarget(*crowd, *nav.query, nav.filter, ids[i], ref, &onMesh.x);
+                engine::crowd_setup::Retarget(crowd->getEditableAgent(ids[i]), *nav.query, nav.filter, ref, &onMesh.x,
+                                              [&] { crowd->requestMoveTarget(ids[i], ref, &onMesh.x); });
                 following[i] = true;
             }
             engine::crowd_setup::UpdateSteering(*crowd->getEditableAgent(ids[i]), following[i], steering[i], kDt);
