@@ -24,12 +24,15 @@ constexpr int kCollisionIterations = 4;
 constexpr float kCollisionResolveFactor = 0.7f;
 constexpr int kAvoidanceSegments = 8;
 // Corners are found again after walking this many radii, or inside this many of the next corner.
-constexpr float kCornerRefreshRadii = 0.5f;
+constexpr float kCornerRefreshRadii = 1.0f;
 constexpr float kCornerNearRadii = 1.0f;
 // Touching neighbours closing in faster than this share of the top speed are in the way.
 constexpr float kTouchingClosingSpeed = 0.25f;
 // Seconds of game time between an agent's avoidance samplings while something stays in its way.
 constexpr float kAvoidancePeriod = 0.1f;
+// Seconds of game time between looks for an agent's nearest neighbours.
+constexpr float kNeighbourPeriod = 0.05f;
+constexpr int kNeighbourPhases = 4;
 
 float Flat(const float* a, const float* b) {
     const float dx = a[0] - b[0], dz = a[2] - b[2];
@@ -152,6 +155,10 @@ int Crowd::AddAgent(const float* pos, const dtCrowdAgentParams& params) {
     dtVset(agent.disp, 0, 0, 0);
     dtVset(agent.avoidanceTurn, 0, 0, 0);
     agent.avoidanceWait = 0.0f;
+    // Looks for neighbours at once, then on one of a few phases, so that a crowd made at once
+    // does not look all in the same updates.
+    agent.neighbourWait = -kNeighbourPeriod * static_cast<float>(index % kNeighbourPhases) / kNeighbourPhases;
+    membersChanged_ = true;
     dtVcopy(agent.npos, nearest);
     agent.desiredSpeed = 0.0f;
     agent.state = ref ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
@@ -164,7 +171,10 @@ int Crowd::AddAgent(const float* pos, const dtCrowdAgentParams& params) {
 }
 
 void Crowd::RemoveAgent(int index) {
-    if (index >= 0 && index < capacity_) agents_[index].active = false;
+    if (index < 0 || index >= capacity_) return;
+    agents_[index].active = false;
+    agents_[index].nneis = 0;
+    membersChanged_ = true;  // nobody keeps it as a neighbour
 }
 
 void Crowd::UpdateAgentParameters(int index, const dtCrowdAgentParams& params) {
@@ -209,7 +219,7 @@ void Crowd::Update(float dt) {
     CheckPathValidity(dt);
     UpdateMoveRequests();
     OptimiseTopology(dt);
-    FindNeighbours();
+    FindNeighbours(dt);
 
     for (int index : active_) {
         CrowdAgent& agent = agents_[index];
@@ -451,7 +461,7 @@ void Crowd::OptimiseTopology(float dt) {
     chosen->topologyOptTime = 0.0f;
 }
 
-void Crowd::FindNeighbours() {
+void Crowd::FindNeighbours(float dt) {
     gridPoints_.clear();
     gridIndexOf_.clear();
     for (int index : active_) {
@@ -471,10 +481,16 @@ void Crowd::FindNeighbours() {
             agent.boundary.update(agent.corridor.getFirstPoly(), agent.npos, agent.params.collisionQueryRange, query_,
                                   &filter_);
         }
+        // Who its nearest are changes slowly; where they are is read afresh every update.
+        agent.neighbourWait -= dt;
+        const bool due = agent.neighbourWait <= 0.0f;
+        if (due) agent.neighbourWait = std::max(agent.neighbourWait + kNeighbourPeriod, 0.0f);
+        if (!due && !membersChanged_) continue;
         agent.nneis = grid_.Nearest(static_cast<int>(i), agent.params.collisionQueryRange, CrowdAgent::kMaxNeighbours,
                                     found);
         for (int n = 0; n < agent.nneis; ++n) agent.neis[n] = gridIndexOf_[found[n].index];
     }
+    membersChanged_ = false;
 }
 
 void Crowd::RefreshCorners(CrowdAgent& agent) {
@@ -570,13 +586,23 @@ bool Crowd::WallInTheWay(const CrowdAgent& agent, const float* segment) const {
 
 // Samples velocities round the desired one against what is in the way; with nothing in the way
 // the agent takes its desired velocity. Sampling is the costly part: an agent samples when
-// something first gets in its way and then a few times a second of game time, and in between
-// keeps the turn its last sample made from the desired velocity.
+// something first gets in its way, and then keeps the turn that sample made from its desired
+// velocity for a tenth of a second of game time before it looks again.
 void Crowd::AvoidObstacles(CrowdAgent& agent, int index, float dt) {
     dtVcopy(agent.nvel, agent.dvel);
     if (!(agent.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
         agent.avoidanceWait = 0.0f;
         return;
+    }
+    if (agent.avoidanceWait > 0.0f) {
+        agent.avoidanceWait -= dt;
+        if (agent.avoidanceWait > 0.0f) {
+            dtVadd(agent.nvel, agent.dvel, agent.avoidanceTurn);
+            const float speedSquared = dtVlenSqr(agent.nvel);
+            if (speedSquared > dtSqr(agent.desiredSpeed))
+                dtVscale(agent.nvel, agent.nvel, agent.desiredSpeed / std::sqrt(speedSquared));
+            return;
+        }
     }
     avoidance_->reset();
     int obstacles = 0;
@@ -596,13 +622,6 @@ void Crowd::AvoidObstacles(CrowdAgent& agent, int index, float dt) {
         agent.avoidanceWait = 0.0f;
         return;
     }
-    agent.avoidanceWait -= dt;
-    if (agent.avoidanceWait > 0.0f) {
-        dtVadd(agent.nvel, agent.dvel, agent.avoidanceTurn);
-        const float speedSquared = dtVlenSqr(agent.nvel);
-        if (speedSquared > dtSqr(agent.desiredSpeed)) dtVscale(agent.nvel, agent.nvel, agent.desiredSpeed / std::sqrt(speedSquared));
-        return;
-    }
     avoidance_->sampleVelocityAdaptive(agent.npos, agent.params.radius, agent.desiredSpeed, agent.vel, agent.dvel,
                                        agent.nvel, &avoidanceParams_, nullptr);
     dtVsub(agent.avoidanceTurn, agent.nvel, agent.dvel);
@@ -612,44 +631,65 @@ void Crowd::AvoidObstacles(CrowdAgent& agent, int index, float dt) {
     agent.avoidanceWait = std::max(agent.avoidanceWait + period, 0.0f);
 }
 
-// Pushes overlapping agents apart, a share of the overlap at a time.
+// Pushes overlapping agents apart, a share of the overlap at a time. Works on a compact copy of
+// the ground positions, written back at the end.
 void Crowd::ResolveCollisions() {
+    bodies_.resize(static_cast<size_t>(capacity_));
+    for (int index : active_) {
+        const CrowdAgent& agent = agents_[index];
+        bodies_[index] = {agent.npos[0], agent.npos[2], agent.params.radius, 0.0f, 0.0f};
+    }
     for (int iteration = 0; iteration < kCollisionIterations; ++iteration) {
+        bool overlaps = false;
         for (int index : active_) {
-            CrowdAgent& agent = agents_[index];
+            const CrowdAgent& agent = agents_[index];
             if (agent.state != DT_CROWDAGENT_STATE_WALKING) continue;
-            dtVset(agent.disp, 0, 0, 0);
-            float w = 0.0f;
+            Body& body = bodies_[index];
+            float dispX = 0.0f, dispZ = 0.0f, w = 0.0f;
             for (int j = 0; j < agent.nneis; ++j) {
                 const int otherIndex = agent.neis[j];
-                const CrowdAgent& other = agents_[otherIndex];
-                float diff[3];
-                dtVsub(diff, agent.npos, other.npos);
-                diff[1] = 0.0f;
-                float dist = dtVlenSqr(diff);
-                const float reach = agent.params.radius + other.params.radius;
-                if (dist > dtSqr(reach)) continue;
+                const Body& other = bodies_[otherIndex];
+                float diffX = body.x - other.x, diffZ = body.z - other.z;
+                float dist = diffX * diffX + diffZ * diffZ;
+                const float reach = body.radius + other.radius;
+                if (dist > reach * reach) continue;
                 dist = std::sqrt(dist);
                 float pen = reach - dist;
                 if (dist < 0.0001f) {
                     // On top of each other: each goes its own way, across its motion.
-                    if (index > otherIndex)
-                        dtVset(diff, -agent.dvel[2], 0, agent.dvel[0]);
-                    else
-                        dtVset(diff, agent.dvel[2], 0, -agent.dvel[0]);
+                    const float sign = index > otherIndex ? -1.0f : 1.0f;
+                    diffX = sign * agent.dvel[2];
+                    diffZ = -sign * agent.dvel[0];
                     pen = 0.01f;
                 } else {
                     pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
                 }
-                dtVmad(agent.disp, agent.disp, diff, pen);
+                dispX += diffX * pen;
+                dispZ += diffZ * pen;
                 w += 1.0f;
             }
-            if (w > 0.0001f) dtVscale(agent.disp, agent.disp, 1.0f / w);
+            if (w > 0.0001f) {
+                const float iw = 1.0f / w;
+                dispX *= iw;
+                dispZ *= iw;
+                overlaps = true;
+            }
+            body.dispX = dispX;
+            body.dispZ = dispZ;
         }
+        if (!overlaps) break;  // nothing touches: the passes left would move nothing either
         for (int index : active_) {
-            CrowdAgent& agent = agents_[index];
-            if (agent.state == DT_CROWDAGENT_STATE_WALKING) dtVadd(agent.npos, agent.npos, agent.disp);
+            if (agents_[index].state != DT_CROWDAGENT_STATE_WALKING) continue;
+            Body& body = bodies_[index];
+            body.x += body.dispX;
+            body.z += body.dispZ;
         }
+    }
+    for (int index : active_) {
+        CrowdAgent& agent = agents_[index];
+        if (agent.state != DT_CROWDAGENT_STATE_WALKING) continue;
+        agent.npos[0] = bodies_[index].x;
+        agent.npos[2] = bodies_[index].z;
     }
 }
 

@@ -3,7 +3,7 @@
 // each other and the mesh's walls, and are kept on the mesh. It is built from Detour's public
 // pieces (corridors, local boundaries, the path queue and the avoidance sampler) and does the
 // per-frame work only where something changed:
-// - neighbours come from a grid that finds the few nearest agents directly;
+// - neighbours come from a grid that finds the few nearest agents directly, a few times a second;
 // - the corners an agent steers by are found again only when its corridor changed, it walked a
 //   little way or it nears the next corner;
 // - avoidance sampling runs only for an agent that a neighbour or a wall is actually in the way of;
@@ -57,7 +57,7 @@ private:
     void PlanQuickly(CrowdAgent& agent);
     void TakePathResult(CrowdAgent& agent);
     void OptimiseTopology(float dt);
-    void FindNeighbours();
+    void FindNeighbours(float dt);
     void RefreshCorners(CrowdAgent& agent);
     void SteerAgent(CrowdAgent& agent) const;
     void AvoidObstacles(CrowdAgent& agent, int index, float dt);
@@ -78,9 +78,14 @@ private:
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     dtObstacleAvoidanceParams avoidanceParams_{};
     NeighbourGrid grid_;
+    bool membersChanged_ = false;  // agents came or went: everyone looks for neighbours again
     std::vector<NeighbourGrid::Point> gridPoints_;
     std::vector<int> gridIndexOf_;  // crowd index of each grid point
     std::vector<dtPolyRef> pathResult_;
+    struct Body {
+        float x, z, radius, dispX, dispZ;
+    };
+    std::vector<Body> bodies_;  // by crowd index, for the collision passes
 };
 
 }  // namespace engine

@@ -21,6 +21,7 @@ struct CrowdAgent {
 
     int neis[kMaxNeighbours] = {};  // crowd indices, nearest first
     int nneis = 0;
+    float neighbourWait = 0.0f;  // game time until it looks for its nearest again
 
     float desiredSpeed = 0.0f;
     float npos[3] = {};

@@ -70,8 +70,13 @@ void NeighbourGrid::Build(const std::vector<Point>& points, float cellSize) {
     }
     for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
     order_.resize(points_.size());
+    sorted_.resize(points_.size());
     next_.assign(cellStart_.begin(), cellStart_.end() - 1);
-    for (size_t i = 0; i < points_.size(); ++i) order_[next_[cellOf_[i]]++] = static_cast<int>(i);
+    for (size_t i = 0; i < points_.size(); ++i) {
+        const int slot = next_[cellOf_[i]]++;
+        order_[slot] = static_cast<int>(i);
+        sorted_[slot] = points_[i];
+    }
 }
 
 int NeighbourGrid::Nearest(int self, float range, int k, Found* out) const {
@@ -89,15 +94,15 @@ int NeighbourGrid::Nearest(int self, float range, int k, Found* out) const {
     auto visit = [&](int x, int z) {
         if (x < 0 || z < 0 || x >= columns_ || z >= rows_) return;
         const int cell = z * columns_ + x;
-        for (int o = cellStart_[cell]; o < cellStart_[cell + 1]; ++o) {
-            const int index = order_[o];
-            if (index == self) continue;
-            const Point& p = points_[index];
-            if (std::abs(p.y - at.y) >= at.halfHeight + p.halfHeight) continue;
+        const int end = cellStart_[cell + 1];
+        for (int o = cellStart_[cell]; o < end; ++o) {
+            const Point& p = sorted_[o];
             const float dx = p.x - at.x, dz = p.z - at.z;
             const float d = dx * dx + dz * dz;
-            if (d > rangeSquared) continue;
-            Insert(out, count, k, index, d);
+            if (d > rangeSquared || (count == k && d > out[k - 1].distanceSquared)) continue;
+            if (std::abs(p.y - at.y) >= at.halfHeight + p.halfHeight) continue;
+            const int index = order_[o];
+            if (index != self) Insert(out, count, k, index, d);
         }
     };
     for (int ring = 0; ring <= lastRing; ++ring) {

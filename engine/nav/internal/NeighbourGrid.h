@@ -33,7 +33,8 @@ private:
 
     std::vector<Point> points_;
     std::vector<int> cellStart_;  // columns_ * rows_ + 1 offsets into order_
-    std::vector<int> order_;      // point indices, cell by cell
+    std::vector<Point> sorted_;   // the points, cell by cell
+    std::vector<int> order_;      // their indices
     std::vector<int> cellOf_;     // scratch of Build
     std::vector<int> next_;
     float cellSize_ = 1.0f;
