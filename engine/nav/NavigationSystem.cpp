@@ -411,6 +411,7 @@ bool NavigationSystem::SetAgentPath(NavMeshAgent& agent, const NavPath& path) {
     if (agent.isStopped || !(agent.speed > 0.0f)) return true;  // taken up when it may move again
 
     CrowdAgent& crowdAgent = *crowd_->crowd.EditableAgent(agent.crowdIndex_);
+    crowd_->crowd.CatchUpCorridor(crowdAgent);
     const int count = static_cast<int>(path.polygons_.size());
     if (crowdAgent.corridor.getFirstPoly() == static_cast<dtPolyRef>(path.polygons_.front()) &&
         count < kCrowdCorridorPolygons) {

@@ -142,6 +142,7 @@ int Crowd::AddAgent(const float* pos, const dtCrowdAgentParams& params) {
         ref = 0;
     }
     agent.corridor.reset(ref, nearest);
+    agent.corridorBehind = false;
     agent.boundary.reset();
     agent.partial = false;
     agent.topologyOptTime = 0.0f;
@@ -226,6 +227,7 @@ void Crowd::Update(float dt) {
         if (agent.state != DT_CROWDAGENT_STATE_WALKING || !HasTarget(agent)) continue;
         RefreshCorners(agent);
         if ((agent.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && agent.ncorners > 0) {
+            CatchUpCorridor(agent);
             const float* next = &agent.cornerVerts[std::min(1, agent.ncorners - 1) * 3];
             agent.corridor.optimizePathVisibility(next, agent.params.pathOptimizationRange, query_, &filter_);
         }
@@ -272,6 +274,7 @@ void Crowd::CheckPathValidity(float dt) {
             dtVcopy(agentPos, nearest);
             if (!agentRef) {
                 agent.corridor.reset(0, agentPos);
+                agent.corridorBehind = false;
                 agent.partial = false;
                 agent.boundary.reset();
                 agent.cornersDirty = true;
@@ -279,6 +282,7 @@ void Crowd::CheckPathValidity(float dt) {
                 continue;
             }
             agent.corridor.fixPathStart(agentRef, agentPos);
+            agent.corridorBehind = false;
             agent.boundary.reset();
             agent.cornersDirty = true;
             dtVcopy(agent.npos, agentPos);
@@ -296,6 +300,7 @@ void Crowd::CheckPathValidity(float dt) {
             }
             if (!agent.targetRef) {
                 agent.corridor.reset(agentRef, agentPos);
+                agent.corridorBehind = false;
                 agent.partial = false;
                 agent.cornersDirty = true;
                 agent.targetState = DT_CROWDAGENT_TARGET_NONE;
@@ -362,6 +367,7 @@ void Crowd::UpdateMoveRequests() {
 
 // A first stretch of path toward the target, walked while the whole of it is searched.
 void Crowd::PlanQuickly(CrowdAgent& agent) {
+    CatchUpCorridor(agent);
     const dtPolyRef* path = agent.corridor.getPath();
     const int pathCount = agent.corridor.getPathCount();
     float reqPos[3];
@@ -401,6 +407,7 @@ void Crowd::PlanQuickly(CrowdAgent& agent) {
 
 // The whole path found: joined to the stretch already walked (which ends where the search began).
 void Crowd::TakePathResult(CrowdAgent& agent) {
+    CatchUpCorridor(agent);
     const dtPolyRef* path = agent.corridor.getPath();
     const int pathCount = agent.corridor.getPathCount();
     float targetPos[3];
@@ -457,6 +464,7 @@ void Crowd::OptimiseTopology(float dt) {
             chosen = &agent;
     }
     if (!chosen) return;
+    CatchUpCorridor(*chosen);
     if (chosen->corridor.optimizePathTopology(query_, &filter_)) chosen->cornersDirty = true;
     chosen->topologyOptTime = 0.0f;
 }
@@ -504,6 +512,7 @@ void Crowd::RefreshCorners(CrowdAgent& agent) {
                    Flat(agent.npos, agent.cornersFrom) > step * step ||
                    Flat(agent.npos, agent.cornerVerts) < near * near;
     if (!refresh) return;
+    CatchUpCorridor(agent);
     agent.ncorners = agent.corridor.findCorners(agent.cornerVerts, agent.cornerFlags, agent.cornerPolys,
                                                 CrowdAgent::kMaxCorners, query_, &filter_);
     agent.cornersDirty = false;
@@ -693,15 +702,42 @@ void Crowd::ResolveCollisions() {
     }
 }
 
+bool Crowd::InsidePolygon(dtPolyRef ref, const float* point) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    query_->getAttachedNavMesh()->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    if (!tile || !poly || poly->getType() != DT_POLYTYPE_GROUND) return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    return dtPointInPolygon(point, verts, poly->vertCount);
+}
+
+// A step that ends inside the agent's own polygon leaves its corridor as it is: the agent takes
+// the polygon's height there and the corridor is told where it stands only when it is next read
+// (polygons are convex, so the corridor then moves inside this one polygon, as it would have step
+// by step). Any other step slides the agent along the mesh through its corridor.
 void Crowd::MoveAlongMesh(CrowdAgent& agent) {
-    if (dtVdistSqr(agent.npos, agent.corridor.getPos()) > 0.0f) {
+    const dtPolyRef first = agent.corridor.getFirstPoly();
+    if (first && InsidePolygon(first, agent.npos)) {
+        float height = agent.npos[1];
+        if (dtStatusSucceed(query_->getPolyHeight(first, agent.npos, &height))) agent.npos[1] = height;
+        agent.corridorBehind = dtVdistSqr(agent.npos, agent.corridor.getPos()) > 0.0f;
+    } else if (dtVdistSqr(agent.npos, agent.corridor.getPos()) > 0.0f) {
         agent.corridor.movePosition(agent.npos, query_, &filter_);
         dtVcopy(agent.npos, agent.corridor.getPos());
+        agent.corridorBehind = false;
     }
     if (!HasTarget(agent)) {
         agent.corridor.reset(agent.corridor.getFirstPoly(), agent.npos);
+        agent.corridorBehind = false;
         agent.partial = false;
     }
+}
+
+void Crowd::CatchUpCorridor(CrowdAgent& agent) {
+    if (!agent.corridorBehind) return;
+    agent.corridor.movePosition(agent.npos, query_, &filter_);
+    agent.corridorBehind = false;
 }
 
 }  // namespace engine

@@ -48,6 +48,9 @@ public:
     bool RequestMoveTarget(int index, dtPolyRef ref, const float* pos);
     // Walks at `vel` with no path.
     bool RequestMoveVelocity(int index, const float* vel);
+    // Tells the agent's corridor where the agent stands before the corridor is read or changed
+    // from outside (the crowd moves the two together only when the agent leaves its polygon).
+    void CatchUpCorridor(CrowdAgent& agent);
 
     void Update(float dt);
 
@@ -65,6 +68,7 @@ private:
     bool WallInTheWay(const CrowdAgent& agent, const float* segment) const;
     void ResolveCollisions();
     void MoveAlongMesh(CrowdAgent& agent);
+    bool InsidePolygon(dtPolyRef ref, const float* point) const;
     void Replan(int index);
 
     std::unique_ptr<CrowdAgent[]> agents_;

@@ -16,6 +16,7 @@ struct CrowdAgent {
     unsigned char state = DT_CROWDAGENT_STATE_INVALID;
     bool partial = false;  // the corridor does not reach the target
     dtPathCorridor corridor;
+    bool corridorBehind = false;  // its position trails npos inside its first polygon
     dtLocalBoundary boundary;
     float topologyOptTime = 0.0f;
 

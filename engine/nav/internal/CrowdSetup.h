@@ -16,9 +16,9 @@ inline constexpr int kInitialCapacity = 32;
 // few agents each let the neighbour search go through fewer cells.
 inline constexpr float kMinMaxRadius = 1.0f;
 
-// Detour's usual weights, with 4 directions on 2 rings refined once: 18 velocities tried per agent
-// and update, enough for enemies closing in on one point (a packed crowd of them still spreads out
-// and walks on).
+// Detour's usual weights, with 5 directions on 2 rings refined once: 22 velocities tried per agent
+// and sampling. The count of directions must be odd: for an even one Detour's adaptive pattern
+// leaves one velocity per ring unset, and agents then steer by whatever the stack held.
 inline dtObstacleAvoidanceParams AvoidanceParams() {
     dtObstacleAvoidanceParams params{};
     params.velBias = 0.5f;
@@ -28,7 +28,7 @@ inline dtObstacleAvoidanceParams AvoidanceParams() {
     params.weightToi = 2.5f;
     params.horizTime = 2.5f;
     params.gridSize = 33;
-    params.adaptiveDivs = 4;
+    params.adaptiveDivs = 5;
     params.adaptiveRings = 2;
     params.adaptiveDepth = 2;
     return params;

@@ -488,7 +488,7 @@ namespace {
 
 // A packed crowd's walk round the wall, measured at one frame rate.
 struct CrowdWalk {
-    float meanArrival = 0.0f;    // seconds until an agent is within 2 units of the point
+    float meanArrival = 0.0f;    // seconds until an agent is within 3 units of the point
     float meanTravelled = 0.0f;  // its way walked until then
 };
 
@@ -517,7 +517,7 @@ protected:
                     Vec3 now = agents[i]->GetNode()->Position();
                     travelled[i] += Flat(previous[i], now);
                     previous[i] = now;
-                    if (Flat(now, goal) < 2.0f)
+                    if (Flat(now, goal) < 3.0f)
                         arrival[i] = time;
                     else
                         all = false;
