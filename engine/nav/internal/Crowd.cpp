@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace engine {
 
@@ -712,6 +713,45 @@ bool Crowd::InsidePolygon(dtPolyRef ref, const float* point) const {
     return dtPointInPolygon(point, verts, poly->vertCount);
 }
 
+// Most polygons are flat (all their vertices, detail ones included, at one height): their height
+// anywhere is that height, which Detour's own look-up also gives there, so it is kept per polygon.
+float Crowd::PolygonHeight(dtPolyRef ref, const float* point) {
+    const dtNavMesh* mesh = query_->getAttachedNavMesh();
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    const unsigned int index = static_cast<unsigned int>(poly - tile->polys);
+    if (tile == flatTile_ && index < flatHeights_.size() && !std::isnan(flatHeights_[index])) return flatHeights_[index];
+    if (tile != flatTile_) {
+        flatTile_ = tile;
+        flatHeights_.assign(static_cast<size_t>(tile->header->polyCount), std::numeric_limits<float>::quiet_NaN());
+        flatKnown_.assign(static_cast<size_t>(tile->header->polyCount), false);
+    }
+    if (index < flatKnown_.size() && !flatKnown_[index]) {
+        flatKnown_[index] = true;
+        if (const float flat = FlatHeight(*tile, *poly, index); !std::isnan(flat)) {
+            flatHeights_[index] = flat;
+            return flat;
+        }
+    }
+    float height = point[1];
+    query_->getPolyHeight(ref, point, &height);
+    return height;
+}
+
+// The height of a polygon whose vertices all share one, or NaN.
+float Crowd::FlatHeight(const dtMeshTile& tile, const dtPoly& poly, unsigned int index) {
+    const float height = tile.verts[poly.verts[0] * 3 + 1];
+    for (int i = 1; i < poly.vertCount; ++i)
+        if (tile.verts[poly.verts[i] * 3 + 1] != height) return std::numeric_limits<float>::quiet_NaN();
+    if (tile.detailMeshes) {
+        const dtPolyDetail& detail = tile.detailMeshes[index];
+        for (unsigned int i = 0; i < detail.vertCount; ++i)
+            if (tile.detailVerts[(detail.vertBase + i) * 3 + 1] != height) return std::numeric_limits<float>::quiet_NaN();
+    }
+    return height;
+}
+
 // A step that ends inside the agent's own polygon leaves its corridor as it is: the agent takes
 // the polygon's height there and the corridor is told where it stands only when it is next read
 // (polygons are convex, so the corridor then moves inside this one polygon, as it would have step
@@ -719,8 +759,7 @@ bool Crowd::InsidePolygon(dtPolyRef ref, const float* point) const {
 void Crowd::MoveAlongMesh(CrowdAgent& agent) {
     const dtPolyRef first = agent.corridor.getFirstPoly();
     if (first && InsidePolygon(first, agent.npos)) {
-        float height = agent.npos[1];
-        if (dtStatusSucceed(query_->getPolyHeight(first, agent.npos, &height))) agent.npos[1] = height;
+        agent.npos[1] = PolygonHeight(first, agent.npos);
         agent.corridorBehind = dtVdistSqr(agent.npos, agent.corridor.getPos()) > 0.0f;
     } else if (dtVdistSqr(agent.npos, agent.corridor.getPos()) > 0.0f) {
         agent.corridor.movePosition(agent.npos, query_, &filter_);

@@ -69,6 +69,8 @@ private:
     void ResolveCollisions();
     void MoveAlongMesh(CrowdAgent& agent);
     bool InsidePolygon(dtPolyRef ref, const float* point) const;
+    float PolygonHeight(dtPolyRef ref, const float* point);
+    static float FlatHeight(const dtMeshTile& tile, const dtPoly& poly, unsigned int index);
     void Replan(int index);
 
     std::unique_ptr<CrowdAgent[]> agents_;
@@ -90,6 +92,9 @@ private:
         float x, z, radius, dispX, dispZ;
     };
     std::vector<Body> bodies_;  // by crowd index, for the collision passes
+    const dtMeshTile* flatTile_ = nullptr;  // the tile whose polygons' flat heights are kept
+    std::vector<float> flatHeights_;        // by polygon; NaN where not flat or not yet known
+    std::vector<bool> flatKnown_;
 };
 
 }  // namespace engine
