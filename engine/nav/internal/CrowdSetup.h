@@ -12,8 +12,8 @@
 namespace engine::crowd_setup {
 
 inline constexpr int kInitialCapacity = 32;
-// The crowd's neighbour grid has cells three times this wide: in a packed crowd, cells holding a
-// few agents each let the neighbour search go through fewer cells.
+// The crowd is made for agents at least this wide: its neighbour grid has cells this wide, and it
+// places agents on the mesh within twice this reach.
 inline constexpr float kMinMaxRadius = 1.0f;
 
 // Detour's usual weights, with 5 directions on 2 rings refined once: 22 velocities tried per agent
