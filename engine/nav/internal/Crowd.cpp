@@ -641,23 +641,31 @@ void Crowd::AvoidObstacles(CrowdAgent& agent, int index, float dt) {
     agent.avoidanceWait = std::max(agent.avoidanceWait + period, 0.0f);
 }
 
-// Pushes overlapping agents apart, a share of the overlap at a time. Works on a compact copy of
-// the ground positions, written back at the end.
+// Pushes overlapping agents apart, a share of the overlap at a time. Works on compact copies of
+// the ground positions and the neighbour lists (the passes read little else), written back at the
+// end.
 void Crowd::ResolveCollisions() {
     bodies_.resize(static_cast<size_t>(capacity_));
+    contacts_.clear();
     for (int index : active_) {
         const CrowdAgent& agent = agents_[index];
-        bodies_[index] = {agent.npos[0], agent.npos[2], agent.params.radius, 0.0f, 0.0f};
+        bodies_[index] = {agent.npos[0], agent.npos[2], agent.params.radius};
+        if (agent.state != DT_CROWDAGENT_STATE_WALKING) continue;
+        Contacts& contacts = contacts_.emplace_back();
+        contacts.index = index;
+        contacts.count = agent.nneis;
+        std::copy(agent.neis, agent.neis + agent.nneis, contacts.neighbours);
+        contacts.dvelX = agent.dvel[0];
+        contacts.dvelZ = agent.dvel[2];
     }
     for (int iteration = 0; iteration < kCollisionIterations; ++iteration) {
         bool overlaps = false;
-        for (int index : active_) {
-            const CrowdAgent& agent = agents_[index];
-            if (agent.state != DT_CROWDAGENT_STATE_WALKING) continue;
-            Body& body = bodies_[index];
+        for (Contacts& contacts : contacts_) {
+            const int index = contacts.index;
+            const Body& body = bodies_[index];
             float dispX = 0.0f, dispZ = 0.0f, w = 0.0f;
-            for (int j = 0; j < agent.nneis; ++j) {
-                const int otherIndex = agent.neis[j];
+            for (int j = 0; j < contacts.count; ++j) {
+                const int otherIndex = contacts.neighbours[j];
                 const Body& other = bodies_[otherIndex];
                 float diffX = body.x - other.x, diffZ = body.z - other.z;
                 float dist = diffX * diffX + diffZ * diffZ;
@@ -668,8 +676,8 @@ void Crowd::ResolveCollisions() {
                 if (dist < 0.0001f) {
                     // On top of each other: each goes its own way, across its motion.
                     const float sign = index > otherIndex ? -1.0f : 1.0f;
-                    diffX = sign * agent.dvel[2];
-                    diffZ = -sign * agent.dvel[0];
+                    diffX = sign * contacts.dvelZ;
+                    diffZ = -sign * contacts.dvelX;
                     pen = 0.01f;
                 } else {
                     pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
@@ -684,22 +692,20 @@ void Crowd::ResolveCollisions() {
                 dispZ *= iw;
                 overlaps = true;
             }
-            body.dispX = dispX;
-            body.dispZ = dispZ;
+            contacts.dispX = dispX;
+            contacts.dispZ = dispZ;
         }
         if (!overlaps) break;  // nothing touches: the passes left would move nothing either
-        for (int index : active_) {
-            if (agents_[index].state != DT_CROWDAGENT_STATE_WALKING) continue;
-            Body& body = bodies_[index];
-            body.x += body.dispX;
-            body.z += body.dispZ;
+        for (const Contacts& contacts : contacts_) {
+            Body& body = bodies_[contacts.index];
+            body.x += contacts.dispX;
+            body.z += contacts.dispZ;
         }
     }
-    for (int index : active_) {
-        CrowdAgent& agent = agents_[index];
-        if (agent.state != DT_CROWDAGENT_STATE_WALKING) continue;
-        agent.npos[0] = bodies_[index].x;
-        agent.npos[2] = bodies_[index].z;
+    for (const Contacts& contacts : contacts_) {
+        CrowdAgent& agent = agents_[contacts.index];
+        agent.npos[0] = bodies_[contacts.index].x;
+        agent.npos[2] = bodies_[contacts.index].z;
     }
 }
 

@@ -88,10 +88,19 @@ private:
     std::vector<NeighbourGrid::Point> gridPoints_;
     std::vector<int> gridIndexOf_;  // crowd index of each grid point
     std::vector<dtPolyRef> pathResult_;
+    // For the collision passes: ground positions by crowd index, and the walking agents' lists.
     struct Body {
-        float x, z, radius, dispX, dispZ;
+        float x, z, radius;
     };
-    std::vector<Body> bodies_;  // by crowd index, for the collision passes
+    struct Contacts {
+        int index = -1;
+        int count = 0;
+        int neighbours[CrowdAgent::kMaxNeighbours] = {};
+        float dvelX = 0.0f, dvelZ = 0.0f;
+        float dispX = 0.0f, dispZ = 0.0f;
+    };
+    std::vector<Body> bodies_;
+    std::vector<Contacts> contacts_;
     const dtMeshTile* flatTile_ = nullptr;  // the tile whose polygons' flat heights are kept
     std::vector<float> flatHeights_;        // by polygon; NaN where not flat or not yet known
     std::vector<bool> flatKnown_;
