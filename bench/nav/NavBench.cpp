@@ -1,6 +1,9 @@
 // 200 agents chasing a moving target on a 100 x 100 map with obstacles: the engine's frame
-// against a bare Detour crowd running the same agents, and the build time of the map's mesh.
-// The last line printed is "ratio: X" (engine frame / bare crowd update; goal at most 1.5).
+// against Detour's own crowd (a bare dtCrowd, not the engine's) running the same agents with the
+// same agent set-up and steering flags, and the build time of the map's mesh. The engine steps
+// its own crowd, so the ratio says what a whole engine frame costs next to Detour's crowd update
+// alone. The last line printed is "ratio: X" (engine frame / bare Detour crowd update; goal at
+// most 1.5).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -157,7 +160,8 @@ static void RawCrowdUpdate(benchmark::State& state) {
         nav.query->findNearestPoly(&target.x, reach, &nav.filter, &ref, &onMesh.x);
         for (int i = 0; i < kAgents; ++i) {
             if (ref && Due(i, frame)) {
-                engine::crowd_setup::Retarget(*crowd, *nav.query, nav.filter, ids[i], ref, &onMesh.x);
+                engine::crowd_setup::Retarget(crowd->getEditableAgent(ids[i]), *nav.query, nav.filter, ref, &onMesh.x,
+                                              [&] { crowd->requestMoveTarget(ids[i], ref, &onMesh.x); });
                 following[i] = true;
             }
             engine::crowd_setup::UpdateSteering(*crowd->getEditableAgent(ids[i]), following[i], steering[i], kDt);
@@ -245,7 +249,7 @@ int main(int argc, char** argv) {
     if (m.count("ReadBakedMapMesh"))
         std::printf("navmesh of the same map read from its bake: %.2f ms\n", m["ReadBakedMapMesh"]);
     if (m.count("EngineFrame") && m.count("RawCrowdUpdate") && m["RawCrowdUpdate"] > 0.0) {
-        std::printf("engine frame: %.1f us, bare crowd update: %.1f us, %d agents\n", m["EngineFrame"],
+        std::printf("engine frame: %.1f us, bare Detour crowd update: %.1f us, %d agents\n", m["EngineFrame"],
                     m["RawCrowdUpdate"], bench::kAgents);
         std::printf("ratio: %.2f\n", m["EngineFrame"] / m["RawCrowdUpdate"]);
     }

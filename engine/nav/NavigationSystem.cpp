@@ -10,6 +10,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/internal/Crowd.h"
 #include "engine/nav/internal/CrowdSetup.h"
 #include "engine/nav/internal/NavMeshDataImpl.h"
 
@@ -31,13 +32,13 @@ float DistanceSquared(const Vec3& a, const Vec3& b) {
     return glm::dot(d, d);
 }
 
-bool Pending(const dtCrowdAgent& agent) {
+bool Pending(const CrowdAgent& agent) {
     return agent.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
            agent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            agent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-void ZeroVelocity(dtCrowdAgent& agent) {
+void ZeroVelocity(CrowdAgent& agent) {
     dtVset(agent.vel, 0, 0, 0);
     dtVset(agent.nvel, 0, 0, 0);
     dtVset(agent.dvel, 0, 0, 0);
@@ -51,10 +52,9 @@ void ClampVelocity(float* v, float maxSpeed) {
 }  // namespace
 
 struct NavigationSystem::Crowd {
-    dtCrowd* crowd = dtAllocCrowd();
+    engine::Crowd crowd;
     int capacity = 0;
     float maxRadius = 0.0f;
-    ~Crowd() { dtFreeCrowd(crowd); }
 };
 
 NavigationSystem::NavigationSystem(Engine&) {}
@@ -136,7 +136,7 @@ void NavigationSystem::RebuildCrowd(int capacity, float maxRadius) {
     for (const Ref<NavMeshAgent>& ref : agents_) {
         NavMeshAgent* agent = ref.Get();
         if (!agent || agent->crowdIndex_ < 0 || !crowd_) continue;
-        placed.push_back({agent, ToVec3(crowd_->crowd->getAgent(agent->crowdIndex_)->npos)});
+        placed.push_back({agent, ToVec3(crowd_->crowd.Agent(agent->crowdIndex_)->npos)});
         agent->crowdIndex_ = -1;
         agent->moving_ = false;
     }
@@ -145,18 +145,18 @@ void NavigationSystem::RebuildCrowd(int capacity, float maxRadius) {
 
     auto crowd = std::make_unique<Crowd>();
     capacity = std::max(capacity, static_cast<int>(placed.size()) + 1);
-    if (!crowd->crowd || !crowd->crowd->init(capacity, maxRadius, active_->GetImpl().mesh)) {
+    if (!crowd->crowd.Init(capacity, maxRadius, active_->GetImpl().mesh)) {
         Log::Error("navigation: could not make a crowd of " + std::to_string(capacity) + " agents");
         return;
     }
-    crowd_setup::ConfigureAvoidance(*crowd->crowd);
+    crowd->crowd.SetAvoidanceParams(crowd_setup::AvoidanceParams());
     crowd->capacity = capacity;
     crowd->maxRadius = maxRadius;
     crowd_ = std::move(crowd);
     for (const Placed& p : placed) {
         dtCrowdAgentParams params =
             crowd_setup::AgentParams(p.agent->radius, p.agent->height, p.agent->speed, p.agent->acceleration);
-        p.agent->crowdIndex_ = crowd_->crowd->addAgent(Floats(p.position), &params);
+        p.agent->crowdIndex_ = crowd_->crowd.AddAgent(Floats(p.position), params);
         p.agent->finalApproach_ = false;
         p.agent->visibilityWait_ = crowd_setup::FirstVisibilityWait(p.agent->crowdIndex_);
     }
@@ -178,11 +178,11 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const Vec3& position) {
     if (!crowd_) return false;
 
     dtCrowdAgentParams params = crowd_setup::AgentParams(agent.radius, agent.height, agent.speed, agent.acceleration);
-    int index = crowd_->crowd->addAgent(Floats(projected), &params);
+    int index = crowd_->crowd.AddAgent(Floats(projected), params);
     if (index < 0) {
         RebuildCrowd(crowd_->capacity * 2, crowd_->maxRadius);
         if (!crowd_) return false;
-        index = crowd_->crowd->addAgent(Floats(projected), &params);
+        index = crowd_->crowd.AddAgent(Floats(projected), params);
         if (index < 0) return false;
     }
     agent.crowdIndex_ = index;
@@ -194,7 +194,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const Vec3& position) {
     agent.appliedRadius_ = agent.radius;
     agent.appliedHeight_ = agent.height;
 
-    Vec3 placed = ToVec3(crowd_->crowd->getAgent(index)->npos);
+    Vec3 placed = ToVec3(crowd_->crowd.Agent(index)->npos);
     Node* node = agent.GetNode();
     node->SetPosition(placed);
     agent.lastWritten_ = placed;
@@ -203,7 +203,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const Vec3& position) {
 }
 
 void NavigationSystem::Unplace(NavMeshAgent& agent) {
-    if (agent.crowdIndex_ >= 0 && crowd_) crowd_->crowd->removeAgent(agent.crowdIndex_);
+    if (agent.crowdIndex_ >= 0 && crowd_) crowd_->crowd.RemoveAgent(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
     agent.moving_ = false;
 }
@@ -211,8 +211,8 @@ void NavigationSystem::Unplace(NavMeshAgent& agent) {
 void NavigationSystem::StopAgent(NavMeshAgent& agent, bool hard) {
     if (agent.crowdIndex_ < 0 || !crowd_) return;
     const float zero[3] = {0, 0, 0};
-    crowd_->crowd->requestMoveVelocity(agent.crowdIndex_, zero);
-    if (hard) ZeroVelocity(*crowd_->crowd->getEditableAgent(agent.crowdIndex_));
+    crowd_->crowd.RequestMoveVelocity(agent.crowdIndex_, zero);
+    if (hard) ZeroVelocity(*crowd_->crowd.EditableAgent(agent.crowdIndex_));
     agent.moving_ = false;
 }
 
@@ -236,7 +236,7 @@ void NavigationSystem::Navigation(float dt) {
     for (size_t i = 0; i < agents_.size(); ++i)
         if (NavMeshAgent* agent = agents_[i].Get()) PrepareAgent(*agent, dt);
     if (!crowd_) return;
-    crowd_->crowd->update(dt, nullptr);
+    crowd_->crowd.Update(dt);
     for (size_t i = 0; i < agents_.size(); ++i)
         if (NavMeshAgent* agent = agents_[i].Get()) ApplyAgent(*agent, dt);
 }
@@ -272,10 +272,10 @@ void NavigationSystem::PrepareAgent(NavMeshAgent& agent, float dt) {
         } else {
             dtCrowdAgentParams params =
                 crowd_setup::AgentParams(agent.radius, agent.height, agent.speed, agent.acceleration);
-            crowd_->crowd->updateAgentParameters(agent.crowdIndex_, &params);
+            crowd_->crowd.UpdateAgentParameters(agent.crowdIndex_, params);
             agent.finalApproach_ = false;
             // A lower top speed holds at once rather than after braking.
-            dtCrowdAgent& crowdAgent = *crowd_->crowd->getEditableAgent(agent.crowdIndex_);
+            CrowdAgent& crowdAgent = *crowd_->crowd.EditableAgent(agent.crowdIndex_);
             float top = std::max(agent.speed, 0.0f);
             ClampVelocity(crowdAgent.vel, top);
             ClampVelocity(crowdAgent.nvel, top);
@@ -287,12 +287,12 @@ void NavigationSystem::PrepareAgent(NavMeshAgent& agent, float dt) {
         agent.appliedHeight_ = agent.height;
     }
 
-    dtCrowd& crowd = *crowd_->crowd;
-    dtCrowdAgent& crowdAgent = *crowd.getEditableAgent(agent.crowdIndex_);
+    engine::Crowd& crowd = crowd_->crowd;
+    CrowdAgent& crowdAgent = *crowd.EditableAgent(agent.crowdIndex_);
     const bool held = agent.isStopped || !(agent.speed > 0.0f);
     const bool wantMove = agent.hasPath_ && !agent.arrived_ && !held;
     if (wantMove && !agent.moving_) {
-        crowd.requestMoveTarget(agent.crowdIndex_, static_cast<dtPolyRef>(agent.goalRef_), Floats(agent.goal_));
+        crowd.RequestMoveTarget(agent.crowdIndex_, static_cast<dtPolyRef>(agent.goalRef_), Floats(agent.goal_));
         agent.moving_ = true;
     } else if (!wantMove && agent.moving_) {
         StopAgent(agent, held);
@@ -307,7 +307,7 @@ void NavigationSystem::PrepareAgent(NavMeshAgent& agent, float dt) {
 
 void NavigationSystem::ApplyAgent(NavMeshAgent& agent, float dt) {
     if (agent.crowdIndex_ < 0) return;
-    const dtCrowdAgent& crowdAgent = *crowd_->crowd->getAgent(agent.crowdIndex_);
+    const CrowdAgent& crowdAgent = *crowd_->crowd.Agent(agent.crowdIndex_);
     Node* node = agent.GetNode();
     Vec3 position = ToVec3(crowdAgent.npos);
     bool move = DistanceSquared(position, agent.lastWritten_) > 1e-12f;
@@ -388,9 +388,13 @@ bool NavigationSystem::SetAgentDestination(NavMeshAgent& agent, const Vec3& targ
     agent.hasPath_ = true;
     agent.arrived_ = false;
     agent.partial_ = false;
-    if (agent.moving_)
-        crowd_setup::Retarget(*crowd_->crowd, *active_->GetImpl().query, active_->GetImpl().filter, agent.crowdIndex_,
-                              static_cast<dtPolyRef>(ref), Floats(projected));
+    if (agent.moving_) {
+        engine::Crowd& crowd = crowd_->crowd;
+        const int index = agent.crowdIndex_;
+        crowd_setup::Retarget(crowd.EditableAgent(index), *active_->GetImpl().query, active_->GetImpl().filter,
+                              static_cast<dtPolyRef>(ref), Floats(projected),
+                              [&] { crowd.RequestMoveTarget(index, static_cast<dtPolyRef>(ref), Floats(projected)); });
+    }
     return true;
 }
 
@@ -406,7 +410,8 @@ bool NavigationSystem::SetAgentPath(NavMeshAgent& agent, const NavPath& path) {
     if (agent.moving_) StopAgent(agent, false);
     if (agent.isStopped || !(agent.speed > 0.0f)) return true;  // taken up when it may move again
 
-    dtCrowdAgent& crowdAgent = *crowd_->crowd->getEditableAgent(agent.crowdIndex_);
+    CrowdAgent& crowdAgent = *crowd_->crowd.EditableAgent(agent.crowdIndex_);
+    crowd_->crowd.CatchUpCorridor(crowdAgent);
     const int count = static_cast<int>(path.polygons_.size());
     if (crowdAgent.corridor.getFirstPoly() == static_cast<dtPolyRef>(path.polygons_.front()) &&
         count < kCrowdCorridorPolygons) {
@@ -414,6 +419,7 @@ bool NavigationSystem::SetAgentPath(NavMeshAgent& agent, const NavPath& path) {
         std::vector<dtPolyRef> route(path.polygons_.begin(), path.polygons_.end());
         crowdAgent.corridor.setCorridor(Floats(agent.goal_), route.data(), count);
         crowdAgent.boundary.reset();
+        crowdAgent.cornersDirty = true;
         crowdAgent.targetRef = route.back();
         dtVcopy(crowdAgent.targetPos, Floats(agent.goal_));
         crowdAgent.targetPathqRef = DT_PATHQ_INVALID;
@@ -422,7 +428,7 @@ bool NavigationSystem::SetAgentPath(NavMeshAgent& agent, const NavPath& path) {
         crowdAgent.partial = false;
         crowdAgent.targetState = DT_CROWDAGENT_TARGET_VALID;
     } else {
-        crowd_->crowd->requestMoveTarget(agent.crowdIndex_, static_cast<dtPolyRef>(agent.goalRef_), Floats(agent.goal_));
+        crowd_->crowd.RequestMoveTarget(agent.crowdIndex_, static_cast<dtPolyRef>(agent.goalRef_), Floats(agent.goal_));
     }
     agent.moving_ = true;
     return true;
@@ -448,22 +454,22 @@ bool NavigationSystem::WarpAgent(NavMeshAgent& agent, const Vec3& position) {
 
 Vec3 NavigationSystem::AgentVelocity(const NavMeshAgent& agent) const {
     if (agent.crowdIndex_ < 0 || !crowd_) return Vec3(0.0f);
-    return ToVec3(crowd_->crowd->getAgent(agent.crowdIndex_)->vel);
+    return ToVec3(crowd_->crowd.Agent(agent.crowdIndex_)->vel);
 }
 
 bool NavigationSystem::AgentOnMesh(const NavMeshAgent& agent) const {
     if (agent.crowdIndex_ < 0 || !crowd_) return false;
-    return crowd_->crowd->getAgent(agent.crowdIndex_)->state != DT_CROWDAGENT_STATE_INVALID;
+    return crowd_->crowd.Agent(agent.crowdIndex_)->state != DT_CROWDAGENT_STATE_INVALID;
 }
 
 bool NavigationSystem::AgentPathPending(const NavMeshAgent& agent) const {
     if (agent.crowdIndex_ < 0 || !crowd_ || !agent.hasPath_) return false;
-    return agent.moving_ && Pending(*crowd_->crowd->getAgent(agent.crowdIndex_));
+    return agent.moving_ && Pending(*crowd_->crowd.Agent(agent.crowdIndex_));
 }
 
 NavPathStatus NavigationSystem::AgentPathStatus(const NavMeshAgent& agent) const {
     if (!agent.hasPath_ || agent.crowdIndex_ < 0 || !crowd_) return NavPathStatus::Invalid;
-    const dtCrowdAgent& crowdAgent = *crowd_->crowd->getAgent(agent.crowdIndex_);
+    const CrowdAgent& crowdAgent = *crowd_->crowd.Agent(agent.crowdIndex_);
     if (agent.moving_ && crowdAgent.targetState == DT_CROWDAGENT_TARGET_FAILED) return NavPathStatus::Invalid;
     bool partial = agent.partial_ || (agent.moving_ && crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID &&
                                       crowdAgent.partial);
@@ -472,7 +478,7 @@ NavPathStatus NavigationSystem::AgentPathStatus(const NavMeshAgent& agent) const
 
 float NavigationSystem::AgentRemainingDistance(const NavMeshAgent& agent) const {
     if (!agent.hasPath_ || agent.crowdIndex_ < 0 || !crowd_) return 0.0f;
-    const dtCrowdAgent& crowdAgent = *crowd_->crowd->getAgent(agent.crowdIndex_);
+    const CrowdAgent& crowdAgent = *crowd_->crowd.Agent(agent.crowdIndex_);
     Vec3 position = ToVec3(crowdAgent.npos);
     if (agent.arrived_) return glm::distance(position, agent.goal_);
     if (agent.moving_ && crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID) {

@@ -1,6 +1,7 @@
 #pragma once
-// How the engine sets up Detour crowds and their agents. Shared with the benchmark that measures
-// the engine against a bare crowd, so that both run the same simulation.
+// How the engine sets up its crowd and its agents. Shared with the benchmark that measures the
+// engine against a bare Detour crowd, so that both run the same steering: the helpers below take
+// either crowd's agents (their fields have the same names).
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 
@@ -11,19 +12,25 @@
 namespace engine::crowd_setup {
 
 inline constexpr int kInitialCapacity = 32;
-// The crowd's neighbour grid has cells three times this wide: in a packed crowd, cells holding a
-// few agents each let the neighbour search go through fewer cells.
+// The crowd is made for agents at least this wide: its neighbour grid has cells this wide, and it
+// places agents on the mesh within twice this reach.
 inline constexpr float kMinMaxRadius = 1.0f;
 
-// 5 directions on 2 rings, refined once: 22 velocities tried per agent and update, enough for
-// enemies closing in on one point (a packed crowd of them still spreads out and walks on).
-// The count of directions must stay odd: with an even count the library leaves one sample of
-// each ring unset, and agents then steer by whatever the stack held.
+// Detour's usual weights, with 5 directions on 2 rings refined once: 22 velocities tried per agent
+// and sampling. The count of directions must be odd: for an even one Detour's adaptive pattern
+// leaves one velocity per ring unset, and agents then steer by whatever the stack held.
 inline constexpr int kAvoidanceDirections = 5;
 static_assert(kAvoidanceDirections % 2 == 1, "an even count leaves a sample unset");
 
-inline dtObstacleAvoidanceParams AvoidanceParams(dtObstacleAvoidanceParams params) {
+inline dtObstacleAvoidanceParams AvoidanceParams() {
+    dtObstacleAvoidanceParams params{};
     params.velBias = 0.5f;
+    params.weightDesVel = 2.0f;
+    params.weightCurVel = 0.75f;
+    params.weightSide = 0.75f;
+    params.weightToi = 2.5f;
+    params.horizTime = 2.5f;
+    params.gridSize = 33;
     params.adaptiveDivs = kAvoidanceDirections;
     params.adaptiveRings = 2;
     params.adaptiveDepth = 2;
@@ -31,7 +38,7 @@ inline dtObstacleAvoidanceParams AvoidanceParams(dtObstacleAvoidanceParams param
 }
 
 inline void ConfigureAvoidance(dtCrowd& crowd) {
-    dtObstacleAvoidanceParams params = AvoidanceParams(*crowd.getObstacleAvoidanceParams(0));
+    const dtObstacleAvoidanceParams params = AvoidanceParams();
     crowd.setObstacleAvoidanceParams(0, &params);
 }
 
@@ -55,18 +62,18 @@ inline dtCrowdAgentParams AgentParams(float radius, float height, float speed, f
 // A new target close to the current one slides the end of a known path instead of planning anew.
 inline constexpr float kSlideTargetDistance = 2.0f;
 
-// Retargets crowd agent `index`: slides the end of its path when it has one and the target is
-// near; keeps a search under way that already heads for the target's polygon; otherwise asks for
-// a new plan.
-inline void Retarget(dtCrowd& crowd, dtNavMeshQuery& query, const dtQueryFilter& filter, int index, dtPolyRef ref,
-                     const float* target) {
-    dtCrowdAgent* agent = crowd.getEditableAgent(index);
+// Retargets a crowd agent: slides the end of its path when it has one and the target is near;
+// keeps a search under way that already heads for the target's polygon; otherwise asks for a new
+// plan through `request()`.
+template <class Agent, class Request>
+inline bool Retarget(Agent* agent, dtNavMeshQuery& query, const dtQueryFilter& filter, dtPolyRef ref,
+                     const float* target, Request request) {
     const bool searching = agent->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
                            agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
                            agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
     if (searching && agent->targetRef == ref) {
         dtVcopy(agent->targetPos, target);  // read again when the search ends
-        return;
+        return false;
     }
     if (agent->targetState == DT_CROWDAGENT_TARGET_VALID) {
         float dx = agent->targetPos[0] - target[0], dz = agent->targetPos[2] - target[2];
@@ -77,15 +84,17 @@ inline void Retarget(dtCrowd& crowd, dtNavMeshQuery& query, const dtQueryFilter&
             if (ex * ex + ey * ey + ez * ez < 1e-4f) {
                 agent->targetRef = agent->corridor.getLastPoly();
                 dtVcopy(agent->targetPos, target);
-                return;
+                return true;
             }
         }
     }
-    crowd.requestMoveTarget(index, ref, target);
+    request();
+    return true;
 }
 
 // Distance along the visible corners to the end of the path; infinite while the end is out of sight.
-inline float DistanceToPathEnd(const dtCrowdAgent& agent) {
+template <class Agent>
+inline float DistanceToPathEnd(const Agent& agent) {
     if (agent.ncorners == 0) return dtVdist(agent.npos, agent.corridor.getTarget());
     if (!(agent.cornerFlags[agent.ncorners - 1] & DT_STRAIGHTPATH_END)) return std::numeric_limits<float>::infinity();
     float distance = dtVdist(agent.npos, &agent.cornerVerts[0]);
@@ -114,7 +123,8 @@ inline float FirstVisibilityWait(int index) {
 // Avoidance also runs only when there is something to avoid: another agent or a wall within the
 // agent's query range when the crowd last looked (its neighbours and walls are found each update
 // out to the whole range, well before they can be reached).
-inline void UpdateSteering(dtCrowdAgent& agent, bool following, Steering& steering, float dt) {
+template <class Agent>
+inline void UpdateSteering(Agent& agent, bool following, Steering& steering, float dt) {
     steering.approaching = following && agent.targetState == DT_CROWDAGENT_TARGET_VALID &&
                            DistanceToPathEnd(agent) < agent.params.radius * 2.0f;
     const bool crowded = agent.nneis > 0 || agent.boundary.getSegmentCount() > 0;

@@ -504,13 +504,7 @@ Vec3 AvoidanceWith(unsigned char scribble, float heading) {
     const float desired[3] = {2.0f * std::cos(heading), 0.0f, 2.0f * std::sin(heading)};
     const float ahead[3] = {desired[0] * 0.5f, 0.0f, desired[2] * 0.5f}, still[3] = {0.0f, 0.0f, 0.0f};
     query->addCircle(ahead, 0.4f, still, still);
-    dtObstacleAvoidanceParams defaults{};
-    defaults.weightDesVel = 2.0f;
-    defaults.weightCurVel = 0.75f;
-    defaults.weightSide = 0.75f;
-    defaults.weightToi = 2.5f;
-    defaults.horizTime = 2.5f;
-    const dtObstacleAvoidanceParams params = engine::crowd_setup::AvoidanceParams(defaults);
+    const dtObstacleAvoidanceParams params = engine::crowd_setup::AvoidanceParams();
     const float position[3] = {0.0f, 0.0f, 0.0f};
     float chosen[3] = {0.0f, 0.0f, 0.0f};
     ScribbleStack(scribble);
@@ -527,6 +521,73 @@ TEST(NavSteering, AvoidancePicksTheSameWhateverTheStackHeld) {
         const Vec3 first = AvoidanceWith(0x00, heading);
         for (unsigned char scribble : {0x3e, 0x3f, 0xbe, 0xbf})
             EXPECT_EQ(AvoidanceWith(scribble, heading), first) << "heading " << heading << ", stack byte " << int(scribble);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A packed crowd's walk round the wall, measured at one frame rate.
+struct CrowdWalk {
+    float meanArrival = 0.0f;    // seconds until an agent is within 3 units of the point
+    float meanTravelled = 0.0f;  // its way walked until then
+};
+
+class NavCrowdFrameRate : public test::NavFixture {
+protected:
+    CrowdWalk Walk(float dt) {
+        Put(*FloorWithWall());
+        std::vector<NavMeshAgent*> agents;
+        for (int i = 0; i < 24; ++i) {
+            NavMeshAgent* agent = AddAgent({-8.0f + (i % 6) * 0.6f, 0, -3.0f + (i / 6) * 0.6f});
+            agent->radius = 0.4f;
+            agents.push_back(agent);
+        }
+        const Vec3 goal{8, 0, 0};
+        for (NavMeshAgent* agent : agents) EXPECT_TRUE(agent->SetDestination(goal));
+        std::vector<float> arrival(agents.size(), -1.0f), travelled(agents.size(), 0.0f);
+        std::vector<Vec3> previous;
+        for (NavMeshAgent* agent : agents) previous.push_back(agent->GetNode()->Position());
+        float time = 0.0f;
+        engine.RunUntil(
+            [&] {
+                time += dt;
+                bool all = true;
+                for (size_t i = 0; i < agents.size(); ++i) {
+                    if (arrival[i] >= 0.0f) continue;
+                    Vec3 now = agents[i]->GetNode()->Position();
+                    travelled[i] += Flat(previous[i], now);
+                    previous[i] = now;
+                    if (Flat(now, goal) < 3.0f)
+                        arrival[i] = time;
+                    else
+                        all = false;
+                }
+                return all;
+            },
+            30.0f, dt);
+        CrowdWalk walk;
+        for (size_t i = 0; i < agents.size(); ++i) {
+            EXPECT_GE(arrival[i], 0.0f) << "agent " << i << " at " << 1.0f / dt << " fps never got there";
+            walk.meanArrival += arrival[i] / agents.size();
+            walk.meanTravelled += travelled[i] / agents.size();
+        }
+        return walk;
+    }
+};
+
+// Avoidance, corner look-ups and neighbour upkeep run on game time and distance walked, so a
+// crowd's walk takes about the same time and way at any frame rate.
+TEST_F(NavCrowdFrameRate, PackedCrowdWalksRoundTheWallTheSameAtAnyFrameRate) {
+    const CrowdWalk reference = Walk(1.0f / 60.0f);
+    for (float dt : {1.0f / 30.0f, 1.0f / 144.0f}) {
+        scene.Clear();
+        const CrowdWalk other = Walk(dt);
+        // A packed crowd jostles differently frame by frame, so the means are compared, loosely.
+        EXPECT_NEAR(other.meanArrival, reference.meanArrival, reference.meanArrival * 0.1f) << "at " << 1.0f / dt << " fps";
+        EXPECT_NEAR(other.meanTravelled, reference.meanTravelled, reference.meanTravelled * 0.06f)
+            << "at " << 1.0f / dt << " fps";
     }
 }
 
