@@ -25,6 +25,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/internal/CollisionSetup.h"
 #include "engine/physics/internal/ConvexBoxAlgorithm.h"
 
 namespace {
@@ -107,7 +108,7 @@ struct EngineScene {
 
 struct RawScene {
     std::vector<std::unique_ptr<engine::ConvexBoxAlgorithm::CreateFunc>> convexBox;  // outlives the world
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{engine::collision_setup::ConstructionInfo()};  // as the engine's
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

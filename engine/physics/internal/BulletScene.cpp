@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/CollisionSetup.h"
 
 namespace engine {
 
@@ -69,7 +70,7 @@ public:
 // ---- construction ----
 
 BulletScene::BulletScene(Engine& engine) : engine_(engine) {
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(collision_setup::ConstructionInfo());
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     // Pieces on the floor: hulls, capsules and boxes against static boxes take cheap face contacts.
     ConvexBoxAlgorithm::Register(*dispatcher_, *configuration_, convexBox_);
