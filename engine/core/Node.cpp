@@ -247,7 +247,7 @@ void Node::KeepWorldPose(const Node& newParent, const Mat4& worldMatrix, const Q
     bool world = newParent.IsSceneWorld();
     Quat parentRotation = world ? math::kIdentity : newParent.Rotation();
     Vec3 parentScale = world ? Vec3{1.0f} : newParent.LossyScale();
-    Mat4 parentInverse = glm::inverse(newParent.LocalToWorld());
+    const Mat4& parentInverse = newParent.WorldToLocal();
     localPosition_ = Vec3(parentInverse * worldMatrix[3]);
     localRotation_ = glm::normalize(glm::inverse(parentRotation) * worldRotation);
     bool invertible = std::fabs(parentScale.x * parentScale.y * parentScale.z) > 1e-12f;
@@ -367,6 +367,7 @@ void Node::UpdateWorld() const {
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
+    inverseStale_ = true;
 }
 
 Vec3 Node::LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
@@ -393,7 +394,16 @@ const Mat4& Node::LocalToWorld() const {
     return localToWorld_;
 }
 
-Mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+// Children placed in world space ask their parent for it at every move: it is kept until the
+// parent's world matrix changes.
+const Mat4& Node::WorldToLocal() const {
+    UpdateWorld();
+    if (inverseStale_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseStale_ = false;
+    }
+    return worldToLocal_;
+}
 
 Vec3 Node::Position() const { return Vec3(LocalToWorld()[3]); }
 
@@ -420,25 +430,32 @@ Vec3 Node::LossyScale() const {
 }
 
 void Node::SetPosition(const Vec3& position) {
-    Node* parent = Parent();
-    if (parent)
-        localPosition_ = Vec3(glm::inverse(parent->LocalToWorld()) * Vec4(position, 1.0f));
-    else
-        localPosition_ = position;
+    localPosition_ = LocalPositionOf(position);
     MarkTransformDirty();
 }
 
 void Node::SetRotation(const Quat& rotation) {
-    Node* parent = Parent();
-    localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+    localRotation_ = LocalRotationOf(rotation);
     MarkTransformDirty();
 }
 
 void Node::SetEulerAngles(const Vec3& degrees) { SetRotation(math::Euler(degrees)); }
 
+// One change for both, as an agent moves and turns its node each frame.
 void Node::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    localPosition_ = LocalPositionOf(position);
+    localRotation_ = LocalRotationOf(rotation);
+    MarkTransformDirty();
+}
+
+Vec3 Node::LocalPositionOf(const Vec3& position) const {
+    const Node* parent = Parent();
+    return parent ? Vec3(parent->WorldToLocal() * Vec4(position, 1.0f)) : position;
+}
+
+Quat Node::LocalRotationOf(const Quat& rotation) const {
+    const Node* parent = Parent();
+    return glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
 }
 
 Vec3 Node::Forward() const { return Rotation() * math::kForward; }
@@ -450,7 +467,7 @@ void Node::SetForward(const Vec3& forward) { SetRotation(math::LookRotation(forw
 Vec3 Node::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
 
 Vec3 Node::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
+    return Vec3(WorldToLocal() * Vec4(world, 1.0f));
 }
 
 Vec3 Node::TransformDirection(const Vec3& local) const { return Rotation() * local; }

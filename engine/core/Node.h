@@ -84,7 +84,7 @@ public:
     void SetEulerAngles(const Vec3& degrees);
     void SetPositionAndRotation(const Vec3& position, const Quat& rotation);
     const Mat4& LocalToWorld() const;
-    Mat4 WorldToLocal() const;
+    const Mat4& WorldToLocal() const;
     Vec3 Forward() const;
     Vec3 Right() const;
     Vec3 Up() const;
@@ -148,6 +148,9 @@ private:
     void UpdateActiveInHierarchy(bool parentActive);
     void MarkTransformDirty();
     void MarkWorldDirty();
+    // A world pose as this node's local one, under its parent.
+    Vec3 LocalPositionOf(const Vec3& position) const;
+    Quat LocalRotationOf(const Quat& rotation) const;
     void KeepWorldPose(const Node& newParent, const Mat4& worldMatrix, const Quat& worldRotation, const Vec3& worldScale);
     void UpdateWorld() const;
     void NotifyStructureChanged();
@@ -168,6 +171,8 @@ private:
     mutable Mat4 localToWorld_{1.0f};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool worldDirty_ = true;
+    mutable Mat4 worldToLocal_{1.0f};  // the inverse of localToWorld_, worked out when first asked for
+    mutable bool inverseStale_ = true;
     mutable int siblingIndex_ = 0;
     mutable bool childIndicesStale_ = false;  // the children's siblingIndex_ need counting again
     uint64_t transformVersion_ = 1;

@@ -309,4 +309,35 @@ TEST_F(Hierarchy, TransformVersionMovesWithParentWrites) {
     ExpectNear(child->Position(), {3, 2, 3});
 }
 
+// A child put in world space reads its parent's inverse, which the parent keeps until its world
+// matrix changes: every change above, the parent's own or one further up, must reach it.
+TEST_F(Hierarchy, WorldPlacementFollowsEveryChangeAbove) {
+    Node* top = scene.CreateNode("top");
+    Node* parent = scene.CreateNode("parent", top);
+    Node* child = scene.CreateNode("child", parent);
+    const Vec3 target{4, -1, 7};
+    const Quat facing = math::Euler(0.0f, 30.0f, 0.0f);
+    const struct {
+        const char* name;
+        void (*change)(Node& top, Node& parent);
+    } changes[] = {
+        {"parent moved", [](Node&, Node& p) { p.SetPosition({1, 2, 3}); }},
+        {"parent turned", [](Node&, Node& p) { p.SetRotation(math::Euler(10.0f, 70.0f, 0.0f)); }},
+        {"parent scaled", [](Node&, Node& p) { p.SetLocalScale({2, 0.5f, 1}); }},
+        {"top moved", [](Node& t, Node&) { t.SetPosition({-5, 0, 2}); }},
+        {"top turned and moved together", [](Node& t, Node&) { t.SetPositionAndRotation({0, 3, 0}, math::Euler(0.0f, -90.0f, 0.0f)); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        child->SetPositionAndRotation(target, facing);  // reads the inverse before the change
+        c.change(*top, *parent);
+        child->SetPosition(target);
+        ExpectNear(child->Position(), target);
+        child->SetPositionAndRotation(target + Vec3{1, 0, 0}, facing);
+        ExpectNear(child->Position(), target + Vec3{1, 0, 0});
+        ExpectNear(parent->InverseTransformPoint(child->Position()), child->LocalPosition());
+        EXPECT_NEAR(math::Angle(child->Rotation(), facing), 0.0f, 0.05f);
+    }
+}
+
 }  // namespace
