@@ -56,3 +56,13 @@ function(kuji_bench name)
   target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE KUJI_CONTENT_DIR="${KUJI_CONTENT_DIR}")
 endfunction()
+
+# kuji_link_game(target): the headless part of the binary, the game and the engine, linked into
+# the target itself as the kuji binary has them.
+function(kuji_link_game target)
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:kuji_app_headless>)
+  kuji_link_modules(${target} math core tween io render physics nav anim ui audio game)
+  target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+  # Its modules are inside it, so an outside library it makes no call into need not load.
+  target_link_options(${target} PRIVATE -Wl,--as-needed)
+endfunction()
