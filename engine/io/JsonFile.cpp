@@ -18,10 +18,18 @@ std::string JsonFile::Read(const std::filesystem::path& file, nlohmann::json& ou
     if (size > kMaxBytes) return "the file is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
     std::ifstream stream(file, std::ios::binary);
     if (!stream) return "cannot open the file";
-    std::ostringstream buffer;
-    buffer << stream.rdbuf();
+    // One buffer of the file's size, read in one go; a file that grew since is read to its end.
+    std::string text(static_cast<size_t>(size), '\0');
+    stream.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (stream.bad()) return "cannot read the file";
-    return Parse(buffer.str(), out);
+    text.resize(static_cast<size_t>(stream.gcount()));
+    if (stream.gcount() == static_cast<std::streamsize>(size) && stream.peek() != std::ifstream::traits_type::eof()) {
+        std::ostringstream rest;
+        rest << stream.rdbuf();
+        if (stream.bad()) return "cannot read the file";
+        text += rest.str();
+    }
+    return Parse(text, out);
 }
 
 }  // namespace engine
