@@ -309,9 +309,15 @@ void BulletScene::Sync(float dt, bool stepInputs) {
 void BulletScene::FollowBodies() {
     // Triggers of bodies follow their bodies; one that did not move stays asleep.
     for (BodyEntry& body : bodies_) {
-        if (!body.live || !body.body || body.triggers.empty()) continue;
+        if (!body.live || !body.body) continue;
+        if (body.triggers.empty()) {
+            body.followedValid = false;  // a trigger that comes is placed from where the body is then
+            continue;
+        }
         const btTransform& now = body.body->getWorldTransform();
         bool bodyMoved = !body.followedValid || !(now == body.followed);
+        body.followed = now;
+        body.followedValid = true;
         if (!bodyMoved && !body.triggersMoved) continue;
         body.triggersMoved = false;
         for (int slot : body.triggers) {
@@ -323,11 +329,6 @@ void BulletScene::FollowBodies() {
             entry.object->setWorldTransform(pose);
             WakeForOneStep(slot);
         }
-    }
-    for (BodyEntry& body : bodies_) {
-        if (!body.live || !body.body) continue;
-        body.followed = body.body->getWorldTransform();
-        body.followedValid = true;
     }
 }
 
@@ -449,12 +450,10 @@ void BulletScene::BodyChanged(int slot) {
     QueueBody(slot);
 }
 
-void BulletScene::NodeChanged(Node& node) {
+void BulletScene::NodeChanged(Node& node, const NodeWatch& watch) {
     if (&node == writing_) return;
-    auto it = watched_.find(&node);
-    if (it == watched_.end()) return;
-    for (int slot : it->second.colliders) QueueCollider(slot);
-    for (int slot : it->second.bodies) QueueBody(slot);
+    for (int slot : watch.colliders) QueueCollider(slot);
+    for (int slot : watch.bodies) QueueBody(slot);
 }
 
 void BulletScene::QueueCollider(int slot) {
@@ -472,17 +471,19 @@ void BulletScene::QueueBody(int slot) {
 }
 
 void BulletScene::Watch(Node* node, int collider, int body) {
-    NodeWatch& watch = watched_[node];
+    std::unique_ptr<NodeWatch>& held = watched_[node];
+    if (!held) held = std::make_unique<NodeWatch>(*this);
+    NodeWatch& watch = *held;
     if (collider != kNoSlot) watch.colliders.push_back(collider);
     if (body != kNoSlot) watch.bodies.push_back(body);
-    node->SetWatcher(this);
+    node->SetWatcher(&watch);
     node->LocalToWorld();  // clean, so that its next change calls
 }
 
 void BulletScene::Unwatch(Node* node, int collider, int body) {
     auto it = watched_.find(node);
     if (it == watched_.end()) return;
-    NodeWatch& watch = it->second;
+    NodeWatch& watch = *it->second;
     auto drop = [](std::vector<int>& slots, int slot) {
         slots.erase(std::remove(slots.begin(), slots.end(), slot), slots.end());
     };
@@ -497,10 +498,8 @@ void BulletScene::SetFollower(ColliderEntry& entry, bool follower) { entry.follo
 
 // Only colliders that take their hull from the drawn mesh care; the key check in the sync skips a
 // shape set back to what the hull was built from.
-void BulletScene::DrawnShapeChanged(Node& node) {
-    auto it = watched_.find(&node);
-    if (it == watched_.end()) return;
-    for (int slot : it->second.colliders)
+void BulletScene::DrawnShapeChanged(const NodeWatch& watch) {
+    for (int slot : watch.colliders)
         if (colliders_[slot].follower) ColliderChanged(slot);
 }
 
@@ -595,7 +594,8 @@ void BulletScene::CheckWrittenNodes() {
         BodyEntry& body = bodies_[slot];
         if (!body.live || !body.unarmed) continue;
         Node* node = body.rigidbody->GetNode();
-        if (node->TransformVersion() != body.syncedVersion) NodeChanged(*node);  // moved since: synced and read
+        if (node->TransformVersion() != body.syncedVersion && node->Watcher())
+            node->Watcher()->NodeChanged(*node);  // moved since: synced and read
         if (body.written) {
             written_[kept++] = slot;  // likely written again after this step
         } else {
@@ -644,7 +644,7 @@ void BulletScene::RebuildDirty() {
     anyDirty_ = false;
     for (BodyEntry& body : bodies_)
         if (body.live && body.dirty && body.inWorld) {
-            world_->removeRigidBody(body.body.get());
+            if (InBullet(body)) world_->removeRigidBody(body.body.get());
             body.inWorld = false;
         }
     for (ColliderEntry& entry : colliders_)
@@ -885,7 +885,7 @@ void BulletScene::MarkOffsetChanged(ColliderEntry& entry) {
 
 void BulletScene::RemoveBodyFromWorld(BodyEntry& body) {
     if (!body.body) return;
-    if (body.inWorld) world_->removeRigidBody(body.body.get());
+    if (body.inWorld && InBullet(body)) world_->removeRigidBody(body.body.get());
     body.inWorld = false;
     body.body.reset();
     body.compound.reset();
@@ -899,7 +899,7 @@ void BulletScene::PlaceObjects() {
         body.body->setWorldTransform(frame);
         body.body->setInterpolationWorldTransform(frame);
         body.body->updateInertiaTensor();
-        world_->updateSingleAabb(body.body.get());
+        if (InBullet(body)) world_->updateSingleAabb(body.body.get());
         if (!body.kinematic) body.body->activate(true);
     }
     for (int slot : movedColliders_) {
@@ -1024,6 +1024,8 @@ void BulletScene::SyncJoints() {
     }
 }
 
+bool BulletScene::InBullet(const BodyEntry& body) { return body.body && body.body->getBroadphaseHandle(); }
+
 void BulletScene::DropJointConstraint(JointEntry& joint) {
     if (!joint.constraint) return;
     world_->removeConstraint(joint.constraint.get());
@@ -1042,7 +1044,9 @@ void BulletScene::WriteBack() {
         bool write = body.kinematic ? body.moved : (active || body.wasActive);
         body.wasActive = active;
         if (!write) continue;
-        btTransform pose = body.body->getWorldTransform() * body.shapeOffset.inverse();
+        const btTransform& simulated = body.body->getWorldTransform();
+        btTransform pose =
+            body.shapeOffset == btTransform::getIdentity() ? simulated : simulated * body.shapeOffset.inverse();
         Node* node = body.rigidbody->GetNode();
         writing_ = node;
         node->SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
@@ -1052,15 +1056,9 @@ void BulletScene::WriteBack() {
             body.unarmed = true;
             written_.push_back(slot);
         }
-    }
-    // The versions just written are ours: only later changes count as moves.
-    for (int slot : writeOrder_) {
-        BodyEntry& body = bodies_[slot];
-        if (body.written) body.syncedVersion = body.rigidbody->GetNode()->TransformVersion();
-    }
-    for (int slot : writeOrder_) {
-        BodyEntry& body = bodies_[slot];
-        if (!body.written) continue;
+        // The versions just written are ours: only later changes count as moves. Parents are
+        // written first, so no later write here reaches this node or its colliders' nodes.
+        body.syncedVersion = node->TransformVersion();
         auto taken = [this](int collider) {
             if (collider != kNoSlot) colliders_[collider].syncedVersion = colliders_[collider].node->TransformVersion();
         };

@@ -33,7 +33,7 @@ class Node;
 class Rigidbody;
 class Script;
 
-class BulletScene final : public NodeWatcher {
+class BulletScene final {
 public:
     explicit BulletScene(Engine& engine);
     ~BulletScene();
@@ -49,11 +49,9 @@ public:
     void AddJoint(FixedJoint* joint);
     void RemoveJoint(FixedJoint* joint);
 
-    // Changes, from the components' setters and the watched nodes.
+    // Changes, from the components' setters.
     void ColliderChanged(int slot);
     void BodyChanged(int slot);
-    void NodeChanged(Node& node) override;
-    void DrawnShapeChanged(Node& node) override;
 
     void Step(float dt);
     void SyncTransforms();
@@ -131,6 +129,7 @@ private:
     void DestroyOwnObject(ColliderEntry& entry);
     void RemoveBodyFromWorld(BodyEntry& body);
     void DropJointConstraint(JointEntry& joint);
+    static bool InBullet(const BodyEntry& body);  // in Bullet's world (not only built)
     void MarkBodyDirty(int bodySlot);
     btTransform ColliderWorld(const ColliderEntry& entry) const;  // from the collider node's pose
 
@@ -156,11 +155,18 @@ private:
     size_t liveBodies_ = 0;
 
     std::unordered_map<const Node*, int> bodyNodes_;  // nodes carrying a body in the world
-    struct NodeWatch {
+    // The watcher of one node, holding its slots: a change reaches them without a look-up.
+    struct NodeWatch final : NodeWatcher {
+        explicit NodeWatch(BulletScene& scene) : scene(scene) {}
+        void NodeChanged(Node& node) override { scene.NodeChanged(node, *this); }
+        void DrawnShapeChanged(Node&) override { scene.DrawnShapeChanged(*this); }
+        BulletScene& scene;
         std::vector<int> colliders;
         std::vector<int> bodies;
     };
-    std::unordered_map<Node*, NodeWatch> watched_;  // nodes of the colliders and bodies
+    void NodeChanged(Node& node, const NodeWatch& watch);
+    void DrawnShapeChanged(const NodeWatch& watch);
+    std::unordered_map<Node*, std::unique_ptr<NodeWatch>> watched_;  // nodes of the colliders and bodies
     std::vector<int> changedColliders_;
     std::vector<int> changedBodies_;
     std::vector<int> movedColliders_;  // to place at this sync
