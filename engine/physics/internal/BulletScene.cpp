@@ -651,10 +651,22 @@ void BulletScene::RebuildDirty() {
         if (entry.live && entry.objectDirty) DestroyOwnObject(entry);
     for (ColliderEntry& entry : colliders_)
         if (entry.live && entry.shapeDirty) BuildColliderShape(entry);
+    GatherSolidsOfDirtyBodies();
     for (int i = 0; i < static_cast<int>(bodies_.size()); ++i)
         if (bodies_[i].live && bodies_[i].dirty) BuildBody(i);
     for (int i = 0; i < static_cast<int>(colliders_.size()); ++i)
         if (colliders_[i].live && colliders_[i].objectDirty) BuildOwnObject(i);
+}
+
+// The solid colliders of each body to build, in slot order (its compound's child order).
+void BulletScene::GatherSolidsOfDirtyBodies() {
+    if (solidsOf_.size() < bodies_.size()) solidsOf_.resize(bodies_.size());
+    for (std::vector<int>& solids : solidsOf_) solids.clear();
+    for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
+        const ColliderEntry& entry = colliders_[i];
+        if (entry.live && !entry.trigger && entry.body != kNoSlot && bodies_[entry.body].dirty)
+            solidsOf_[entry.body].push_back(i);
+    }
 }
 
 void BulletScene::BuildColliderShape(ColliderEntry& entry) {
@@ -701,9 +713,8 @@ void BulletScene::BuildBody(int slot) {
     body.solids.clear();
     int group = 0;
     int mask = 0;
-    for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
+    for (int i : solidsOf_[slot]) {
         ColliderEntry& entry = colliders_[i];
-        if (!entry.live || entry.body != slot || entry.trigger) continue;
         if (entry.shapeDirty) BuildColliderShape(entry);
         entry.offset = nodeFrame.inverse() * ColliderWorld(entry);
         entry.moved = false;

@@ -102,6 +102,7 @@ private:
     void SyncChangedBodies();
     void SyncBody(int slot);
     void RebuildDirty();
+    void GatherSolidsOfDirtyBodies();
     void BuildColliderShape(ColliderEntry& entry);
     void BuildOwnObject(int slot);
     void BuildBody(int slot);
@@ -176,6 +177,7 @@ private:
     const Node* writing_ = nullptr;  // the node being written back, whose call is ours
     std::vector<int> writeOrder_;  // bodies, parents before children
     std::vector<int> woken_;  // own objects awake for the coming step only
+    std::vector<std::vector<int>> solidsOf_;  // per body slot, while the dirty ones are built
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed at the end of a sync
     HullBuilder hulls_;
 
