@@ -320,11 +320,12 @@ void BulletScene::FollowBodies() {
         body.followedValid = true;
         if (!bodyMoved && !body.triggersMoved) continue;
         body.triggersMoved = false;
+        const bool identityOffset = body.shapeOffset == btTransform::getIdentity();
         for (int slot : body.triggers) {
             ColliderEntry& entry = colliders_[slot];
             if (!bodyMoved && !entry.offsetChanged) continue;
             entry.offsetChanged = false;
-            btTransform pose = now * body.shapeOffset.inverse() * entry.offset;
+            btTransform pose = identityOffset ? now * entry.offset : now * body.shapeOffset.inverse() * entry.offset;
             if (NearlySame(pose, entry.object->getWorldTransform())) continue;
             entry.object->setWorldTransform(pose);
             WakeForOneStep(slot);
@@ -906,7 +907,8 @@ void BulletScene::PlaceObjects() {
     for (BodyEntry& body : bodies_) {
         if (!body.live || !body.teleport || !body.inWorld) continue;
         body.teleport = false;
-        btTransform frame = NodeFrame(*body.rigidbody->GetNode()) * body.shapeOffset;
+        btTransform frame = NodeFrame(*body.rigidbody->GetNode());
+        if (!(body.shapeOffset == btTransform::getIdentity())) frame = frame * body.shapeOffset;
         body.body->setWorldTransform(frame);
         body.body->setInterpolationWorldTransform(frame);
         body.body->updateInertiaTensor();
