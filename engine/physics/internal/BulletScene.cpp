@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -41,6 +42,11 @@ constexpr int kSolverIterations = 6;
 float ClampMass(float mass) { return std::clamp(std::isfinite(mass) ? mass : 1.0f, 1e-4f, 1e9f); }
 
 btTransform NodeFrame(const Node& node) { return MakeTransform(node.Position(), node.Rotation()); }
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return std::memcmp(&a.getBasis(), &b.getBasis(), sizeof(btMatrix3x3)) == 0 &&
+           std::memcmp(&a.getOrigin(), &b.getOrigin(), 3 * sizeof(btScalar)) == 0;
+}
 
 bool NearlySame(const btTransform& a, const btTransform& b) {
     if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
@@ -269,6 +275,7 @@ void BulletScene::RemoveJoint(FixedJoint* joint) {
 void BulletScene::Step(float dt) {
     fixedDt_ = dt;
     Sync(dt, true);
+    SaveKinematicStatesOutside(dt);
     world_->stepSimulation(dt, 0, dt);
     HastenRestingBodies(dt);
     SleepWokenObjects();
@@ -775,7 +782,10 @@ void BulletScene::BuildBody(int slot) {
     }
     body.body->setUserIndex3(body.kinematic ? 0 : kDynamicTag);
     body.mass = -1.0f;  // settings are (re)applied below
-    world_->addRigidBody(body.body.get(), group, mask);
+    // A kinematic body with no solid part touches nothing: in Bullet's world it would only have
+    // its bounds refreshed every step. It stays out until a joint needs it there.
+    if (!body.kinematic || !body.solids.empty()) world_->addRigidBody(body.body.get(), group, mask);
+    outsideChanged_ = true;
     body.inWorld = true;
     body.dirty = false;
     body.teleport = false;
@@ -1012,6 +1022,8 @@ void BulletScene::SyncJoints() {
             continue;
         }
         BodyEntry& a = bodies_[own];
+        PutInBullet(a);
+        if (other != kNoSlot) PutInBullet(bodies_[other]);
         if (joint.constraint && joint.bodyA == own && joint.bodyB == other && joint.generationA == a.generation &&
             (other == kNoSlot || joint.generationB == bodies_[other].generation))
             continue;
@@ -1038,6 +1050,40 @@ void BulletScene::SyncJoints() {
 }
 
 bool BulletScene::InBullet(const BodyEntry& body) { return body.body && body.body->getBroadphaseHandle(); }
+
+void BulletScene::PutInBullet(BodyEntry& body) {
+    if (!body.inWorld || InBullet(body)) return;
+    world_->addRigidBody(body.body.get(), 0, 0);  // no solids: no group, no mask
+    outsideChanged_ = true;
+}
+
+// Bullet works out the velocities of its kinematic bodies before a step; this does it for the
+// ones it does not hold. A body still since its last turn keeps what that turn gave.
+void BulletScene::SaveKinematicStatesOutside(float dt) {
+    if (btFuzzyZero(dt)) return;
+    if (outsideChanged_) {
+        outsideChanged_ = false;
+        outside_.clear();
+        for (int i = 0; i < static_cast<int>(bodies_.size()); ++i)
+            if (bodies_[i].live && bodies_[i].inWorld && bodies_[i].kinematic && !InBullet(bodies_[i]))
+                outside_.push_back(i);
+    }
+    if (kinematicSaves_.size() < bodies_.size()) kinematicSaves_.resize(bodies_.size());
+    for (int i : outside_) {
+        BodyEntry& body = bodies_[i];
+        if (!body.live || !body.inWorld || !body.kinematic || InBullet(body)) continue;
+        btRigidBody* b = body.body.get();
+        if (b->getActivationState() == ISLAND_SLEEPING) continue;
+        KinematicSave& saved = kinematicSaves_[i];
+        const btTransform& now = b->getWorldTransform();
+        bool still = SameBits(now, b->getInterpolationWorldTransform());
+        if (still && saved.still && saved.dt == dt && saved.generation == body.generation &&
+            SameBits(now, saved.pose))
+            continue;  // the same inputs as last time: the same velocities
+        b->saveKinematicState(dt);
+        saved = {now, dt, body.generation, still};
+    }
+}
 
 void BulletScene::DropJointConstraint(JointEntry& joint) {
     if (!joint.constraint) return;

@@ -131,6 +131,8 @@ private:
     void RemoveBodyFromWorld(BodyEntry& body);
     void DropJointConstraint(JointEntry& joint);
     static bool InBullet(const BodyEntry& body);  // in Bullet's world (not only built)
+    void PutInBullet(BodyEntry& body);
+    void SaveKinematicStatesOutside(float dt);
     void MarkBodyDirty(int bodySlot);
     btTransform ColliderWorld(const ColliderEntry& entry) const;  // from the collider node's pose
 
@@ -178,6 +180,15 @@ private:
     std::vector<int> writeOrder_;  // bodies, parents before children
     std::vector<int> woken_;  // own objects awake for the coming step only
     std::vector<std::vector<int>> solidsOf_;  // per body slot, while the dirty ones are built
+    struct KinematicSave {  // per body slot: the inputs of its last velocities
+        btTransform pose = btTransform::getIdentity();
+        float dt = 0.0f;
+        uint32_t generation = 0;
+        bool still = false;  // the pose it was worked out from had not moved
+    };
+    std::vector<KinematicSave> kinematicSaves_;
+    std::vector<int> outside_;  // kinematic bodies kept out of Bullet's world
+    bool outsideChanged_ = false;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed at the end of a sync
     HullBuilder hulls_;
 
