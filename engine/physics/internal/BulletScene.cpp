@@ -921,8 +921,10 @@ void BulletScene::PlaceObjects() {
         if (!(body.shapeOffset == btTransform::getIdentity())) frame = frame * body.shapeOffset;
         body.body->setWorldTransform(frame);
         body.body->setInterpolationWorldTransform(frame);
-        body.body->updateInertiaTensor();
-        if (InBullet(body)) world_->updateSingleAabb(body.body.get());
+        if (InBullet(body)) {
+            body.body->updateInertiaTensor();
+            world_->updateSingleAabb(body.body.get());
+        }
         if (!body.kinematic) body.body->activate(true);
     }
     for (int slot : movedColliders_) {

@@ -349,6 +349,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PhysicsLateStayListenerTest, ::testing::Values(f
                              return info.param ? std::string("Trigger") : std::string("Collision");
                          });
 
+// Many pairs at once still come in the order of their colliders' creation, whatever order
+// Bullet found them in: zones made in one order stand on a grid in another.
+TEST_F(PhysicsContactsTest, ManyPairsBeginInTheOrderTheCollidersWereMade) {
+    constexpr int kZones = 100;
+    std::vector<int> places(kZones);
+    for (int i = 0; i < kZones; ++i) places[i] = (i * 37) % kZones;  // 37 is prime to 100: a shuffle
+    for (int i = 0; i < kZones; ++i) {
+        Node* zone = MakeNode("zone" + std::to_string(i),
+                              {static_cast<float>(places[i] % 10) - 4.5f, 0, static_cast<float>(places[i] / 10) - 4.5f});
+        AddBox(zone, {0.5f, 0.5f, 0.5f}, true);
+        AddLog(zone, "zone" + std::to_string(i));
+    }
+    Steps(1);
+    Node* slab = MakeNode("slab", {0, 5, 0});
+    AddBox(slab, {12, 1, 12});
+    AddBody(slab, 1, true);
+    Steps(1);
+    ASSERT_TRUE(journal.empty());
+    slab->SetPosition({0, 0, 0});
+    Steps(1);
+    Journal expected;
+    for (int i = 0; i < kZones; ++i) expected.push_back("zone" + std::to_string(i) + ".TriggerEnter(slab)");
+    EXPECT_EQ(journal, expected);
+}
+
 TEST_F(PhysicsContactsTest, IgnoredLayersDoNotCollide) {
     ASSERT_TRUE(engine::Layers::LoadText(R"({"layers": ["Default", "Ghost"], "ignore": [["Ghost", "Default"]]})",
                                          "test")
