@@ -200,8 +200,31 @@ void BulletContacts::DeliverPair(size_t index) {
         pair.heardA = pair.heardB = true;
         return;
     }
+    if (phase == Phase::Stay && DeafToStay(pair.a, pair.trigger) && DeafToStay(pair.b, pair.trigger)) return;
     DeliverSide(index, phase, true);
     DeliverSide(index, phase, false);
+}
+
+bool BulletContacts::DeafToStay(int slot, bool trigger) {
+    const ColliderEntry& entry = tables_.colliders[slot];
+    if (stayHearing_.size() <= static_cast<size_t>(slot)) stayHearing_.resize(tables_.colliders.size());
+    StayHearing& known = stayHearing_[slot];
+    if (!(known.collider == entry.handle) || known.signature != entry.receiverSignature) {
+        known = StayHearing{};
+        known.collider = entry.handle;
+        known.signature = entry.receiverSignature;
+    }
+    const uint8_t bit = trigger ? kDeafToTriggerStay : kDeafToCollisionStay;
+    if (known.deaf & bit) return true;
+    // Deaf for good once every script has left the call to its base (or is gone): that mark is
+    // never taken back, and the list changes only with a new signature.
+    Script::Hook hook = trigger ? Script::kTriggerStayHook : Script::kCollisionStayHook;
+    for (ObjectHandle receiver : entry.receivers) {
+        Script* script = Resolve<Script>(receiver);
+        if (script && !script->IsDestroying() && !script->LeavesToBase(hook)) return false;
+    }
+    known.deaf |= bit;
+    return true;
 }
 
 void BulletContacts::DeliverSide(size_t pairIndex, Phase phase, bool sideA) {

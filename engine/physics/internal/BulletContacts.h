@@ -62,6 +62,8 @@ private:
     };
 
     void DeliverPair(size_t index);
+    // No script of the collider wants stay calls of that kind, as far as is known yet.
+    bool DeafToStay(int slot, bool trigger);
     void DeliverSide(size_t pairIndex, Phase phase, bool sideA);
 
     Engine& engine_;
@@ -71,6 +73,16 @@ private:
     std::vector<PairRecord> nextPairs_;
     std::vector<RawContact> raw_;
     std::vector<ContactPoint> contacts_;
+
+    // Per collider slot: the stay calls its scripts are known to leave to the base.
+    static constexpr uint8_t kDeafToTriggerStay = 1;
+    static constexpr uint8_t kDeafToCollisionStay = 2;
+    struct StayHearing {
+        ObjectHandle collider;
+        uint64_t signature = 0;  // of the receivers it was worked out for
+        uint8_t deaf = 0;
+    };
+    std::vector<StayHearing> stayHearing_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -42,6 +43,11 @@ constexpr int kSolverIterations = 6;
 float ClampMass(float mass) { return std::clamp(std::isfinite(mass) ? mass : 1.0f, 1e-4f, 1e9f); }
 
 btTransform NodeFrame(const Node& node) { return MakeTransform(node.Position(), node.Rotation()); }
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return std::memcmp(&a.getBasis(), &b.getBasis(), sizeof(btMatrix3x3)) == 0 &&
+           std::memcmp(&a.getOrigin(), &b.getOrigin(), 3 * sizeof(btScalar)) == 0;
+}
 
 bool NearlySame(const btTransform& a, const btTransform& b) {
     if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
@@ -272,6 +278,7 @@ void BulletScene::RemoveJoint(FixedJoint* joint) {
 void BulletScene::Step(float dt) {
     fixedDt_ = dt;
     Sync(dt, true);
+    SaveKinematicStatesOutside(dt);
     world_->stepSimulation(dt, 0, dt);
     HastenRestingBodies(dt);
     SleepWokenObjects();
@@ -312,25 +319,27 @@ void BulletScene::Sync(float dt, bool stepInputs) {
 void BulletScene::FollowBodies() {
     // Triggers of bodies follow their bodies; one that did not move stays asleep.
     for (BodyEntry& body : bodies_) {
-        if (!body.live || !body.body || body.triggers.empty()) continue;
+        if (!body.live || !body.body) continue;
+        if (body.triggers.empty()) {
+            body.followedValid = false;  // a trigger that comes is placed from where the body is then
+            continue;
+        }
         const btTransform& now = body.body->getWorldTransform();
         bool bodyMoved = !body.followedValid || !(now == body.followed);
+        body.followed = now;
+        body.followedValid = true;
         if (!bodyMoved && !body.triggersMoved) continue;
         body.triggersMoved = false;
+        const bool identityOffset = body.shapeOffset == btTransform::getIdentity();
         for (int slot : body.triggers) {
             ColliderEntry& entry = colliders_[slot];
             if (!bodyMoved && !entry.offsetChanged) continue;
             entry.offsetChanged = false;
-            btTransform pose = now * body.shapeOffset.inverse() * entry.offset;
+            btTransform pose = identityOffset ? now * entry.offset : now * body.shapeOffset.inverse() * entry.offset;
             if (NearlySame(pose, entry.object->getWorldTransform())) continue;
             entry.object->setWorldTransform(pose);
             WakeForOneStep(slot);
         }
-    }
-    for (BodyEntry& body : bodies_) {
-        if (!body.live || !body.body) continue;
-        body.followed = body.body->getWorldTransform();
-        body.followedValid = true;
     }
 }
 
@@ -452,12 +461,10 @@ void BulletScene::BodyChanged(int slot) {
     QueueBody(slot);
 }
 
-void BulletScene::NodeChanged(Node& node) {
+void BulletScene::NodeChanged(Node& node, const NodeWatch& watch) {
     if (&node == writing_) return;
-    auto it = watched_.find(&node);
-    if (it == watched_.end()) return;
-    for (int slot : it->second.colliders) QueueCollider(slot);
-    for (int slot : it->second.bodies) QueueBody(slot);
+    for (int slot : watch.colliders) QueueCollider(slot);
+    for (int slot : watch.bodies) QueueBody(slot);
 }
 
 void BulletScene::QueueCollider(int slot) {
@@ -475,17 +482,19 @@ void BulletScene::QueueBody(int slot) {
 }
 
 void BulletScene::Watch(Node* node, int collider, int body) {
-    NodeWatch& watch = watched_[node];
+    std::unique_ptr<NodeWatch>& held = watched_[node];
+    if (!held) held = std::make_unique<NodeWatch>(*this);
+    NodeWatch& watch = *held;
     if (collider != kNoSlot) watch.colliders.push_back(collider);
     if (body != kNoSlot) watch.bodies.push_back(body);
-    node->SetWatcher(this);
+    node->SetWatcher(&watch);
     node->LocalToWorld();  // clean, so that its next change calls
 }
 
 void BulletScene::Unwatch(Node* node, int collider, int body) {
     auto it = watched_.find(node);
     if (it == watched_.end()) return;
-    NodeWatch& watch = it->second;
+    NodeWatch& watch = *it->second;
     auto drop = [](std::vector<int>& slots, int slot) {
         slots.erase(std::remove(slots.begin(), slots.end(), slot), slots.end());
     };
@@ -500,10 +509,8 @@ void BulletScene::SetFollower(ColliderEntry& entry, bool follower) { entry.follo
 
 // Only colliders that take their hull from the drawn mesh care; the key check in the sync skips a
 // shape set back to what the hull was built from.
-void BulletScene::DrawnShapeChanged(Node& node) {
-    auto it = watched_.find(&node);
-    if (it == watched_.end()) return;
-    for (int slot : it->second.colliders)
+void BulletScene::DrawnShapeChanged(const NodeWatch& watch) {
+    for (int slot : watch.colliders)
         if (colliders_[slot].follower) ColliderChanged(slot);
 }
 
@@ -598,7 +605,8 @@ void BulletScene::CheckWrittenNodes() {
         BodyEntry& body = bodies_[slot];
         if (!body.live || !body.unarmed) continue;
         Node* node = body.rigidbody->GetNode();
-        if (node->TransformVersion() != body.syncedVersion) NodeChanged(*node);  // moved since: synced and read
+        if (node->TransformVersion() != body.syncedVersion && node->Watcher())
+            node->Watcher()->NodeChanged(*node);  // moved since: synced and read
         if (body.written) {
             written_[kept++] = slot;  // likely written again after this step
         } else {
@@ -647,17 +655,29 @@ void BulletScene::RebuildDirty() {
     anyDirty_ = false;
     for (BodyEntry& body : bodies_)
         if (body.live && body.dirty && body.inWorld) {
-            world_->removeRigidBody(body.body.get());
+            if (InBullet(body)) world_->removeRigidBody(body.body.get());
             body.inWorld = false;
         }
     for (ColliderEntry& entry : colliders_)
         if (entry.live && entry.objectDirty) DestroyOwnObject(entry);
     for (ColliderEntry& entry : colliders_)
         if (entry.live && entry.shapeDirty) BuildColliderShape(entry);
+    GatherSolidsOfDirtyBodies();
     for (int i = 0; i < static_cast<int>(bodies_.size()); ++i)
         if (bodies_[i].live && bodies_[i].dirty) BuildBody(i);
     for (int i = 0; i < static_cast<int>(colliders_.size()); ++i)
         if (colliders_[i].live && colliders_[i].objectDirty) BuildOwnObject(i);
+}
+
+// The solid colliders of each body to build, in slot order (its compound's child order).
+void BulletScene::GatherSolidsOfDirtyBodies() {
+    if (solidsOf_.size() < bodies_.size()) solidsOf_.resize(bodies_.size());
+    for (std::vector<int>& solids : solidsOf_) solids.clear();
+    for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
+        const ColliderEntry& entry = colliders_[i];
+        if (entry.live && !entry.trigger && entry.body != kNoSlot && bodies_[entry.body].dirty)
+            solidsOf_[entry.body].push_back(i);
+    }
 }
 
 void BulletScene::BuildColliderShape(ColliderEntry& entry) {
@@ -704,9 +724,8 @@ void BulletScene::BuildBody(int slot) {
     body.solids.clear();
     int group = 0;
     int mask = 0;
-    for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
+    for (int i : solidsOf_[slot]) {
         ColliderEntry& entry = colliders_[i];
-        if (!entry.live || entry.body != slot || entry.trigger) continue;
         if (entry.shapeDirty) BuildColliderShape(entry);
         entry.offset = nodeFrame.inverse() * ColliderWorld(entry);
         entry.moved = false;
@@ -768,7 +787,10 @@ void BulletScene::BuildBody(int slot) {
     }
     body.body->setUserIndex3(body.kinematic ? 0 : kDynamicTag);
     body.mass = -1.0f;  // settings are (re)applied below
-    world_->addRigidBody(body.body.get(), group, mask);
+    // A kinematic body with no solid part touches nothing: in Bullet's world it would only have
+    // its bounds refreshed every step. It stays out until a joint needs it there.
+    if (!body.kinematic || !body.solids.empty()) world_->addRigidBody(body.body.get(), group, mask);
+    outsideChanged_ = true;
     body.inWorld = true;
     body.dirty = false;
     body.teleport = false;
@@ -890,7 +912,7 @@ void BulletScene::MarkOffsetChanged(ColliderEntry& entry) {
 
 void BulletScene::RemoveBodyFromWorld(BodyEntry& body) {
     if (!body.body) return;
-    if (body.inWorld) world_->removeRigidBody(body.body.get());
+    if (body.inWorld && InBullet(body)) world_->removeRigidBody(body.body.get());
     body.inWorld = false;
     body.body.reset();
     body.compound.reset();
@@ -900,11 +922,14 @@ void BulletScene::PlaceObjects() {
     for (BodyEntry& body : bodies_) {
         if (!body.live || !body.teleport || !body.inWorld) continue;
         body.teleport = false;
-        btTransform frame = NodeFrame(*body.rigidbody->GetNode()) * body.shapeOffset;
+        btTransform frame = NodeFrame(*body.rigidbody->GetNode());
+        if (!(body.shapeOffset == btTransform::getIdentity())) frame = frame * body.shapeOffset;
         body.body->setWorldTransform(frame);
         body.body->setInterpolationWorldTransform(frame);
-        body.body->updateInertiaTensor();
-        world_->updateSingleAabb(body.body.get());
+        if (InBullet(body)) {
+            body.body->updateInertiaTensor();
+            world_->updateSingleAabb(body.body.get());
+        }
         if (!body.kinematic) body.body->activate(true);
     }
     for (int slot : movedColliders_) {
@@ -1004,6 +1029,8 @@ void BulletScene::SyncJoints() {
             continue;
         }
         BodyEntry& a = bodies_[own];
+        PutInBullet(a);
+        if (other != kNoSlot) PutInBullet(bodies_[other]);
         if (joint.constraint && joint.bodyA == own && joint.bodyB == other && joint.generationA == a.generation &&
             (other == kNoSlot || joint.generationB == bodies_[other].generation))
             continue;
@@ -1029,6 +1056,42 @@ void BulletScene::SyncJoints() {
     }
 }
 
+bool BulletScene::InBullet(const BodyEntry& body) { return body.body && body.body->getBroadphaseHandle(); }
+
+void BulletScene::PutInBullet(BodyEntry& body) {
+    if (!body.inWorld || InBullet(body)) return;
+    world_->addRigidBody(body.body.get(), 0, 0);  // no solids: no group, no mask
+    outsideChanged_ = true;
+}
+
+// Bullet works out the velocities of its kinematic bodies before a step; this does it for the
+// ones it does not hold. A body still since its last turn keeps what that turn gave.
+void BulletScene::SaveKinematicStatesOutside(float dt) {
+    if (btFuzzyZero(dt)) return;
+    if (outsideChanged_) {
+        outsideChanged_ = false;
+        outside_.clear();
+        for (int i = 0; i < static_cast<int>(bodies_.size()); ++i)
+            if (bodies_[i].live && bodies_[i].inWorld && bodies_[i].kinematic && !InBullet(bodies_[i]))
+                outside_.push_back(i);
+    }
+    if (kinematicSaves_.size() < bodies_.size()) kinematicSaves_.resize(bodies_.size());
+    for (int i : outside_) {
+        BodyEntry& body = bodies_[i];
+        if (!body.live || !body.inWorld || !body.kinematic || InBullet(body)) continue;
+        btRigidBody* b = body.body.get();
+        if (b->getActivationState() == ISLAND_SLEEPING) continue;
+        KinematicSave& saved = kinematicSaves_[i];
+        const btTransform& now = b->getWorldTransform();
+        bool still = SameBits(now, b->getInterpolationWorldTransform());
+        if (still && saved.still && saved.dt == dt && saved.generation == body.generation &&
+            SameBits(now, saved.pose))
+            continue;  // the same inputs as last time: the same velocities
+        b->saveKinematicState(dt);
+        saved = {now, dt, body.generation, still};
+    }
+}
+
 void BulletScene::DropJointConstraint(JointEntry& joint) {
     if (!joint.constraint) return;
     world_->removeConstraint(joint.constraint.get());
@@ -1047,7 +1110,9 @@ void BulletScene::WriteBack() {
         bool write = body.kinematic ? body.moved : (active || body.wasActive);
         body.wasActive = active;
         if (!write) continue;
-        btTransform pose = body.body->getWorldTransform() * body.shapeOffset.inverse();
+        const btTransform& simulated = body.body->getWorldTransform();
+        btTransform pose =
+            body.shapeOffset == btTransform::getIdentity() ? simulated : simulated * body.shapeOffset.inverse();
         Node* node = body.rigidbody->GetNode();
         writing_ = node;
         node->SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
@@ -1057,15 +1122,9 @@ void BulletScene::WriteBack() {
             body.unarmed = true;
             written_.push_back(slot);
         }
-    }
-    // The versions just written are ours: only later changes count as moves.
-    for (int slot : writeOrder_) {
-        BodyEntry& body = bodies_[slot];
-        if (body.written) body.syncedVersion = body.rigidbody->GetNode()->TransformVersion();
-    }
-    for (int slot : writeOrder_) {
-        BodyEntry& body = bodies_[slot];
-        if (!body.written) continue;
+        // The versions just written are ours: only later changes count as moves. Parents are
+        // written first, so no later write here reaches this node or its colliders' nodes.
+        body.syncedVersion = node->TransformVersion();
         auto taken = [this](int collider) {
             if (collider != kNoSlot) colliders_[collider].syncedVersion = colliders_[collider].node->TransformVersion();
         };

@@ -34,7 +34,7 @@ class Node;
 class Rigidbody;
 class Script;
 
-class BulletScene final : public NodeWatcher {
+class BulletScene final {
 public:
     explicit BulletScene(Engine& engine);
     ~BulletScene();
@@ -50,11 +50,9 @@ public:
     void AddJoint(FixedJoint* joint);
     void RemoveJoint(FixedJoint* joint);
 
-    // Changes, from the components' setters and the watched nodes.
+    // Changes, from the components' setters.
     void ColliderChanged(int slot);
     void BodyChanged(int slot);
-    void NodeChanged(Node& node) override;
-    void DrawnShapeChanged(Node& node) override;
 
     void Step(float dt);
     void SyncTransforms();
@@ -105,6 +103,7 @@ private:
     void SyncChangedBodies();
     void SyncBody(int slot);
     void RebuildDirty();
+    void GatherSolidsOfDirtyBodies();
     void BuildColliderShape(ColliderEntry& entry);
     void BuildOwnObject(int slot);
     void BuildBody(int slot);
@@ -132,6 +131,9 @@ private:
     void DestroyOwnObject(ColliderEntry& entry);
     void RemoveBodyFromWorld(BodyEntry& body);
     void DropJointConstraint(JointEntry& joint);
+    static bool InBullet(const BodyEntry& body);  // in Bullet's world (not only built)
+    void PutInBullet(BodyEntry& body);
+    void SaveKinematicStatesOutside(float dt);
     void MarkBodyDirty(int bodySlot);
     btTransform ColliderWorld(const ColliderEntry& entry) const;  // from the collider node's pose
 
@@ -158,11 +160,18 @@ private:
     size_t liveBodies_ = 0;
 
     std::unordered_map<const Node*, int> bodyNodes_;  // nodes carrying a body in the world
-    struct NodeWatch {
+    // The watcher of one node, holding its slots: a change reaches them without a look-up.
+    struct NodeWatch final : NodeWatcher {
+        explicit NodeWatch(BulletScene& scene) : scene(scene) {}
+        void NodeChanged(Node& node) override { scene.NodeChanged(node, *this); }
+        void DrawnShapeChanged(Node&) override { scene.DrawnShapeChanged(*this); }
+        BulletScene& scene;
         std::vector<int> colliders;
         std::vector<int> bodies;
     };
-    std::unordered_map<Node*, NodeWatch> watched_;  // nodes of the colliders and bodies
+    void NodeChanged(Node& node, const NodeWatch& watch);
+    void DrawnShapeChanged(const NodeWatch& watch);
+    std::unordered_map<Node*, std::unique_ptr<NodeWatch>> watched_;  // nodes of the colliders and bodies
     std::vector<int> changedColliders_;
     std::vector<int> changedBodies_;
     std::vector<int> movedColliders_;  // to place at this sync
@@ -172,6 +181,16 @@ private:
     const Node* writing_ = nullptr;  // the node being written back, whose call is ours
     std::vector<int> writeOrder_;  // bodies, parents before children
     std::vector<int> woken_;  // own objects awake for the coming step only
+    std::vector<std::vector<int>> solidsOf_;  // per body slot, while the dirty ones are built
+    struct KinematicSave {  // per body slot: the inputs of its last velocities
+        btTransform pose = btTransform::getIdentity();
+        float dt = 0.0f;
+        uint32_t generation = 0;
+        bool still = false;  // the pose it was worked out from had not moved
+    };
+    std::vector<KinematicSave> kinematicSaves_;
+    std::vector<int> outside_;  // kinematic bodies kept out of Bullet's world
+    bool outsideChanged_ = false;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed at the end of a sync
     HullBuilder hulls_;
 

@@ -310,6 +310,70 @@ TEST_F(PhysicsContactsTest, ScriptsMadeBetweenFramesStartBeforeTheNextPhysicsSte
     EXPECT_EQ(journal.back(), "late.TriggerStay(zone)");
 }
 
+// Listens to enters only: its stay calls reach the base, which marks them unused.
+class EnterCounter : public engine::Script {
+public:
+    int enters = 0;
+    void OnTriggerEnter(Collider*) override { ++enters; }
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+};
+
+// Once every script of both sides leaves its stay calls to the base, stays cost nothing; a
+// script that comes later and wants them still gets them (and no enter of its own).
+class PhysicsLateStayListenerTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PhysicsLateStayListenerTest, GetsTheStaysOfAPairThatBeganBeforeIt) {
+    const bool trigger = GetParam();
+    Node* ground = Ground();
+    if (trigger) static_cast<engine::BoxCollider*>(ground->ComponentAt(0))->SetTrigger(true);
+    auto* groundCounter = ground->AddComponent<EnterCounter>();
+    Node* ball = MakeNode("ball", {0, trigger ? 0.0f : 0.6f, 0});
+    AddSphere(ball, 0.5f);
+    AddBody(ball, 1, trigger);
+    auto* ballCounter = ball->AddComponent<EnterCounter>();
+    Steps(30);
+    ASSERT_EQ(groundCounter->enters, 1);
+    ASSERT_EQ(ballCounter->enters, 1);
+
+    AddLog(ground, "ground");
+    Steps(5);
+    const std::string stay = trigger ? "ground.TriggerStay(ball)" : "ground.CollisionStay(ball)";
+    EXPECT_GE(Count(journal, stay), 4);
+    EXPECT_EQ(Count(journal, "Enter"), 0);
+    EXPECT_EQ(groundCounter->enters, 1);
+    EXPECT_EQ(ballCounter->enters, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PhysicsLateStayListenerTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Trigger") : std::string("Collision");
+                         });
+
+// Many pairs at once still come in the order of their colliders' creation, whatever order
+// Bullet found them in: zones made in one order stand on a grid in another.
+TEST_F(PhysicsContactsTest, ManyPairsBeginInTheOrderTheCollidersWereMade) {
+    constexpr int kZones = 100;
+    std::vector<int> places(kZones);
+    for (int i = 0; i < kZones; ++i) places[i] = (i * 37) % kZones;  // 37 is prime to 100: a shuffle
+    for (int i = 0; i < kZones; ++i) {
+        Node* zone = MakeNode("zone" + std::to_string(i),
+                              {static_cast<float>(places[i] % 10) - 4.5f, 0, static_cast<float>(places[i] / 10) - 4.5f});
+        AddBox(zone, {0.5f, 0.5f, 0.5f}, true);
+        AddLog(zone, "zone" + std::to_string(i));
+    }
+    Steps(1);
+    Node* slab = MakeNode("slab", {0, 5, 0});
+    AddBox(slab, {12, 1, 12});
+    AddBody(slab, 1, true);
+    Steps(1);
+    ASSERT_TRUE(journal.empty());
+    slab->SetPosition({0, 0, 0});
+    Steps(1);
+    Journal expected;
+    for (int i = 0; i < kZones; ++i) expected.push_back("zone" + std::to_string(i) + ".TriggerEnter(slab)");
+    EXPECT_EQ(journal, expected);
+}
+
 TEST_F(PhysicsContactsTest, IgnoredLayersDoNotCollide) {
     ASSERT_TRUE(engine::Layers::LoadText(R"({"layers": ["Default", "Ghost"], "ignore": [["Ghost", "Default"]]})",
                                          "test")

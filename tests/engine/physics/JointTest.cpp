@@ -40,6 +40,25 @@ TEST_F(PhysicsJointTest, CarriesItsBodyAndLetsGoWhenTheOtherIsDestroyed) {
     EXPECT_FALSE(joint->IsHolding());
 }
 
+TEST_F(PhysicsJointTest, CarrierWithoutCollidersCarriesToo) {
+    Node* carrier = MakeNode("carrier", {0, 5, 0});
+    Rigidbody* carrierBody = AddBody(carrier, 1, true);
+    Node* kunai = MakeNode("kunai", {1.5f, 5, 0});
+    AddSphere(kunai, 0.2f);
+    AddBody(kunai, 0.2f);
+    auto* joint = kunai->AddComponent<engine::FixedJoint>();
+    joint->connectedBody = carrierBody;
+    Steps(1);
+    ASSERT_TRUE(joint->IsHolding());
+    for (int i = 0; i < 50; ++i) {
+        carrierBody->MovePosition(carrier->Position() + Vec3{0.04f, 0.02f, 0});
+        Steps(1);
+    }
+    Vec3 offset = kunai->Position() - carrier->Position();
+    EXPECT_NEAR(offset.x, 1.5f, 0.05f);
+    EXPECT_NEAR(offset.y, 0.0f, 0.05f) << "held against gravity";
+}
+
 TEST_F(PhysicsJointTest, WithoutConnectedBodyPinsToTheWorld) {
     Node* lamp = MakeNode("lamp", {0, 4, 0});
     AddBox(lamp, {0.5f, 0.5f, 0.5f});

@@ -176,6 +176,47 @@ TEST_F(PhysicsRigidbodyTest, KinematicMoveSweepsAndPushesDynamicBodies) {
     EXPECT_NEAR(kinematic->AngularVelocity().y, 30 * engine::math::kDeg2Rad / 0.02f, 0.01f);
 }
 
+// A kinematic body whose only collider is a trigger (or that has none) can touch nothing solid;
+// it still moves, reports its velocities and carries its trigger.
+class PhysicsKinematicWithoutSolidsTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PhysicsKinematicWithoutSolidsTest, MovesReportsVelocityAndCarriesItsTrigger) {
+    const bool withTrigger = GetParam();
+    Node* zone = MakeNode("zone", {2, 0, 0});
+    AddBox(zone, {1, 1, 1}, true);
+    AddLog(zone, "zone");
+    Node* walker = MakeNode("walker", {-1, 0, 0});
+    if (withTrigger) AddSphere(walker, 0.25f, true);
+    Rigidbody* body = AddBody(walker, 1, true);
+    Steps(1);
+    EXPECT_EQ(body->Velocity(), Vec3(0.0f));
+    for (int i = 0; i < 30; ++i) {
+        body->MovePosition(walker->Position() + Vec3{0.1f, 0, 0});  // 5 units/s, through the zone
+        Steps(1);
+    }
+    EXPECT_NEAR(walker->Position().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(body->Velocity().x, 5.0f, 1e-3f);
+    Steps(1);
+    EXPECT_EQ(body->Velocity(), Vec3(0.0f)) << "no move, no velocity";
+    Steps(3);
+    EXPECT_EQ(body->Velocity(), Vec3(0.0f)) << "still";
+    body->MoveRotation(engine::math::Euler(0, 30, 0));
+    Steps(1);
+    EXPECT_NEAR(body->AngularVelocity().y, 30 * engine::math::kDeg2Rad / 0.02f, 0.01f);
+    EXPECT_FALSE(body->IsSleeping());
+    for (int i = 0; i < 20; ++i) {
+        body->MovePosition(walker->Position() + Vec3{0.1f, 0, 0});
+        Steps(1);
+    }
+    EXPECT_EQ(Count(journal, "zone.TriggerEnter(walker)"), withTrigger ? 1 : 0);
+    EXPECT_EQ(Count(journal, "zone.TriggerExit(walker)"), withTrigger ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colliders, PhysicsKinematicWithoutSolidsTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Trigger") : std::string("None");
+                         });
+
 TEST_F(PhysicsRigidbodyTest, KinematicBodyFollowsTransformWritesAndIgnoresForces) {
     Node* node = MakeNode("agent", {0, 0, 0});
     AddSphere(node, 0.5f);
