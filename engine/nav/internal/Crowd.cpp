@@ -185,12 +185,7 @@ void Crowd::UpdateAgentParameters(int index, const dtCrowdAgentParams& params) {
 
 bool Crowd::RequestMoveTarget(int index, dtPolyRef ref, const float* pos) {
     if (index < 0 || index >= capacity_ || !ref) return false;
-    CrowdAgent& agent = agents_[index];
-    agent.targetRef = ref;
-    dtVcopy(agent.targetPos, pos);
-    agent.targetPathqRef = DT_PATHQ_INVALID;
-    agent.targetReplan = false;
-    agent.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+    SetTarget(agents_[index], ref, pos, DT_CROWDAGENT_TARGET_REQUESTING);
     return true;
 }
 
@@ -202,13 +197,17 @@ void Crowd::Replan(int index) {
 
 bool Crowd::RequestMoveVelocity(int index, const float* vel) {
     if (index < 0 || index >= capacity_) return false;
-    CrowdAgent& agent = agents_[index];
-    agent.targetRef = 0;
-    dtVcopy(agent.targetPos, vel);
+    SetTarget(agents_[index], 0, vel, DT_CROWDAGENT_TARGET_VELOCITY);
+    return true;
+}
+
+// A new target (a point on polygon `ref`, or a velocity with no polygon) replaces any path asked for.
+void Crowd::SetTarget(CrowdAgent& agent, dtPolyRef ref, const float* posOrVelocity, unsigned char state) {
+    agent.targetRef = ref;
+    dtVcopy(agent.targetPos, posOrVelocity);
     agent.targetPathqRef = DT_PATHQ_INVALID;
     agent.targetReplan = false;
-    agent.targetState = DT_CROWDAGENT_TARGET_VELOCITY;
-    return true;
+    agent.targetState = state;
 }
 
 // ---- the update ----

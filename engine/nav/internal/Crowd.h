@@ -72,6 +72,7 @@ private:
     float PolygonHeight(dtPolyRef ref, const float* point);
     static float FlatHeight(const dtMeshTile& tile, const dtPoly& poly, unsigned int index);
     void Replan(int index);
+    static void SetTarget(CrowdAgent& agent, dtPolyRef ref, const float* posOrVelocity, unsigned char state);
 
     std::unique_ptr<CrowdAgent[]> agents_;
     std::vector<int> active_;  // indices of the active agents, this update

@@ -7,56 +7,43 @@ namespace {
 
 using PhysicsJointTest = PhysicsTest;
 
+// A carrier without colliders of its own is kept out of Bullet until a joint needs it; both kinds
+// carry alike.
 TEST_F(PhysicsJointTest, CarriesItsBodyAndLetsGoWhenTheOtherIsDestroyed) {
-    Node* carrier = MakeNode("carrier", {0, 5, 0});
-    AddBox(carrier, {1, 1, 1});
-    Rigidbody* carrierBody = AddBody(carrier, 1, true);
-    Node* kunai = MakeNode("kunai", {1.5f, 5, 0});
-    AddSphere(kunai, 0.2f);
-    AddBody(kunai, 0.2f);
-    auto* joint = kunai->AddComponent<engine::FixedJoint>();
-    joint->connectedBody = carrierBody;
-    Steps(1);
-    ASSERT_TRUE(joint->IsHolding());
-
-    for (int i = 0; i < 50; ++i) {
-        carrierBody->MovePosition(carrier->Position() + Vec3{0.04f, 0.02f, 0});
+    for (bool carrierHasCollider : {true, false}) {
+        SCOPED_TRACE(carrierHasCollider ? "carrier with a box" : "carrier without colliders");
+        const float z = carrierHasCollider ? 0.0f : 20.0f;
+        Node* carrier = MakeNode("carrier", {0, 5, z});
+        if (carrierHasCollider) AddBox(carrier, {1, 1, 1});
+        Rigidbody* carrierBody = AddBody(carrier, 1, true);
+        Node* kunai = MakeNode("kunai", {1.5f, 5, z});
+        AddSphere(kunai, 0.2f);
+        AddBody(kunai, 0.2f);
+        auto* joint = kunai->AddComponent<engine::FixedJoint>();
+        joint->connectedBody = carrierBody;
         Steps(1);
-    }
-    Vec3 offset = kunai->Position() - carrier->Position();
-    EXPECT_NEAR(offset.x, 1.5f, 0.05f);
-    EXPECT_NEAR(offset.y, 0.0f, 0.05f) << "held against gravity";
-    EXPECT_NEAR(carrier->Position().x, 2.0f, 1e-3f);
+        ASSERT_TRUE(joint->IsHolding());
 
-    float heldAt = kunai->Position().y;
-    Scene().Destroy(carrier);
-    Steps(25);
-    EXPECT_FALSE(joint->IsHolding());
-    EXPECT_LT(kunai->Position().y, heldAt - 0.5f) << "falls once let go";
-    // A new body with the same slot must not be caught by the released joint.
-    Node* other = MakeNode("other", {1.5f, 3, 0});
-    AddBody(other, 1, true);
-    Steps(5);
-    EXPECT_FALSE(joint->IsHolding());
-}
+        for (int i = 0; i < 50; ++i) {
+            carrierBody->MovePosition(carrier->Position() + Vec3{0.04f, 0.02f, 0});
+            Steps(1);
+        }
+        Vec3 offset = kunai->Position() - carrier->Position();
+        EXPECT_NEAR(offset.x, 1.5f, 0.05f);
+        EXPECT_NEAR(offset.y, 0.0f, 0.05f) << "held against gravity";
+        EXPECT_NEAR(carrier->Position().x, 2.0f, 1e-3f);
 
-TEST_F(PhysicsJointTest, CarrierWithoutCollidersCarriesToo) {
-    Node* carrier = MakeNode("carrier", {0, 5, 0});
-    Rigidbody* carrierBody = AddBody(carrier, 1, true);
-    Node* kunai = MakeNode("kunai", {1.5f, 5, 0});
-    AddSphere(kunai, 0.2f);
-    AddBody(kunai, 0.2f);
-    auto* joint = kunai->AddComponent<engine::FixedJoint>();
-    joint->connectedBody = carrierBody;
-    Steps(1);
-    ASSERT_TRUE(joint->IsHolding());
-    for (int i = 0; i < 50; ++i) {
-        carrierBody->MovePosition(carrier->Position() + Vec3{0.04f, 0.02f, 0});
-        Steps(1);
+        float heldAt = kunai->Position().y;
+        Scene().Destroy(carrier);
+        Steps(25);
+        EXPECT_FALSE(joint->IsHolding());
+        EXPECT_LT(kunai->Position().y, heldAt - 0.5f) << "falls once let go";
+        // A new body with the same slot must not be caught by the released joint.
+        Node* other = MakeNode("other", {1.5f, 3, z});
+        AddBody(other, 1, true);
+        Steps(5);
+        EXPECT_FALSE(joint->IsHolding());
     }
-    Vec3 offset = kunai->Position() - carrier->Position();
-    EXPECT_NEAR(offset.x, 1.5f, 0.05f);
-    EXPECT_NEAR(offset.y, 0.0f, 0.05f) << "held against gravity";
 }
 
 TEST_F(PhysicsJointTest, WithoutConnectedBodyPinsToTheWorld) {
