@@ -418,12 +418,7 @@ TEST_F(NavAgent, ManyAgentsAllGetOnTheMeshAndMove) {
 // one point: they spread out rather than pile up, keep out of the wall and get there.
 TEST_F(NavAgent, PackedCrowdSpreadsOutAndWalksRoundTheWall) {
     Put(*FloorWithWall());
-    std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 60; ++i) {
-        NavMeshAgent* agent = AddAgent({-8.0f + (i % 10) * 0.6f, 0, -3.0f + (i / 10) * 1.0f});
-        agent->radius = 0.4f;
-        agents.push_back(agent);
-    }
+    const std::vector<NavMeshAgent*> agents = PackedAgents(60, 10, 1.0f);
     const Vec3 goal{8, 0, 0};
     for (NavMeshAgent* agent : agents) ASSERT_TRUE(agent->SetDestination(goal));
     float closestLate = std::numeric_limits<float>::max();
@@ -538,12 +533,7 @@ class NavCrowdFrameRate : public test::NavFixture {
 protected:
     CrowdWalk Walk(float dt) {
         Put(*FloorWithWall());
-        std::vector<NavMeshAgent*> agents;
-        for (int i = 0; i < 24; ++i) {
-            NavMeshAgent* agent = AddAgent({-8.0f + (i % 6) * 0.6f, 0, -3.0f + (i / 6) * 0.6f});
-            agent->radius = 0.4f;
-            agents.push_back(agent);
-        }
+        const std::vector<NavMeshAgent*> agents = PackedAgents(24, 6, 0.6f);
         const Vec3 goal{8, 0, 0};
         for (NavMeshAgent* agent : agents) EXPECT_TRUE(agent->SetDestination(goal));
         std::vector<float> arrival(agents.size(), -1.0f), travelled(agents.size(), 0.0f);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -88,6 +89,18 @@ protected:
         Node* node = scene.CreateNode(name);
         node->SetPosition(position);
         return node->AddComponent<engine::NavMeshAgent>();
+    }
+
+    // `count` agents of radius 0.4 in rows of `perRow`, 0.6 apart along a row and `rowGap` between
+    // rows, from (-8, 0, -3): packed closer than their size, as a wave of enemies is.
+    std::vector<engine::NavMeshAgent*> PackedAgents(int count, int perRow, float rowGap) {
+        std::vector<engine::NavMeshAgent*> agents;
+        for (int i = 0; i < count; ++i) {
+            engine::NavMeshAgent* agent = AddAgent({-8.0f + (i % perRow) * 0.6f, 0, -3.0f + (i / perRow) * rowGap});
+            agent->radius = 0.4f;
+            agents.push_back(agent);
+        }
+        return agents;
     }
 
     static float Flat(const Vec3& a, const Vec3& b) { return glm::distance(Vec3(a.x, 0, a.z), Vec3(b.x, 0, b.z)); }
